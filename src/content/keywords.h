@@ -1,0 +1,73 @@
+// Where the dictionary's words occur in a text, and the queries that rules are made of.
+//
+// A position is the offset of an occurrence's first byte. A slot that was never built holds no word.
+#pragma once
+
+#include "content/dictionary.h"
+#include "core/host.h"
+
+namespace zq {
+
+// The plain words and their tries. One per engine, read-only once made.
+struct KeywordTable;
+// The occurrences in up to three texts. One per instance.
+struct KeywordIndex;
+
+enum KeywordSlot : i32 { KW_SLOT_ALL, KW_SLOT_TYPING, KW_SLOT_WINSCRIPT };
+
+// The side of a word on which no letter may stand.
+constexpr u8 WB_LEFT = 1;
+constexpr u8 WB_RIGHT = 2;
+
+// The destroy functions accept null.
+Status kw_create_table(KeywordTable** out, const HostContext& host);
+void kw_destroy_table(KeywordTable* table, const HostContext& host);
+Status kw_create_index(KeywordIndex** out, const KeywordTable& table, const HostContext& host);
+void kw_destroy_index(KeywordIndex* index, const HostContext& host);
+
+const KeywordTable& kw_get_table(const KeywordIndex& index);
+TextSpan kw_get_word_text(const KeywordTable& table, WordId word);
+
+// The first occurrence of a word in any text, or null.
+const u8* kw_find_word_text(const KeywordTable& table, TextSpan hay, WordId word);
+// On a hit `*out`, if given, runs from it to the end of `hay`.
+bool kw_find_word_span(const KeywordTable& table, TextSpan hay, TextSpan* out, WordId word);
+
+// Replaces the slot's occurrences by those in `text`, which must not be empty.
+Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host);
+
+// All positions of a word, ascending.
+std::span<const i32> kw_get_positions(const KeywordIndex& index, KeywordSlot slot, WordId word);
+
+// Ranges include both ends, and a `to` of 0 means no upper bound.
+bool kw_has_in_range(const KeywordIndex& index, KeywordSlot slot, WordId word, i32 from, i32 to);
+i32 kw_count_in_range(const KeywordIndex& index, KeywordSlot slot, WordId word, i32 from, i32 to);
+// The count when it lies in min..max, else 0.
+i32 kw_count_in_range_between(const KeywordIndex& index, KeywordSlot slot, WordId word, i32 from, i32 to,
+                              i32 min, i32 max);
+
+i32 kw_find_first(const KeywordIndex& index, KeywordSlot slot, WordId word, i32 from);
+i32 kw_find_first_ordinal(const KeywordIndex& index, KeywordSlot slot, WordId word, i32 from);
+// Here a `to` of 0 means position 0.
+i32 kw_find_last_upto(const KeywordIndex& index, KeywordSlot slot, WordId word, i32 to);
+// `text` is the one that the slot was built over.
+i32 kw_find_whole_word(const KeywordIndex& index, KeywordSlot slot, WordId word, i32 from, TextSpan text,
+                       u8 flags);
+
+i32 kw_count_distinct(const KeywordIndex& index, KeywordSlot slot);
+i32 kw_count_total(const KeywordIndex& index, KeywordSlot slot);
+i32 kw_count_whole_words(const KeywordIndex& index, KeywordSlot slot, TextSpan text, WordList words);
+
+// In a chain each word starts after the start of the one before it.
+bool kw_has_in_order(const KeywordIndex& index, KeywordSlot slot, WordList words);
+// Some chain's last word starts less than `window` bytes after its first.
+bool kw_has_in_order_within(const KeywordIndex& index, KeywordSlot slot, i32 window, WordList words);
+// The position of the last word of the first chain from `start` in which it starts at most `window` bytes
+// after the first word. A negative start counts as 0.
+i32 kw_find_in_order_within(const KeywordIndex& index, KeywordSlot slot, i32 window, i32 start,
+                            WordList words);
+// The same, but a negative start finds nothing, and neither does a chain that ends after `limit`.
+i32 kw_find_sequence(const KeywordIndex& index, KeywordSlot slot, i32 window, i32 start, WordList words,
+                     i32 limit = INT32_MAX);
+
+}  // namespace zq
