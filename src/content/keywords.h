@@ -33,10 +33,11 @@ const u8* kw_find_word_text(const KeywordTable& table, TextSpan hay, WordId word
 // On a hit `*out`, if given, runs from it to the end of `hay`.
 bool kw_find_word_span(const KeywordTable& table, TextSpan hay, TextSpan* out, WordId word);
 
-// Replaces the slot's occurrences by those in `text`, which must not be empty.
+// Replaces the slot's occurrences by those in `text`, which must not be empty. When memory runs out the
+// slot is left without any.
 Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host);
 
-// All positions of a word, ascending.
+// All positions of a word, ascending. They are valid until the slot is built again.
 std::span<const i32> kw_get_positions(const KeywordIndex& index, KeywordSlot slot, WordId word);
 
 // Ranges include both ends, and a `to` of 0 means no upper bound.
@@ -56,7 +57,8 @@ i32 kw_find_whole_word(const KeywordIndex& index, KeywordSlot slot, WordId word,
 
 i32 kw_count_distinct(const KeywordIndex& index, KeywordSlot slot);
 i32 kw_count_total(const KeywordIndex& index, KeywordSlot slot);
-i32 kw_count_whole_words(const KeywordIndex& index, KeywordSlot slot, TextSpan text, WordList words);
+i32 kw_count_whole_words(const KeywordIndex& index, KeywordSlot slot, TextSpan text, WordList words,
+                         u8 flags = WB_LEFT | WB_RIGHT);
 
 // In a chain each word starts after the start of the one before it.
 bool kw_has_in_order(const KeywordIndex& index, KeywordSlot slot, WordList words);

@@ -1,0 +1,129 @@
+#include <array>
+
+#include "content/keyword_subsets.h"
+#include "content/keyword_trie.h"
+#include "content/keywords.h"
+#include "content/text_search.h"
+
+namespace zq {
+namespace {
+
+constexpr size_t SLOT_COUNT = 3;
+
+constexpr std::array<WordId, WORD_COUNT> ALL_WORDS = [] {
+    std::array<WordId, WORD_COUNT> words{};
+    for (i32 id = 1; id <= WORD_COUNT; ++id) words[id - 1] = WordId{id};
+    return words;
+}();
+
+constexpr WordList SLOT_WORDS[SLOT_COUNT] = {ALL_WORDS, TYPING_WORDS, WINSCRIPT_WORDS};
+
+}  // namespace
+
+struct KeywordTable {
+    char* texts;  // all words, each with a terminating zero
+    std::array<TextSpan, WORD_COUNT + 1> entries;
+    std::array<KeywordTrie*, SLOT_COUNT> tries;
+};
+
+struct KeywordIndex {
+    const KeywordTable* table;
+    std::array<KeywordOccurrences, SLOT_COUNT> slots;
+};
+
+namespace {
+
+Status unscramble_words(KeywordTable& table, const HostContext& host) {
+    size_t size = 0;
+    for (const WordId word : ALL_WORDS) size += kw_get_word_length(word) + 1;
+    table.texts = static_cast<char*>(host_alloc(size, host));
+    if (!table.texts) return RES_OUT_OF_MEMORY;
+
+    char* next = table.texts;
+    for (const WordId word : ALL_WORDS) {
+        const i32 length = kw_copy_word(word, next, kw_get_word_length(word) + 1);
+        table.entries[static_cast<size_t>(word)] = {reinterpret_cast<const u8*>(next), length};
+        next += length + 1;
+    }
+    return RES_OK;
+}
+
+bool is_slot(KeywordSlot slot) {
+    return static_cast<u32>(slot) < SLOT_COUNT;
+}
+
+}  // namespace
+
+Status kw_create_table(KeywordTable** out, const HostContext& host) {
+    auto* table = host_new<KeywordTable>(host);
+    if (!table) return RES_OUT_OF_MEMORY;
+    ScopeExit undo([&] { kw_destroy_table(table, host); });
+    ZQ_TRY(unscramble_words(*table, host));
+    for (size_t slot = 0; slot < SLOT_COUNT; ++slot)
+        ZQ_TRY(kw_create_trie(&table->tries[slot], *table, SLOT_WORDS[slot], host));
+    undo.dismiss();
+    *out = table;
+    return RES_OK;
+}
+
+void kw_destroy_table(KeywordTable* table, const HostContext& host) {
+    if (!table) return;
+    for (KeywordTrie* trie : table->tries) kw_destroy_trie(trie, host);
+    host_free(table->texts, host);
+    host_free(table, host);
+}
+
+TextSpan kw_get_word_text(const KeywordTable& table, WordId word) {
+    return kw_is_word(word) ? table.entries[static_cast<size_t>(word)] : TextSpan{};
+}
+
+const u8* kw_find_word_text(const KeywordTable& table, TextSpan hay, WordId word) {
+    return text_find(hay, kw_get_word_text(table, word));
+}
+
+bool kw_find_word_span(const KeywordTable& table, TextSpan hay, TextSpan* out, WordId word) {
+    const u8* hit = kw_find_word_text(table, hay, word);
+    if (hit && out) *out = hay.from(hay.offset_of(hit));
+    return hit != nullptr;
+}
+
+Status kw_create_index(KeywordIndex** out, const KeywordTable& table, const HostContext& host) {
+    auto* index = host_new<KeywordIndex>(host);
+    if (!index) return RES_OUT_OF_MEMORY;
+    index->table = &table;
+    *out = index;
+    return RES_OK;
+}
+
+void kw_destroy_index(KeywordIndex* index, const HostContext& host) {
+    if (!index) return;
+    for (KeywordOccurrences& occurrences : index->slots) kw_clear_occurrences(occurrences, host);
+    host_free(index, host);
+}
+
+const KeywordTable& kw_get_table(const KeywordIndex& index) {
+    return *index.table;
+}
+
+Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host) {
+    if (text.empty() || !is_slot(slot)) return RES_BAD_ARGUMENT;
+    kw_clear_occurrences(index.slots[slot], host);
+    return kw_scan_trie(text, *index.table->tries[slot], index.slots[slot], host);
+}
+
+std::span<const i32> kw_get_positions(const KeywordIndex& index, KeywordSlot slot, WordId word) {
+    if (!is_slot(slot) || !kw_is_word(word) || !index.slots[slot].runs) return {};
+    const KeywordOccurrences& occurrences = index.slots[slot];
+    const KeywordOccurrences::Run run = occurrences.runs[static_cast<size_t>(word)];
+    return {occurrences.positions + run.first, static_cast<size_t>(run.count)};
+}
+
+i32 kw_count_distinct(const KeywordIndex& index, KeywordSlot slot) {
+    return is_slot(slot) ? index.slots[slot].distinct : 0;
+}
+
+i32 kw_count_total(const KeywordIndex& index, KeywordSlot slot) {
+    return is_slot(slot) ? index.slots[slot].total : 0;
+}
+
+}  // namespace zq
