@@ -1,0 +1,13 @@
+// The form of text in which words are searched.
+#pragma once
+
+#include "core/span.h"
+
+namespace zq {
+
+// Lower-cases letters, drops control bytes, turns a run of blanks, tabs and non-ASCII bytes into one blank
+// and a run of line breaks into one LF, and drops the blanks that start a line. `dest` holds source.len + 1
+// bytes and may be the source's own storage.
+TextBuffer text_normalise(TextSpan source, u8* dest);
+
+}  // namespace zq

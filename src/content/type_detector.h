@@ -1,0 +1,79 @@
+// Decides what an object is, and reads the part of it that is scanned.
+#pragma once
+
+#include "content/keywords.h"
+#include "core/scan_context.h"
+#include "zqscript/module.h"
+
+namespace zq {
+
+// Where an object came from. The three containers are told apart by the host's name for their type.
+enum Origin : u32 {
+    ORIGIN_NONE = 0,
+    ORIGIN_PDF_OBJECT = 1,
+    ORIGIN_CONTAINER_A = 2,
+    ORIGIN_CONTAINER_B = 4,
+    ORIGIN_APPENDED = 5,  // behind the end of an image
+    ORIGIN_CONTAINER_C = 6,
+};
+
+// One per instance. Every TextBuffer is the detector's own; the spans are the host's.
+struct TypeDetector {
+    KeywordIndex* index;
+    HostStream object;
+    i32 size;
+    const wchar_t* name;  // may be null
+    Magic magic;
+    bool appended;  // the content lies behind an image or at the end of a flash file
+    TextSpan head;
+    TextBuffer norm_head;  // empty when appended
+    TextSpan tail;
+    TextBuffer norm_tail;  // only the appended data, if any; not made when the head is the whole object
+    TextBuffer extra;      // the normalised bytes that follow a nearly blank head
+    TextBuffer content;
+    TextBuffer raw;
+    ContentType type;
+    Subtype subtype;
+    Origin origin;
+    u64 parent_value;  // the size of the PDF document that holds the object
+};
+
+Status ctype_create_detector(TypeDetector** out, HostStream object, const wchar_t* name, i32 size,
+                             KeywordIndex& index, const HostContext& host);
+// Accepts null.
+void ctype_destroy_detector(TypeDetector* detector, const HostContext& host);
+
+// Sets type, subtype and origin; an object that cannot be typed is no failure. Rebuilds KW_SLOT_TYPING, and
+// gives back all that an earlier detection and extraction held.
+Status ctype_detect(TypeDetector& detector, const HostContext& host);
+
+// How many bytes of a typed object are worth scanning. It may be more than the object has.
+i32 ctype_get_scan_window(const TypeDetector& detector, const HostContext& host);
+
+// Reads the scan window of a typed object. `*out` is its normalised text, which the caller may rewrite. Both
+// it and the raw window are followed by a zero byte, and belong to the detector.
+Status ctype_extract_content(TypeDetector& detector, TextBuffer* out, const HostContext& host);
+
+Origin ctype_get_origin_from_type_name(const char* type_name);
+
+inline ContentType ctype_get_type(const TypeDetector& detector) {
+    return detector.type;
+}
+inline Subtype ctype_get_subtype(const TypeDetector& detector) {
+    return detector.subtype;
+}
+inline Origin ctype_get_origin(const TypeDetector& detector) {
+    return detector.origin;
+}
+inline Magic ctype_get_magic(const TypeDetector& detector) {
+    return detector.magic;
+}
+inline i32 ctype_get_parent_value(const TypeDetector& detector) {
+    return static_cast<i32>(detector.parent_value);
+}
+// The scan window as it was read; empty for appended data.
+inline TextSpan ctype_get_raw_content(const TypeDetector& detector) {
+    return detector.raw;
+}
+
+}  // namespace zq
