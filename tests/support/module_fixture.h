@@ -1,0 +1,27 @@
+// The whole module, driven through its entry points.
+#pragma once
+
+#include "host/engine.h"
+#include "support/test_host.h"
+#include "support/text.h"
+
+namespace zq {
+
+using host::Outcome;
+
+class ModuleFixture : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(engine_.status(), RES_OK); }
+
+    // For example: scan(text, {.name = "pdf_js_1", .containers = in_pdf(5000), .switched_off = {20020}}).
+    Outcome scan(std::string bytes, const ScanOptions& options = {}) const {
+        host::MemoryStream stream(std::move(bytes));
+        return engine_.scan(stream, options);
+    }
+
+    const ModuleApi& api_ = *module_get_api();
+    TestHost host_;
+    host::Engine engine_{api_, host_};
+};
+
+}  // namespace zq
