@@ -26,9 +26,9 @@ struct TypeDetector {
     Magic magic;
     bool appended;  // the content lies behind an image or at the end of a flash file
     TextSpan head;
-    TextBuffer norm_head;  // empty when appended
+    TextBuffer norm_head;  // not made when appended
     TextSpan tail;
-    TextBuffer norm_tail;  // only the appended data, if any; not made when the head is the whole object
+    TextBuffer norm_tail;  // only the appended data, if any; made only when it is needed
     TextBuffer extra;      // the normalised bytes that follow a nearly blank head
     TextBuffer content;
     TextBuffer raw;

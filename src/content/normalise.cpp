@@ -1,0 +1,73 @@
+#include "content/normalise.h"
+
+#include <array>
+
+#include "content/byte_scan.h"
+
+namespace zq {
+namespace {
+
+// A text is worked on in chunks that stay in the cache. Mapping and collapsing are written without tables
+// or branches, so that the compiler turns them into vector code.
+constexpr i32 CHUNK_SIZE = 1024;
+constexpr u8 DROPPED = 0;
+
+constexpr u8 map_byte(u8 byte) {
+    u8 mapped = static_cast<u8>(byte - 'A') <= 'Z' - 'A' ? static_cast<u8>(byte | 0x20) : byte;
+    mapped = byte < ' ' ? DROPPED : mapped;
+    mapped = (byte == '\t') | (byte >= 0x7F) ? u8{' '} : mapped;
+    return (byte == '\n') | (byte == '\r') ? u8{'\n'} : mapped;
+}
+
+constexpr u8 collapse(u8 previous, u8 mapped) {
+    const bool is_blank = mapped == ' ';
+    const bool repeats = ((previous == '\n') & (is_blank | (mapped == '\n'))) | ((previous == ' ') & is_blank);
+    return repeats ? DROPPED : mapped;
+}
+
+u8* copy_kept_bytes(const u8* bytes, i32 count, u8* out) {
+    for (i32 i = 0; i < count; ++i) {
+        const u8 byte = bytes[i];
+        *out = byte;
+        out += byte != DROPPED;
+    }
+    return out;
+}
+
+// Most blocks lose nothing and are copied whole.
+u8* copy_kept(TextSpan chunk, u8* out) {
+    constexpr i32 STEP = sizeof(size_t);
+    i32 at = 0;
+    for (; at <= chunk.len - STEP; at += STEP) {
+        const auto block = load_block<size_t>(chunk.ptr + at);
+        if (mark_bytes(block, DROPPED) == 0) {
+            std::memcpy(out, &block, STEP);
+            out += STEP;
+        } else {
+            out = copy_kept_bytes(chunk.ptr + at, STEP, out);
+        }
+    }
+    return copy_kept_bytes(chunk.ptr + at, chunk.len - at, out);
+}
+
+}  // namespace
+
+TextBuffer text_normalise(TextSpan source, u8* dest) {
+    std::array<u8, CHUNK_SIZE + 1> mapped;  // starts with the last byte of the chunk before
+    std::array<u8, CHUNK_SIZE> collapsed;
+    mapped[0] = DROPPED;
+
+    u8* out = dest;
+    while (!source.empty()) {
+        const TextSpan chunk = source.first(CHUNK_SIZE);
+        for (i32 i = 0; i < chunk.len; ++i) mapped[i + 1] = map_byte(chunk[i]);
+        for (i32 i = 0; i < chunk.len; ++i) collapsed[i] = collapse(mapped[i], mapped[i + 1]);
+        out = copy_kept({collapsed.data(), chunk.len}, out);
+        mapped[0] = mapped[chunk.len];
+        source = source.from(chunk.len);
+    }
+    *out = 0;
+    return {dest, static_cast<i32>(out - dest)};
+}
+
+}  // namespace zq

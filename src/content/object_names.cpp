@@ -1,0 +1,78 @@
+#include "content/object_names.h"
+
+#include "core/char_class.h"
+
+namespace zq {
+namespace {
+
+// Ends the walk in a host whose entries form a cycle.
+constexpr i32 ANCESTORS_MAX = 64;
+
+struct NamePart {
+    std::string_view text;
+    ContentType type;
+};
+
+constexpr NamePart PDF_PREFIXES[] = {
+    {"pdf_js_", CT_PDF_SCRIPT},
+    {"pdf_action_", CT_PDF_SCRIPT},
+    {"pdf_form_", CT_PDF_FORM},
+    {"pdf_uri_", CT_PDF_LINK},
+};
+
+constexpr NamePart OBJECT_EXTENSIONS[] = {
+    {".js", CT_JAVASCRIPT},
+    {".vbs", CT_VBSCRIPT},
+    {".htm", CT_HTML},
+    {".html", CT_HTML},
+};
+
+bool has_prefix(const wchar_t* name, std::string_view prefix) {
+    if (!name) return false;
+    for (const char expected : prefix) {
+        const auto code = static_cast<u32>(*name++);
+        if (code >= 0x80 || to_lower(static_cast<u8>(code)) != expected) return false;
+    }
+    return true;
+}
+
+// A name that is nothing but the extension does not count.
+bool has_extension(const wchar_t* name, std::string_view extension) {
+    const size_t length = name ? std::wstring_view(name).size() : 0;
+    return length > extension.size() && has_prefix(name + length - extension.size(), extension);
+}
+
+}  // namespace
+
+ContentType ctype_classify_pdf_name(const wchar_t* name) {
+    for (const auto& [prefix, type] : PDF_PREFIXES) {
+        if (has_prefix(name, prefix)) return type;
+    }
+    return CT_NONE;
+}
+
+ContentType ctype_classify_extension(const wchar_t* name) {
+    for (const auto& [extension, type] : OBJECT_EXTENSIONS) {
+        if (has_extension(name, extension)) return type;
+    }
+    return CT_NONE;
+}
+
+bool ctype_is_office_member(const wchar_t* name, const HostContext& host) {
+    const HostObjectInfo& info = *host.object_info;
+    if (!has_extension(name, ".xml") || !info.get_parent || !info.get_entry_info) return false;
+
+    HostEntry entry = host.handle;
+    for (i32 level = 0; level < ANCESTORS_MAX; ++level) {
+        ContainerInfo container{};
+        entry = info.get_parent(host.iface, entry);
+        if (!entry || info.get_entry_info(host.iface, entry, &container.value, &container.kind, &container.type_name) != 0)
+            return false;
+        const TextSpan type_name = container.type_name ? container.type_name : "";
+        if (level == 0 && type_name != "ZIP") return false;
+        if (type_name == "OLE2" || type_name == "RTF") return true;
+    }
+    return false;
+}
+
+}  // namespace zq

@@ -1,0 +1,200 @@
+#include "content/type_detector.h"
+
+#include "content/classifier.h"
+#include "content/large_script.h"
+#include "content/magic.h"
+#include "content/normalise.h"
+#include "content/object_names.h"
+#include "content/object_window.h"
+#include "core/char_class.h"
+
+namespace zq {
+namespace {
+
+constexpr u32 ENTRY_KIND_PDF = 2202;
+constexpr i32 APPENDED_LENGTH_MIN = 10;
+// A frame that was added to a flash file starts within this many bytes of its end.
+constexpr i32 FLASH_END_LENGTH = 1200;
+
+void forget_object(TypeDetector& detector, const HostContext& host) {
+    for (const TextBuffer& text : {detector.norm_head, detector.norm_tail, detector.extra, detector.content, detector.raw})
+        host_free(text.ptr, host);
+    TypeDetector fresh{};
+    fresh.index = detector.index;
+    fresh.object = detector.object;
+    fresh.size = detector.size;
+    fresh.name = detector.name;
+    fresh.magic = MAGIC_SHORT;
+    detector = fresh;
+}
+
+// The host's buffer may be longer than the size that it stated for the object.
+Status get_object_end(TextSpan* out, u32 which, i32 size, const HostContext& host) {
+    ZQ_TRY(host_get_buffer(out, which, host));
+    *out = out->first(size);
+    return out->empty() ? RES_READ_FAILED : RES_OK;
+}
+
+Status normalise_into(TextBuffer& buffer, TextSpan source, const HostContext& host) {
+    ZQ_TRY(ctype_allocate_window(buffer, source.len, host));
+    buffer = text_normalise(source, buffer.ptr);
+    return RES_OK;
+}
+
+bool find_image_appended(Magic magic, TextSpan& tail) {
+    switch (magic) {
+        case MAGIC_GIF: return ctype_find_gif_appended(tail);
+        case MAGIC_JPEG: return ctype_find_jpeg_appended(tail);
+        case MAGIC_PNG: return ctype_find_png_appended(tail);
+        case MAGIC_BMP: return ctype_has_bmp_appended(tail);
+        default: return false;
+    }
+}
+
+// Narrows `tail` to the first frame near its end; without one, to what follows the start of the last frame.
+bool find_flash_appended(const KeywordTable& table, TextSpan& tail) {
+    while (kw_find_word_span(table, tail, &tail, w::tag_iframe)) {
+        if (tail.len < FLASH_END_LENGTH) return true;
+        tail = tail.from(1);
+    }
+    return false;
+}
+
+// Narrows `tail` to the appended data, if there is any. False when the object is not worth a closer look.
+bool locate_content(TypeDetector& detector, TextSpan& tail) {
+    if (ctype_is_flash_magic(detector.magic)) {
+        detector.appended = find_flash_appended(kw_get_table(*detector.index), tail);
+        if (tail.len >= FLASH_END_LENGTH) return false;
+    } else {
+        detector.appended = find_image_appended(detector.magic, tail);
+    }
+    return !detector.appended || tail.len >= APPENDED_LENGTH_MIN;
+}
+
+Status detect_pdf_object(TypeDetector& detector, const HostContext& host) {
+    const wchar_t* name = nullptr;
+    ZQ_TRY(host_get_object_name(&name, host));
+    if (!name) return RES_OK;
+    ZQ_TRY(host_get_parent_size(&detector.parent_value, host));
+    detector.type = ctype_classify_pdf_name(name);
+    if (detector.type != CT_NONE) detector.origin = ORIGIN_PDF_OBJECT;
+    return RES_OK;
+}
+
+bool is_office_xml(const TypeDetector& detector, const HostContext& host) {
+    return kw_starts_with_word(detector.head, w::tag_query_xml) && ctype_is_office_member(detector.name, host);
+}
+
+// A head that is mostly blanks may only be there to push the script out of sight.
+Status classify_after_head(TypeDetector& detector, const HostContext& host) {
+    const i32 length = detector.head.len;
+    if (detector.size <= 2 * length || detector.norm_head.len >= length / 2) return RES_OK;
+    ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
+    ZQ_TRY(ctype_read_window(detector.extra, detector.object, length, length, host));
+    detector.extra = text_normalise(detector.extra, detector.extra.ptr);
+    return ctype_classify_text(&detector.type, *detector.index, detector.extra, host);
+}
+
+// One family of droppers opens with a comment of random letters, none of them doubled.
+bool opens_with_random_comment(const TypeDetector& detector) {
+    constexpr i32 LETTERS = 126;
+    if (detector.size <= 0x8000 || detector.size >= SCAN_WINDOW_DEFAULT || !detector.head.starts_with("//")) return false;
+    const TextSpan comment = detector.head.sub(2, LETTERS);
+    return comment.len == LETTERS && std::ranges::all_of(comment, is_letter) &&
+           std::ranges::adjacent_find(comment) == comment.end();
+}
+
+// For an object whose head says nothing: its tail, then what follows the head, then its name.
+Status classify_beyond_head(TypeDetector& detector, const HostContext& host) {
+    if (detector.appended || detector.size > detector.head.len) {
+        if (!detector.norm_tail.ptr) ZQ_TRY(normalise_into(detector.norm_tail, detector.tail, host));
+        ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_tail, host));
+    }
+    if (detector.type == CT_NONE) ZQ_TRY(classify_after_head(detector, host));
+    if (detector.type == CT_NONE) detector.type = ctype_classify_extension(detector.name);
+    if (detector.type == CT_NONE && opens_with_random_comment(detector)) detector.type = CT_VBSCRIPT;
+    return RES_OK;
+}
+
+Status classify_object(TypeDetector& detector, const HostContext& host) {
+    if (ctype_is_flash_magic(detector.magic)) {
+        detector.type = CT_HTML;
+        return RES_OK;
+    }
+    if (detector.appended) return classify_beyond_head(detector, host);
+    // Asked before the classifier, to which all XML is a page.
+    if (is_office_xml(detector, host)) {
+        detector.type = CT_XML_PART;
+        return RES_OK;
+    }
+
+    ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_head, host));
+    if (detector.type == CT_EXCLUDED) {
+        detector.type = CT_NONE;
+        return RES_OK;
+    }
+    if (detector.size > SCAN_WINDOW_DEFAULT) ctype_classify_large_script(detector);
+    return detector.type == CT_NONE ? classify_beyond_head(detector, host) : RES_OK;
+}
+
+// The tail of a smaller object is rarely needed, and is normalised only then.
+Status normalise_ends(TypeDetector& detector, TextSpan appended_data, const HostContext& host) {
+    if (detector.appended) return normalise_into(detector.norm_tail, appended_data, host);
+    ZQ_TRY(normalise_into(detector.norm_head, detector.head, host));
+    if (detector.size <= SCAN_WINDOW_DEFAULT) return RES_OK;
+    return normalise_into(detector.norm_tail, detector.tail, host);
+}
+
+}  // namespace
+
+Status ctype_create_detector(TypeDetector** out, HostStream object, const wchar_t* name, i32 size,
+                             KeywordIndex& index, const HostContext& host) {
+    auto* detector = host_new<TypeDetector>(host);
+    if (!detector) return RES_OUT_OF_MEMORY;
+    detector->index = &index;
+    detector->object = object;
+    detector->size = size;
+    detector->name = name;
+    detector->magic = MAGIC_SHORT;
+    *out = detector;
+    return RES_OK;
+}
+
+void ctype_destroy_detector(TypeDetector* detector, const HostContext& host) {
+    if (!detector) return;
+    forget_object(*detector, host);
+    host_free(detector, host);
+}
+
+Status ctype_detect(TypeDetector& detector, const HostContext& host) {
+    forget_object(detector, host);
+    ZQ_TRY(get_object_end(&detector.head, HOST_BUFFER_HEAD, detector.size, host));
+    detector.magic = ctype_sniff_magic(detector.head);
+    if (detector.magic == MAGIC_ENCODED_SCRIPT) {
+        detector.type = CT_ENCODED_SCRIPT;
+        return RES_OK;
+    }
+    if (ctype_is_foreign_magic(detector.magic)) return RES_OK;
+
+    ZQ_TRY(get_object_end(&detector.tail, HOST_BUFFER_TAIL, detector.size, host));
+    TextSpan appended_data = detector.tail;
+    if (!locate_content(detector, appended_data)) return RES_OK;
+    ZQ_TRY(normalise_ends(detector, appended_data, host));
+
+    ContainerInfo container{};
+    ZQ_TRY(host_get_container_info(&container, host));
+    if (container.kind == ENTRY_KIND_PDF) return detect_pdf_object(detector, host);
+    const bool is_behind_image = detector.appended && !ctype_is_flash_magic(detector.magic);
+    detector.origin = is_behind_image ? ORIGIN_APPENDED : ctype_get_origin_from_type_name(container.type_name);
+    return classify_object(detector, host);
+}
+
+Origin ctype_get_origin_from_type_name(const char* type_name) {
+    if (!type_name) return ORIGIN_NONE;
+    if (kw_starts_with_string(type_name, t::name_mime)) return ORIGIN_CONTAINER_A;
+    if (kw_starts_with_string(type_name, t::name_zip)) return ORIGIN_CONTAINER_B;
+    if (kw_starts_with_string(type_name, t::name_chm)) return ORIGIN_CONTAINER_C;
+    return ORIGIN_NONE;
+}
+
+}  // namespace zq
