@@ -1,0 +1,185 @@
+#include "content/keywords.h"
+
+#include "content/keyword_subsets.h"
+#include "content/text_fixtures.h"
+
+namespace zq {
+namespace {
+
+using Keywords = KeywordFixture;
+
+constexpr KeywordSlot ALL = KW_SLOT_ALL;
+constexpr WordId FIRST = w::eval;
+constexpr WordId SECOND = w::ubound;
+
+std::vector<i32> naive_positions(const std::string& text, WordId entry) {
+    const std::string needle = word(entry);
+    std::vector<i32> found;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        found.push_back(static_cast<i32>(at));
+    return found;
+}
+
+i32 naive_chain(const std::string& text, i32 window, i32 start, const std::vector<WordId>& words) {
+    for (const i32 first : naive_positions(text, words[0])) {
+        if (first < start) continue;
+        size_t last = first;
+        for (size_t i = 1; i < words.size() && last != std::string::npos; ++i)
+            last = text.find(word(words[i]), last + 1);
+        if (last != std::string::npos && static_cast<i32>(last) - first <= window) return static_cast<i32>(last);
+    }
+    return NOT_FOUND;
+}
+
+std::string text_with(std::initializer_list<std::pair<size_t, WordId>> words) {
+    std::string text;
+    for (const auto& [position, entry] : words) text += std::string(position - text.size(), '#') + word(entry);
+    return text;
+}
+
+TEST_F(Keywords, TheIndexAgreesWithAPlainSearch) {
+    // Whole words, and near misses that break off or go wrong in their last byte.
+    std::vector<std::string> pieces;
+    for (i32 id = 1; id <= WORD_COUNT; ++id) {
+        const std::string entry = word(WordId{id});
+        const std::string cut = entry.substr(0, entry.size() - 1);
+        pieces.insert(pieces.end(), {entry, cut, cut + '\0', entry.substr(1)});
+    }
+    RandomTexts texts(pieces);
+    for (const i32 most_pieces : {2, 3, 4, 5, 300, 1000, 3000, 9000}) {
+        const std::string text = texts.next(most_pieces);
+        ASSERT_EQ(build(text), RES_OK);
+        size_t total = 0;
+        i32 distinct = 0;
+        for (i32 id = 1; id <= WORD_COUNT; ++id) {
+            const std::vector<i32> expected = naive_positions(text, WordId{id});
+            ASSERT_EQ(positions(WordId{id}), expected) << word(WordId{id});
+            total += expected.size();
+            distinct += !expected.empty();
+        }
+        EXPECT_EQ(kw_count_total(*index_, ALL), total);
+        EXPECT_EQ(kw_count_distinct(*index_, ALL), distinct);
+    }
+}
+
+TEST_F(Keywords, EveryWordIsFoundAtTheVeryEndButNotCutShort) {
+    for (i32 id = 1; id <= WORD_COUNT; ++id) {
+        // The word comes to lie before, across and after the end of the scanner's first block.
+        const std::string text = std::string(id % 2 ? 0 : 2025 + id / 2 % 30, '\1') + word(WordId{id});
+        ASSERT_EQ(build(text), RES_OK);
+        ASSERT_EQ(positions(WordId{id}), naive_positions(text, WordId{id})) << id;
+        ASSERT_EQ(build(text.substr(0, text.size() - 1)), RES_OK);
+        ASSERT_TRUE(positions(WordId{id}).empty()) << id;
+    }
+}
+
+TEST_F(Keywords, EachSlotKnowsItsOwnWordsAndText) {
+    std::string text;
+    for (i32 id = 1; id <= WORD_COUNT; ++id) text += word(WordId{id});
+    ASSERT_EQ(build(text, KW_SLOT_TYPING), RES_OK);
+    EXPECT_EQ(kw_find_first(*index_, ALL, FIRST, 0), NOT_FOUND);
+    ASSERT_EQ(build(text, KW_SLOT_WINSCRIPT), RES_OK);
+    ASSERT_EQ(build(word(FIRST)), RES_OK);
+    EXPECT_EQ(build(""), RES_BAD_ARGUMENT);
+    EXPECT_EQ(positions(FIRST), std::vector{0});
+    EXPECT_EQ(kw_count_distinct(*index_, KW_SLOT_TYPING), std::size(TYPING_WORDS));
+    EXPECT_EQ(kw_count_distinct(*index_, KW_SLOT_WINSCRIPT), std::size(WINSCRIPT_WORDS));
+    EXPECT_TRUE(positions(WordId{WORD_COUNT + 1}).empty());
+}
+
+TEST_F(Keywords, RunningOutOfMemoryLeavesNothingBehind) {
+    const ExactText text(repeat(word(FIRST), 20000));
+    const HostContext& context = host_.context();
+    host_.fail_each_allocation([&] {
+        KeywordTable* table = nullptr;
+        KeywordIndex* index = nullptr;
+        Status status = kw_create_table(&table, context);
+        if (table) status = kw_create_index(&index, *table, context);
+        if (index) {
+            status = kw_build_index(*index, ALL, text, context);
+            EXPECT_EQ(kw_has_in_range(*index, ALL, FIRST, 0, 0), status == RES_OK);
+        }
+        EXPECT_EQ(status, host_.heap.has_failed() ? RES_OUT_OF_MEMORY : RES_OK);
+        kw_destroy_index(index, context);
+        kw_destroy_table(table, context);
+    });
+}
+
+TEST_F(Keywords, RangesIncludeBothEndsAndZeroMeansNoBound) {
+    ASSERT_EQ(build(text_with({{0, FIRST}, {100, FIRST}, {200, FIRST}})), RES_OK);
+    const struct {
+        i32 from, to, count;
+    } cases[] = {{0, 0, 3},     {-5, 0, 3},  {100, 0, 2}, {201, 0, 0},  {100, 100, 1},
+                 {101, 199, 0}, {1, 200, 2}, {0, -1, 0},  {200, 100, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(kw_count_in_range(*index_, ALL, FIRST, c.from, c.to), c.count) << c.from << ".." << c.to;
+        EXPECT_EQ(kw_has_in_range(*index_, ALL, FIRST, c.from, c.to), c.count > 0) << c.from << ".." << c.to;
+        EXPECT_EQ(kw_count_in_range_between(*index_, ALL, FIRST, c.from, c.to, 2, 2), c.count == 2 ? 2 : 0);
+    }
+    EXPECT_EQ(kw_find_first(*index_, ALL, FIRST, 100), 100);
+    EXPECT_EQ(kw_find_first_ordinal(*index_, ALL, FIRST, 101), 2);
+    EXPECT_EQ(kw_find_first_ordinal(*index_, ALL, FIRST, 201), NOT_FOUND);
+    EXPECT_EQ(kw_find_last_upto(*index_, ALL, FIRST, 199), 100);
+    EXPECT_EQ(kw_find_last_upto(*index_, ALL, FIRST, 0), 0);
+    EXPECT_EQ(kw_find_last_upto(*index_, ALL, FIRST, -1), NOT_FOUND);
+}
+
+TEST_F(Keywords, OnlyALetterBreaksAWordBoundary) {
+    const std::string entry = word(FIRST);
+    const struct {
+        std::string text;
+        bool left, right;
+    } cases[] = {{entry, true, true},
+                 {"Q" + entry + "1", false, true},
+                 {"_" + entry + "q", true, false},
+                 {"\xE9" + entry + "\xE9", true, true}};
+    for (const auto& c : cases) {
+        const ExactText text(c.text);
+        ASSERT_EQ(build(c.text), RES_OK);
+        EXPECT_EQ(kw_find_whole_word(*index_, ALL, FIRST, 0, text, WB_LEFT) != NOT_FOUND, c.left) << c.text;
+        EXPECT_EQ(kw_find_whole_word(*index_, ALL, FIRST, 0, text, WB_RIGHT) != NOT_FOUND, c.right) << c.text;
+        EXPECT_EQ(kw_count_whole_words(*index_, ALL, text, {SECOND, FIRST}), c.left && c.right) << c.text;
+    }
+}
+
+TEST_F(Keywords, ChainsAgreeWithTryingEveryStart) {
+    const WordId alphabet[] = {FIRST, SECOND, w::null};
+    RandomTexts texts({word(FIRST), word(SECOND), word(w::null), "#", "#########"});
+    for (i32 round = 0; round < 3000; ++round) {
+        const bool is_long = round % 50 == 0;
+        const std::string text = texts.next(is_long ? 400 : 40);
+        ASSERT_EQ(build(text), RES_OK);
+        std::vector<WordId> words(is_long ? 30 : 1 + texts.below(4));
+        for (WordId& entry : words) entry = alphabet[texts.below(std::size(alphabet))];
+        const i32 window = texts.below(is_long ? 1000 : 40);
+        const i32 start = texts.below(30);
+        const i32 limit = texts.below(text.size());
+
+        const i32 end = naive_chain(text, window, start, words);
+        ASSERT_EQ(kw_find_sequence(*index_, ALL, window, start, words), end) << text;
+        ASSERT_EQ(kw_find_sequence(*index_, ALL, window, start, words, limit), end > limit ? NOT_FOUND : end);
+        ASSERT_EQ(kw_has_in_order_within(*index_, ALL, window, words), naive_chain(text, window - 1, 0, words) >= 0);
+        ASSERT_EQ(kw_has_in_order(*index_, ALL, words), naive_chain(text, INT32_MAX, 0, words) >= 0);
+    }
+}
+
+TEST_F(Keywords, ChainsDifferOnANegativeStart) {
+    ASSERT_EQ(build(text_with({{10, FIRST}, {100, FIRST}, {150, SECOND}})), RES_OK);
+    EXPECT_EQ(kw_find_in_order_within(*index_, ALL, 50, -1, {FIRST, SECOND}), 150);
+    EXPECT_EQ(kw_find_sequence(*index_, ALL, 50, -1, {FIRST, SECOND}), NOT_FOUND);
+    EXPECT_EQ(kw_find_in_order_within(*index_, ALL, INT32_MIN, 0, {FIRST, SECOND}), NOT_FOUND);
+    EXPECT_EQ(kw_find_sequence(*index_, ALL, 50, 0, {}), NOT_FOUND);
+}
+
+TEST_F(Keywords, AHugeTextOfOneWordIsIndexedAndSearchedInTime) {
+    constexpr i32 COUNT = 500'000;
+    const std::string piece = word(FIRST) + '#';
+    ASSERT_EQ(build(repeat(piece, COUNT)), RES_OK);
+    const i32 step = static_cast<i32>(piece.size());
+    EXPECT_EQ(kw_count_in_range(*index_, ALL, FIRST, 0, 0), COUNT);
+    EXPECT_EQ(kw_find_last_upto(*index_, ALL, FIRST, INT32_MAX), (COUNT - 1) * step);
+    EXPECT_EQ(kw_find_sequence(*index_, ALL, step, 0, {FIRST, FIRST, FIRST}), NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace zq
