@@ -71,7 +71,8 @@ ExitStatus Report::finish() const {
     const size_t total = std::accumulate(counts_.begin(), counts_.end(), size_t{0});
     std::string summary = std::to_string(total) + (total == 1 ? " object" : " objects");
     for (size_t verdict = 0; verdict < VERDICT_COUNT; ++verdict)
-        summary += (verdict == 0 ? ": " : ", ") + std::to_string(counts_[verdict]) + ' ' + VERDICT_NAMES[verdict];
+        summary +=
+            (verdict == 0 ? ": " : ", ") + std::to_string(counts_[verdict]) + ' ' + VERDICT_NAMES[verdict];
     std::fprintf(stderr, "%s\n", summary.c_str());
 
     if (counts_[DETECTED] > 0) return EXIT_DETECTED;

@@ -27,8 +27,8 @@ public:
 
 private:
     enum Verdict { DETECTED, SUSPICIOUS, CLEAN, SKIPPED, ERROR, VERDICT_COUNT };
-    static constexpr std::array<const char*, VERDICT_COUNT> VERDICT_NAMES = {"detected", "suspicious", "clean",
-                                                                             "skipped", "error"};
+    static constexpr std::array<const char*, VERDICT_COUNT> VERDICT_NAMES = {"detected", "suspicious",
+                                                                             "clean", "skipped", "error"};
 
     static Verdict judge(const Outcome& outcome);
     void print_line(std::string_view path, Verdict verdict, const Outcome& outcome);

@@ -47,8 +47,9 @@ void Walker::scan_folder(const std::string& path) {
         entries.push_back(*next);
     if (error) report_.add_error(path, error.message());
 
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& left, const auto& right) { return left.path().native() < right.path().native(); });
+    std::sort(entries.begin(), entries.end(), [](const auto& left, const auto& right) {
+        return left.path().native() < right.path().native();
+    });
     for (const fs::directory_entry& entry : entries) scan_folder_entry(entry);
 }
 
@@ -89,7 +90,8 @@ void Walker::scan_object(const std::string& path, Stream& stream, int decodings)
     if (outcome.decode_status != RES_OK) {
         report_.add_error(decoded_path, describe_status(outcome.decode_status));
     } else if (decodings == DECODINGS_MAX) {
-        report_.add_error(decoded_path, "encoded more than " + std::to_string(DECODINGS_MAX) + " levels deep");
+        report_.add_error(decoded_path,
+                          "encoded more than " + std::to_string(DECODINGS_MAX) + " levels deep");
     } else {
         MemoryStream decoded(std::move(outcome.decoded));
         scan_object(decoded_path, decoded, decodings + 1);

@@ -12,14 +12,17 @@ protected:
     void SetUp() override { ASSERT_EQ(result_create(&results_, host_.context()), RES_OK); }
     void TearDown() override { result_destroy(results_, host_.context()); }
 
-    Status report(u32 number, DetectionKind kind) { return result_report(*results_, number, kind, host_.context()); }
+    Status report(u32 number, DetectionKind kind) {
+        return result_report(*results_, number, kind, host_.context());
+    }
     Status report_named(u32 number, const char* name) {
         return result_report_named(*results_, number, name, host_.context());
     }
 
     std::vector<u32> numbers() const {
         std::vector<u32> found;
-        for (const DetectionNode* node = results_->head; node; node = node->next) found.push_back(node->number);
+        for (const DetectionNode* node = results_->head; node; node = node->next)
+            found.push_back(node->number);
         return found;
     }
 
@@ -41,8 +44,9 @@ TEST_F(Results, TheLatestFinalDetectionLeadsAndInformationalOnesQueueUp) {
 }
 
 TEST_F(Results, EmptyAndSwitchedOffReportsLeaveNoTrace) {
-    for (const Status status : {report(0, 9), report(100, 0), report(SWITCHED_OFF, 9), report_named(0, "Name"),
-                                report_named(100, nullptr), report_named(SWITCHED_OFF, "Name")})
+    for (const Status status :
+         {report(0, 9), report(100, 0), report(SWITCHED_OFF, 9), report_named(0, "Name"),
+          report_named(100, nullptr), report_named(SWITCHED_OFF, "Name")})
         EXPECT_EQ(status, RES_OK);
     EXPECT_FALSE(result_has_any(*results_));
 }
@@ -54,7 +58,8 @@ TEST_F(Results, ANamedReportIsFinalAndKeepsAFullFieldOfItsName) {
     EXPECT_EQ(numbers(), (std::vector<u32>{200, 100}));
     EXPECT_TRUE(result_should_stop(*results_));
     EXPECT_TRUE(result_has_name(*results_));
-    EXPECT_EQ(std::string(result_get_name(*results_), DETECTION_NAME_SIZE), name.substr(0, DETECTION_NAME_SIZE));
+    EXPECT_EQ(std::string(result_get_name(*results_), DETECTION_NAME_SIZE),
+              name.substr(0, DETECTION_NAME_SIZE));
 }
 
 TEST_F(Results, AReportThatCannotBeRecordedFails) {

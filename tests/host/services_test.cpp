@@ -8,7 +8,8 @@ TEST(StandInHost, TheChecksumIsCrc32) {
     const std::pair<const char*, u32> cases[] = {
         {"", 0}, {"123456789", 0xCBF43926}, {"The quick brown fox jumps over the lazy dog", 0x414FA339}};
     const TestHost host;
-    for (const auto& [text, checksum] : cases) EXPECT_EQ(host_get_checksum(text, host.context()), checksum) << text;
+    for (const auto& [text, checksum] : cases)
+        EXPECT_EQ(host_get_checksum(text, host.context()), checksum) << text;
 }
 
 TEST(StandInHost, PoolBlocksAreZeroedAlignedAndApart) {
@@ -25,7 +26,8 @@ TEST(StandInHost, PoolBlocksAreZeroedAlignedAndApart) {
                 EXPECT_EQ(std::ranges::count(block, 0), std::ssize(block));
                 std::ranges::fill(blocks.emplace_back(block), 0xFF);
             }
-            for (const std::span<u8> block : blocks) EXPECT_EQ(std::ranges::count(block, 0xFF), std::ssize(block));
+            for (const std::span<u8> block : blocks)
+                EXPECT_EQ(std::ranges::count(block, 0xFF), std::ssize(block));
         }
         EXPECT_EQ(heap.outstanding(), 0);
     }
@@ -42,8 +44,8 @@ TEST(StandInHost, EveryKindOfRequestCanFailAndIsAccountedFor) {
         void* zeroed = host_calloc(1, 1, context);
         HostPool pool = host_create_pool(64, 64, HOST_POOL_FLAGS, context);
         const bool in_pool = pool && host_pool_alloc(pool, 1, context) && host_pool_alloc(pool, 1, context);
-        HostHashSet set =
-            scan.hashset_create(&host, context.handle, 8, scan.hashset_item_hash, scan.hashset_item_equal, nullptr);
+        HostHashSet set = scan.hashset_create(&host, context.handle, 8, scan.hashset_item_hash,
+                                              scan.hashset_item_equal, nullptr);
         const bool in_set = set && scan.hashset_add(set, "item") > 0;
         EXPECT_EQ(plain && zeroed && in_pool && in_set, !host.heap.has_failed());
         EXPECT_GT(host.outstanding(), 0);

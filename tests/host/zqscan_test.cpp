@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/script_encoder.h"
+#include "support/text.h"
+#include "zqscript/module.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+std::string sample(const char* name) {
+    return read_file(fs::path(SAMPLES_FOLDER) / name);
+}
+
+std::string line(const std::string& path, const std::string& type, const std::string& verdict) {
+    return path + '\t' + type + '\t' + verdict + "\t-\t-\n";
+}
+
+std::string clean_script(const std::string& path) {
+    return line(path, word(w::name_java_script), "clean");
+}
+
+// Runs the command in a temporary folder.
+class Zqscan : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = fs::temp_directory_path() / "zqscan-XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        folder_ = name;
+    }
+
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void write(const std::string& name, const std::string& bytes) {
+        fs::create_directories((folder_ / name).parent_path());
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+
+    // The exit status. The time limit ends a run that waits on a pipe or walks a loop.
+    int run(const std::string& arguments) {
+        const std::string command =
+            "cd '" + folder_.string() + "' && timeout 60 " ZQSCAN_COMMAND " >out 2>err " + arguments;
+        const int status = std::system(command.c_str());
+        out_ = read_file(folder_ / "out");
+        err_ = read_file(folder_ / "err");
+        return WEXITSTATUS(status);
+    }
+
+    fs::path folder_;
+    std::string out_;
+    std::string err_;
+};
+
+TEST_F(Zqscan, RefusesABadCommandLine) {
+    for (const char* arguments : {"", "--all", "--fast x", "x --off", "--off 12x x", "--off -1 x",
+                                  "--off 4294967296 x", "--from zip x"}) {
+        EXPECT_EQ(run(arguments), 2) << arguments;
+        EXPECT_EQ(out_, "") << arguments;
+        EXPECT_TRUE(err_.ends_with("see zqscan --help\n")) << err_;
+    }
+}
+
+TEST_F(Zqscan, TellsItsUsageAndVersion) {
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_TRUE(out_.starts_with("Usage: zqscan")) << out_;
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_TRUE(out_.ends_with("ZQSCRIPT 8.3.4.50\n")) << out_ << err_;
+}
+
+TEST_F(Zqscan, ScansTheSamples) {
+    fs::copy(SAMPLES_FOLDER, folder_ / "s");
+    EXPECT_EQ(run("s"), 1);
+    EXPECT_EQ(out_, line("s/encoded.vbe", word(w::name_encoded), "clean") +
+                        line("s/encoded.vbe!decoded", word(w::name_vbscript), "clean") +
+                        clean_script("s/greeting.js") + "s/hidden_address.js\t" + word(w::name_java_script) +
+                        "\tdetected\t20020\t" + word(w::name_script_redirector) + "\n" +
+                        line("s/notes.txt", "-", "skipped") +
+                        line("s/page.html", word(w::name_html), "clean"));
+    EXPECT_EQ(err_, "6 objects: 1 detected, 0 suspicious, 4 clean, 1 skipped, 0 error\n");
+}
+
+TEST_F(Zqscan, ADetectionOutranksAnErrorUnlessSwitchedOff) {
+    write("a.js", sample("hidden_address.js"));
+    EXPECT_EQ(run("missing a.js"), 1);
+    for (const std::string off : {"--off 5 --off 20020", "--off 70003"}) {
+        EXPECT_EQ(run(off + " missing a.js"), 2);
+        EXPECT_EQ(out_, line("missing", "-", "error") + clean_script("a.js"));
+        EXPECT_TRUE(err_.starts_with("zqscan: missing: No such file or directory\n")) << err_;
+    }
+}
+
+TEST_F(Zqscan, FollowsNoLinkToAFolderAndOpensNoPipe) {
+    write("d/inner/a.js", sample("greeting.js"));
+    fs::create_symlink("nowhere", folder_ / "d/dangling");
+    fs::create_symlink("inner/a.js", folder_ / "d/link.js");
+    fs::create_directory_symlink(".", folder_ / "d/loop");
+    ASSERT_EQ(mkfifo((folder_ / "d/pipe").c_str(), 0600), 0);
+
+    EXPECT_EQ(run("d d/pipe /dev/zero"), 2);
+    EXPECT_EQ(out_, line("d/dangling", "-", "error") + clean_script("d/inner/a.js") +
+                        clean_script("d/link.js") + line("d/pipe", "-", "skipped") +
+                        line("d/pipe", "-", "error") + line("/dev/zero", "-", "error"));
+}
+
+TEST_F(Zqscan, SkipsFilesOutsideTheSizeWindow) {
+    write("empty.js", "");
+    for (const auto& [name, size] :
+         {std::pair{"over.js", u64{SCAN_SIZE_MAX} + 1}, {"wraps.js", (u64{1} << 32) + 100}}) {
+        write(name, sample("greeting.js"));
+        fs::resize_file(folder_ / name, size);
+    }
+    EXPECT_EQ(run("empty.js over.js wraps.js"), 0);
+    EXPECT_EQ(out_, line("empty.js", "-", "skipped") + line("over.js", "-", "skipped") +
+                        line("wraps.js", "-", "skipped"));
+}
+
+TEST_F(Zqscan, AFileNameCannotForgeALine) {
+    write("-d/a\tb\n\x1b.js", sample("greeting.js"));
+    EXPECT_EQ(run("-- -d"), 0);
+    EXPECT_EQ(out_, clean_script(R"(-d/a\x09b\x0a\x1b.js)"));
+}
+
+TEST_F(Zqscan, PresentsFilesAsTakenFromAContainer) {
+    write("d/pdf_js_1", sample("greeting.js"));
+    EXPECT_EQ(run("--from pdf d"), 0);
+    EXPECT_EQ(out_, line("d/pdf_js_1", word(w::name_pdf_script), "clean"));
+
+    write("part.xml", word(w::tag_query_xml) + " version=\"1.0\"?><sheet><row>one</row></sheet>");
+    EXPECT_EQ(run("--from office part.xml"), 0);
+    EXPECT_EQ(out_, line("part.xml", word(w::name_office_xml), "clean"));
+}
+
+TEST_F(Zqscan, DecodesEightLevelsAndNoMore) {
+    std::string script = sample("greeting.js");
+    for (int level = 0; level < 8; ++level) script = encode_script(script);
+    write("eight", script);
+    EXPECT_EQ(run("eight"), 0);
+    EXPECT_TRUE(out_.ends_with(clean_script("eight" + repeat("!decoded", 8)))) << out_;
+
+    write("nine", encode_script(script));
+    EXPECT_EQ(run("nine"), 2);
+    EXPECT_TRUE(out_.ends_with(line("nine" + repeat("!decoded", 9), "-", "error"))) << out_;
+}
+
+TEST_F(Zqscan, LostResultsAreAnError) {
+    write("a.js", sample("greeting.js"));
+    EXPECT_EQ(run("a.js >/dev/full"), 2);
+    EXPECT_TRUE(err_.starts_with("zqscan: the results could not be written\n")) << err_;
+}
+
+}  // namespace
+}  // namespace zq
