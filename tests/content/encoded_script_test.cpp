@@ -56,7 +56,8 @@ TEST(EncodedScript, ReplacesBlocksAndCopiesTheRest) {
         {"a marker that breaks off", "#@~x#@", "#@~x#@"},
         {"a marker inside a broken one", "#@" + encode_script("a"), "#@a"},
         {"an empty body", "a" + encode_script("") + "b", "ab"},
-        {"multi-byte characters, the last at the end", encode_script("\u00e4 x \u20ac"), "\u00e4 x \u20ac"},
+        {"multi-byte characters, the last at the end", "#@~^AwAAAA==\u00e4\\\u20acAAAAAA==^#~@",
+         "\u00e4M\u20ac"},
         {"an unknown escape", "#@~^AgAAAA==@xAAAAAA==^#~@", "?"},
         {"a body that is cut off", encode_script("abcdef").substr(0, 15), "abc"},
         {"two scripts of a page", encode_script("a") + "</s><s>" + encode_script("b"), "a</s><s>b"},
@@ -69,7 +70,10 @@ TEST(EncodedScript, ReplacesBlocksAndCopiesTheRest) {
 }
 
 TEST(EncodedScript, RefusesDamagedBlocks) {
-    EXPECT_EQ(decode("#@~^AA\x7F" "AAA==").status, RES_BAD_ENCODING);
+    EXPECT_EQ(decode("#@~^AA\x7F"
+                     "AAA==")
+                  .status,
+              RES_BAD_ENCODING);
     EXPECT_EQ(decode("#@~^AAAAAA==AAAAA\xC3==^#~@").status, RES_BAD_ENCODING);
     EXPECT_EQ(decode("#@~^AQAAAA==@AAAAAA==^#~@").status, RES_BAD_DATA);
 }
