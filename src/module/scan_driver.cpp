@@ -1,0 +1,172 @@
+#include "module/scan_driver.h"
+
+#include "env/bridge.h"
+#include "env/facts.h"
+#include "module/categories.h"
+#include "module/instance.h"
+#include "module/script_rules.h"
+#include "module/stage.h"
+
+namespace zq {
+namespace {
+
+constexpr u32 NOTIFY_SIZE_MODULUS = 39;
+constexpr i32 KIND_NAME_SIZE = 31;
+
+constexpr std::initializer_list<Stage> STAGES = {
+    {scan_run_script_rules, all_but(CT_VBSCRIPT), SWITCH_SCRIPT_RULES},
+    {fact_scan_url, only(CT_PDF_LINK)},
+};
+
+bool is_markup(ContentType type) {
+    return type == CT_HTML || type == CT_PDF_FORM;
+}
+
+VariableId scan_get_type_flag_id(ContentType type) {
+    switch (type) {
+        case CT_HTML: return VAR_TYPE_HTML;
+        case CT_JAVASCRIPT: return VAR_TYPE_JAVASCRIPT;
+        case CT_VBSCRIPT: return VAR_TYPE_VBSCRIPT;
+        case CT_PDF_FORM: return VAR_TYPE_PDF_FORM;
+        case CT_PDF_SCRIPT: return VAR_TYPE_PDF_SCRIPT;
+        case CT_ENCODED_SCRIPT: return VAR_TYPE_ENCODED_SCRIPT;
+        case CT_OTHER_SCRIPT: return VAR_TYPE_OTHER_SCRIPT;
+        case CT_XML_PART: return VAR_TYPE_XML_PART;
+        case CT_PDF_LINK: return VAR_TYPE_PDF_LINK;
+        default: return VAR_NONE;
+    }
+}
+
+VariableId scan_get_origin_flag_id(Origin origin) {
+    switch (origin) {
+        case ORIGIN_PDF_OBJECT: return VAR_ORIGIN_PDF_OBJECT;
+        case ORIGIN_CONTAINER_A: return VAR_ORIGIN_CONTAINER_A;
+        case ORIGIN_CONTAINER_B: return VAR_ORIGIN_CONTAINER_B;
+        case ORIGIN_APPENDED: return VAR_ORIGIN_APPENDED;
+        case ORIGIN_CONTAINER_C: return VAR_ORIGIN_CONTAINER_C;
+        default: return VAR_NONE;
+    }
+}
+
+void scan_set_length_variables(RuleVariableStore& store, const ScanContext& context) {
+    env_set_number(store, VAR_OBJECT_SIZE, context.size);
+    env_set_number(store, VAR_TEXT_LENGTH, context.content.len);
+    env_set_number(store, VAR_SCAN_TEXT_LENGTH, context.text.len);
+}
+
+void scan_set_type_variables(RuleVariableStore& store, const ScanContext& context, Origin origin) {
+    env_set_flag(store, scan_get_type_flag_id(context.content_type), true);
+    env_set_flag(store, VAR_SUBTYPE_LARGE, context.subtype == SUBTYPE_LARGE);
+    env_set_flag(store, VAR_SUBTYPE_LARGE_MARKED, context.subtype == SUBTYPE_LARGE_MARKED);
+    env_set_flag(store, scan_get_origin_flag_id(origin), true);
+    env_set_number(store, VAR_PARENT_SIZE, context.parent_size);
+}
+
+Status get_scan_text(ScanInstance& instance, TextBuffer content, TextBuffer* out) {
+    if (is_markup(instance.content_type)) {
+        *out = instance.script_text;
+    } else {
+        *out = instance.content_type == CT_PDF_LINK ? TextBuffer{} : content;
+    }
+    return RES_OK;
+}
+
+void fill_context(ScanContext& context, const ScanInstance& instance, TextSpan content, TextBuffer text) {
+    const TypeDetector& detector = *instance.detector;
+    context.object = instance.object;
+    context.size = static_cast<i32>(instance.size_low);
+    context.magic = ctype_get_magic(detector);
+    context.content = content;
+    context.text = text;
+    context.text_length = text.len;
+    context.content_type = instance.content_type;
+    context.host = instance.host;
+    context.keywords = instance.engine->keywords;
+    context.keyword_index = instance.keyword_index;
+    context.pool = instance.pool;
+    context.callbacks = instance.callbacks;
+    context.document = instance.document;
+    context.html_tables = instance.engine->html_tables;
+    context.word_dictionary = instance.engine->word_dictionary;
+    context.content_raw = ctype_get_raw_content(detector);
+    context.parent_size = ctype_get_parent_value(detector);
+    context.subtype = ctype_get_subtype(detector);
+}
+
+Status run_stages(ScanInstance& instance, TextSpan content, TextBuffer text, const StageSwitches& switches) {
+    const HostContext& host = *instance.host;
+    // Hosts know these two allocations by statuses of their own, not by RES_OUT_OF_MEMORY.
+    const HostArray<ScanContext> context_block(1, host);
+    if (!context_block) return RES_BAD_ARGUMENT;
+    const HostArray<PunctuationCounts> punct_counts(1, host);
+    if (!punct_counts) return RES_HOST_FAILURE;
+
+    ScanContext& context = context_block[0];
+    fill_context(context, instance, content, text);
+    context.punct_counts = punct_counts.data();
+
+    ZQ_TRY(env_create(&context.variables, host));
+    const ScopeExit release([&] { env_destroy(context.variables, host); });
+    RuleVariableStore& store = *context.variables;
+    scan_set_length_variables(store, context);
+    scan_set_type_variables(store, context, ctype_get_origin(*instance.detector));
+
+    ResultList& results = *instance.results;
+    ZQ_TRY(scan_run_stages(STAGES, context, results, switches));
+    if (result_should_stop(results)) return RES_OK;
+    env_set_scan_context(store, context);
+    return heur_run_rules(*instance.heuristics, store, results);
+}
+
+Status write_verdict(const ResultList& results, u32 report_mode, ScanResult& out) {
+    if (!result_has_any(results) || result_is_suppressed(results)) return RES_OK;
+    const bool is_final = result_should_stop(results);
+    if (!is_final && report_mode != REPORT_MODE_ALL) return RES_OK;
+
+    out.severity = is_final ? SEVERITY_FINAL : SEVERITY_NOT_FINAL;
+    out.detection_number = result_get_number(results);
+    std::memset(out.name, 0, sizeof out.name);
+    if (result_has_name(results)) {
+        std::memcpy(out.name, result_get_name(results), sizeof out.name);
+    } else {
+        module_copy_kind_name(result_get_kind(results), out.name, KIND_NAME_SIZE);
+    }
+    return RES_DETECTED;
+}
+
+Status scan_content(ScanInstance& instance, const StageSwitches& switches, ScanResult& out) {
+    TextBuffer content;
+    ZQ_TRY(ctype_extract_content(*instance.detector, &content, *instance.host));
+    if (content.len == 0) return RES_OK;
+    TextBuffer text;
+    ZQ_TRY(get_scan_text(instance, content, &text));
+    ZQ_TRY(run_stages(instance, content, text, switches));
+    return write_verdict(*instance.results, instance.report_mode, out);
+}
+
+}  // namespace
+
+Status scan_object(ScanInstance& instance, ScanResult& out) {
+    const i64 size = scan_get_object_size(instance);
+    if (size < SCAN_SIZE_MIN || size > SCAN_SIZE_MAX) return RES_OK;
+    const StageSwitches switches(*instance.host);
+
+    out.content_type = CT_NONE;
+    out.reserved = 0;
+    out.detection_number = 0;
+    out.name[0] = 0;
+
+    ZQ_TRY(scan_prepare_instance(instance));
+    ZQ_TRY(ctype_detect(*instance.detector, *instance.host));
+    const ContentType type = ctype_get_type(*instance.detector);
+    out.content_type = instance.content_type = type;
+
+    if (type == CT_ENCODED_SCRIPT)
+        return scan_invoke_callback(*instance.callbacks, CALLBACK_NOTIFY,
+                                    {{instance.size_low % NOTIFY_SIZE_MODULUS}});
+    if (type == CT_NONE || type == CT_EXCLUDED) return RES_OK;
+    if (is_markup(type) && !switches.is_on(SWITCH_HTML_ANALYSIS)) return RES_OK;
+    return scan_content(instance, switches, out);
+}
+
+}  // namespace zq

@@ -1,0 +1,62 @@
+#include "module/script_rules.h"
+
+#include "content/concat.h"
+#include "content/keywords.h"
+#include "content/stats.h"
+#include "content/unescape.h"
+#include "env/facts.h"
+#include "module/exclusions.h"
+#include "module/stage.h"
+
+namespace zq {
+namespace {
+
+constexpr i32 ANALYSIS_LENGTH_MIN = 13;
+
+// The set of the content type comes before those that serve several types.
+constexpr std::initializer_list<Stage> RULE_SETS = {};
+
+bool keeps_comments(const ScanContext& context) {
+    return context.subtype == SUBTYPE_LARGE_MARKED || context.content_type == CT_HTML ||
+           context.content_type == CT_PDF_FORM;
+}
+
+void rewrite_text(ScanContext& context) {
+    TextBuffer& text = context.text;
+    if (!keeps_comments(context)) {
+        const i32 with_comments = text.len;
+        text_strip_comments(text);
+        fact_set_comment_removed(*context.variables, with_comments, text.len);
+    }
+    text_join_string_literals(text);
+    const i32 escaped = text.len;
+    text_unescape(text);
+    fact_set_unescape_removed(*context.variables, escaped, text.len);
+}
+
+void publish_facts(const ScanContext& context) {
+    RuleVariableStore& store = *context.variables;
+    fact_set_analysis_length(store, context.text.len);
+    fact_set_text_stats(store, context.histogram_length, context.histogram);
+    fact_set_keyword_stats(store, *context.keyword_index);
+}
+
+}  // namespace
+
+Status scan_run_script_rules(ScanContext* context, ResultList* results) {
+    if (!context || !results || !context->keyword_index || !context->host || !context->variables)
+        return RES_BAD_ARGUMENT;
+    if (context->text.len == 0) return RES_OK;
+
+    stats_build_histogram(context->text, context->histogram);
+    context->histogram_length = context->text.len;
+    rewrite_text(*context);
+    if (context->text.len < ANALYSIS_LENGTH_MIN) return RES_OK;
+
+    ZQ_TRY(kw_build_index(*context->keyword_index, KW_SLOT_ALL, context->text, *context->host));
+    if (scan_is_excluded(*context)) return RES_OK;
+    publish_facts(*context);
+    return scan_run_stages(RULE_SETS, *context, *results);
+}
+
+}  // namespace zq
