@@ -1,0 +1,84 @@
+#include "support/module_fixture.h"
+#include "support/script_encoder.h"
+
+namespace zq {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr size_t OUTPUT_BLOCK = 0x8000;
+
+const std::string PLAIN = "MsgBox \"Hello there\"\r\n";
+
+class DecodeDriver : public ModuleFixture {
+protected:
+    // Scans an object of the stated size, lets `sabotage` change the host, and decodes.
+    Status decode(const std::string& bytes, size_t stated_size, auto sabotage) {
+        host_.present(bytes);
+        ScanInstance* instance = nullptr;
+        EXPECT_EQ(api_.module_create_instance(engine_.get(), &host_, host_.object().handle(),
+                                              host_.stream().handle(), static_cast<u32>(stated_size), 0,
+                                              nullptr, &instance),
+                  RES_OK);
+        ScanResult result;
+        EXPECT_EQ(api_.module_scan(instance, &result), RES_OK);
+        sabotage();
+        const Status status = api_.module_decode_encoded_script(instance, 0, output_.handle());
+        api_.module_destroy_instance(instance);
+        return status;
+    }
+
+    host::MemoryStream output_;
+};
+
+TEST_F(DecodeDriver, DeliversTheWholeObject) {
+    const std::string filler = repeat(".", 3 * OUTPUT_BLOCK);
+    const std::string long_text = repeat(PLAIN, 7000);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string decoded;
+    } CASES[] = {
+        {"a body of several blocks", encode_script(long_text), long_text},
+        {"zero bytes", "a\0b"s + encode_script(PLAIN) + "\0c"s, "a\0b"s + PLAIN + "\0c"s},
+        {"output that fills its blocks exactly", encode_script(filler), filler},
+        {"a late first marker", filler + encode_script(PLAIN), filler + PLAIN},
+        {"half a marker at the end", encode_script(PLAIN) + "><#@", PLAIN + "><#@"},
+    };
+    for (const auto& [what, bytes, decoded] : CASES) {
+        const Outcome outcome = scan(bytes);
+        EXPECT_EQ(outcome.type, CT_ENCODED_SCRIPT) << what;
+        EXPECT_EQ(outcome.decode_status, RES_OK) << what;
+        EXPECT_TRUE(outcome.decoded == decoded) << what;
+    }
+}
+
+TEST_F(DecodeDriver, RefusesAnObjectWithoutABlock) {
+    const Outcome outcome = scan(PLAIN + PLAIN + "#@~^");
+    EXPECT_EQ(outcome.decode_status, RES_BAD_DATA);
+    EXPECT_EQ(outcome.decoded, "");
+}
+
+TEST_F(DecodeDriver, LeavesOtherTypesAlone) {
+    const std::string script = word(w::var_blank) + "greeting = 'hello there, all of you';";
+    EXPECT_EQ(decode(script, script.size(), [] {}), RES_OK);
+    EXPECT_EQ(output_.bytes(), "");
+}
+
+TEST_F(DecodeDriver, ReadsNoMoreThanTheStatedSize) {
+    const std::string block = encode_script(PLAIN);
+    EXPECT_EQ(decode(block + "beyond", block.size(), [] {}), RES_OK);
+    EXPECT_EQ(output_.bytes(), PLAIN);
+}
+
+TEST_F(DecodeDriver, PassesOnTheHostsFailures) {
+    const std::string block = encode_script(PLAIN);
+    EXPECT_EQ(decode(block, block.size() + 1, [] {}), RES_READ_FAILED);
+    for (const u64 request : {1, 2})
+        EXPECT_EQ(decode(block, block.size(), [&] { host_.heap.fail_request(request); }), RES_OUT_OF_MEMORY);
+    EXPECT_EQ(decode(block, block.size(), [&] { host_.services.write = nullptr; }), RES_WRITE_FAILED);
+    EXPECT_EQ(decode(block, block.size(), [&] { host_.services.seek = nullptr; }), RES_READ_FAILED);
+}
+
+}  // namespace
+}  // namespace zq
