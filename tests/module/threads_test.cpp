@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "env/variable_ids.h"
 #include "support/module_fixture.h"
 
 namespace zq {
@@ -8,7 +9,6 @@ namespace {
 using SharedEngine = ModuleFixture;
 
 TEST_F(SharedEngine, ThreadsSeeOnlyTheirOwnObjects) {
-    constexpr u32 VAR_OBJECT_SIZE = 15002;
     host_.rules = [](const host::RuleScan& rules) {
         rules.report(rules.scalar(VAR_OBJECT_SIZE).value_or(0), "Size");
         return host::RuleVerdict::KEEP;
