@@ -13,10 +13,19 @@ constexpr i32 TEXT_LENGTH_MIN = 13;
 constexpr i32 LEADING_BYTES = 16;
 constexpr i32 TAGS_OF_A_PAGE = 2;
 
-constexpr WordId LEADING_TAGS[] = {w::tag_bang_doctype, w::tag_html, w::tag_script, w::tag_iframe, w::tag_object, w::tag_head, w::tag_body, w::tag_input, w::tag_meta, w::tag_query_xml};
-constexpr WordId TAG_WORDS[] = {w::tag_html, w::tag_title, w::tag_body, w::tag_script, w::tag_iframe, w::tag_object, w::tag_meta, w::tag_head, w::tag_applet, w::tag_div};
-constexpr WordId JAVASCRIPT_VOTES[] = {w::fromcharcode, w::document_body, w::indexof, w::var_blank, w::new_array, w::charcodeat, w::document_dot, w::for_paren, w::catch_, w::dot_substr};
-constexpr WordId VBSCRIPT_VOTES[] = {w::echo_off, w::wscript_shell, w::do_while, w::end_function, w::newline_set_blank, w::end_if, w::option_explicit, w::on_error_resume_next, w::shellexecute, w::dot_savetofile, w::getspecialfolder, w::dim_blank, w::ubound};
+constexpr WordId LEADING_TAGS[] = {w::tag_bang_doctype, w::tag_html,     w::tag_script, w::tag_iframe,
+                                   w::tag_object,       w::tag_head,     w::tag_body,   w::tag_input,
+                                   w::tag_meta,         w::tag_query_xml};
+constexpr WordId TAG_WORDS[] = {w::tag_html,   w::tag_title, w::tag_body, w::tag_script, w::tag_iframe,
+                                w::tag_object, w::tag_meta,  w::tag_head, w::tag_applet, w::tag_div};
+constexpr WordId JAVASCRIPT_VOTES[] = {w::fromcharcode, w::document_body, w::indexof,      w::var_blank,
+                                       w::new_array,    w::charcodeat,    w::document_dot, w::for_paren,
+                                       w::catch_,       w::dot_substr};
+constexpr WordId VBSCRIPT_VOTES[] = {w::echo_off,        w::wscript_shell,        w::do_while,
+                                     w::end_function,    w::newline_set_blank,    w::end_if,
+                                     w::option_explicit, w::on_error_resume_next, w::shellexecute,
+                                     w::dot_savetofile,  w::getspecialfolder,     w::dim_blank,
+                                     w::ubound};
 
 struct CodeWord {
     WordId word;
@@ -25,10 +34,28 @@ struct CodeWord {
 
 constexpr u8 WB_BOTH = WB_LEFT | WB_RIGHT;
 constexpr CodeWord CODE_WORDS[] = {
-    {w::dim_blank, WB_LEFT}, {w::var_blank, WB_LEFT}, {w::this_dot, WB_LEFT}, {w::while_, WB_BOTH}, {w::dot_write, WB_RIGHT}, {w::dot_run, WB_RIGHT},
-    {w::dot_length, WB_RIGHT}, {w::dot_substr, WB_RIGHT}, {w::eval, WB_BOTH}, {w::unescape, WB_BOTH}, {w::wscript_shell, WB_BOTH}, {w::function, WB_BOTH},
-    {w::getobject, WB_BOTH}, {w::charcodeat, WB_BOTH}, {w::execute, WB_BOTH}, {w::document_createelement, WB_BOTH}, {w::new_array, WB_BOTH}, {w::indexof, WB_BOTH},
-    {w::on_error_resume_next, WB_BOTH}, {w::shellexecute, WB_BOTH}, {w::getspecialfolder, WB_BOTH}, {w::ubound, WB_BOTH},
+    {w::dim_blank, WB_LEFT},
+    {w::var_blank, WB_LEFT},
+    {w::this_dot, WB_LEFT},
+    {w::while_, WB_BOTH},
+    {w::dot_write, WB_RIGHT},
+    {w::dot_run, WB_RIGHT},
+    {w::dot_length, WB_RIGHT},
+    {w::dot_substr, WB_RIGHT},
+    {w::eval, WB_BOTH},
+    {w::unescape, WB_BOTH},
+    {w::wscript_shell, WB_BOTH},
+    {w::function, WB_BOTH},
+    {w::getobject, WB_BOTH},
+    {w::charcodeat, WB_BOTH},
+    {w::execute, WB_BOTH},
+    {w::document_createelement, WB_BOTH},
+    {w::new_array, WB_BOTH},
+    {w::indexof, WB_BOTH},
+    {w::on_error_resume_next, WB_BOTH},
+    {w::shellexecute, WB_BOTH},
+    {w::getspecialfolder, WB_BOTH},
+    {w::ubound, WB_BOTH},
 };
 
 // The first offset from `from` on that holds no line break, or text.len.
@@ -43,7 +70,8 @@ bool is_s_record(TextSpan text) {
 }
 
 Verdict classify_script_opening(TextSpan text) {
-    if (text[0] == text[1] && (kw_starts_with_string(text, t::slash_slash_tag_bang_cdata_bracket) || kw_starts_with_string(text.from(3), t::eq_eq_userscript_eq_eq)))
+    if (text[0] == text[1] && (kw_starts_with_string(text, t::slash_slash_tag_bang_cdata_bracket) ||
+                               kw_starts_with_string(text.from(3), t::eq_eq_userscript_eq_eq)))
         return CT_JAVASCRIPT;
     if (text[0] == '(') {
         i32 start = 1;
@@ -51,7 +79,8 @@ Verdict classify_script_opening(TextSpan text) {
         if (kw_starts_with_string(text.from(start), t::function)) return CT_JAVASCRIPT;
     }
     // Both languages have functions, but only one has braces.
-    if (kw_starts_with_word(text, w::function)) return text_find(text.first(400), "{") ? CT_JAVASCRIPT : CT_VBSCRIPT;
+    if (kw_starts_with_word(text, w::function))
+        return text_find(text.first(400), "{") ? CT_JAVASCRIPT : CT_VBSCRIPT;
     if (kw_starts_with_word(text, w::on_error_resume_next)) return CT_VBSCRIPT;
     return {};
 }
@@ -79,7 +108,9 @@ bool opens_markup(TextSpan text) {
 
 // Server-side source, rich text and executables hold script words without being scripts.
 bool is_other_format(TypingWords words) {
-    return (words.first(w::tag_query_php) == 0 && !words.has(w::eval)) || words.first(w::brace_backslash_rtf) == 0 || words.has_any({w::this_program_cannot_be_run_in, w::this_program_must_be_run_under});
+    return (words.first(w::tag_query_php) == 0 && !words.has(w::eval)) ||
+           words.first(w::brace_backslash_rtf) == 0 ||
+           words.has_any({w::this_program_cannot_be_run_in, w::this_program_must_be_run_under});
 }
 
 // The kinds of text that one word gives away.
@@ -99,7 +130,9 @@ Verdict classify_by_marker(const KeywordIndex& index, TextSpan text) {
 Verdict classify_by_tags(const KeywordIndex& index, TextSpan text, i32 code) {
     const TypingWords words(index);
     const auto is_before = [](i32 tag, i32 other) { return other == NOT_FOUND || tag < other; };
-    const auto page_from = [&](i32 tag) { return is_before(tag, words.first(w::hash_at_tilde_caret)) ? CT_HTML : CT_ENCODED_SCRIPT; };
+    const auto page_from = [&](i32 tag) {
+        return is_before(tag, words.first(w::hash_at_tilde_caret)) ? CT_HTML : CT_ENCODED_SCRIPT;
+    };
 
     const i32 frame = words.first(w::tag_iframe);
     if (frame > 0 && is_before(frame, code)) return page_from(frame);
@@ -109,7 +142,8 @@ Verdict classify_by_tags(const KeywordIndex& index, TextSpan text, i32 code) {
     if (words.has(w::jquery, 0, 4096)) return CT_JAVASCRIPT;
 
     const i32 tags = ctype_count_tag_words(text, code, index);
-    if (tags == TAGS_OF_A_PAGE || (tags == 1 && code == NOT_FOUND && !words.has(w::function, 0, 100))) return CT_HTML;
+    if (tags == TAGS_OF_A_PAGE || (tags == 1 && code == NOT_FOUND && !words.has(w::function, 0, 100)))
+        return CT_HTML;
     return {};
 }
 
@@ -124,9 +158,12 @@ ContentType classify_by_language(const KeywordIndex& index, TextSpan text, i32 c
     const TypingWords words(index);
     if (words.has(w::hash_at_tilde_caret)) return CT_ENCODED_SCRIPT;
     if (words.has_any({w::document_body, w::fromcharcode, w::document_getelementbyid})) return CT_JAVASCRIPT;
-    if (code != NOT_FOUND || words.has(w::unescape)) return ctype_vote_vbscript(index) ? CT_VBSCRIPT : CT_JAVASCRIPT;
+    if (code != NOT_FOUND || words.has(w::unescape))
+        return ctype_vote_vbscript(index) ? CT_VBSCRIPT : CT_JAVASCRIPT;
     if (ctype_looks_like_vbscript_string(index, text) || is_batch_file(words, text)) return CT_VBSCRIPT;
-    if (text.len < 16384 && words.has(w::document) && words.has(w::function) && words.has(w::var_blank, 0, 29)) return CT_JAVASCRIPT;
+    if (text.len < 16384 && words.has(w::document) && words.has(w::function) &&
+        words.has(w::var_blank, 0, 29))
+        return CT_JAVASCRIPT;
     return ctype_classify_fallback(index, text);
 }
 
@@ -238,7 +275,8 @@ bool ctype_has_member_access_word(TextSpan text, const KeywordIndex& index) {
 
         // Neither part of a longer name or a path, nor the browser's program file.
         const u8 before = text[position - 1];
-        const bool stands_alone = !is_alnum(before) && before != '/' && before != '\\' && before != '.' && before != '-';
+        const bool stands_alone =
+            !is_alnum(before) && before != '/' && before != '\\' && before != '.' && before != '-';
         if (stands_alone && !words.has(w::dot_exe, position, position + 12)) return true;
     }
     return false;

@@ -15,7 +15,18 @@ constexpr std::string_view ENCODED_SCRIPT_MARKER = "#@~^";
 
 using Base64Field = std::array<u8, 6>;
 
-enum class DecoderPhase : u8 { SEEK, REPLAY, LENGTH, SEPARATOR, BODY, ESCAPE, CHECKSUM, TRAILER, TO_TAG_END, TO_TAG_START };
+enum class DecoderPhase : u8 {
+    SEEK,
+    REPLAY,
+    LENGTH,
+    SEPARATOR,
+    BODY,
+    ESCAPE,
+    CHECKSUM,
+    TRAILER,
+    TO_TAG_END,
+    TO_TAG_START
+};
 
 struct EncodedScriptState {
     DecoderPhase phase = DecoderPhase::SEEK;

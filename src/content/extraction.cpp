@@ -74,7 +74,8 @@ Status ctype_extract_content(TypeDetector& detector, TextBuffer* out, const Host
     } else {
         ZQ_TRY(read_raw_window(detector, length, host));
         append(content, detector.norm_head);
-        content.len += text_normalise(detector.raw.span().from(detector.head.len), content.ptr + content.len).len;
+        content.len +=
+            text_normalise(detector.raw.span().from(detector.head.len), content.ptr + content.len).len;
     }
     *out = content;
     return RES_OK;

@@ -29,21 +29,25 @@ bool has_monotonous_head(const TypeDetector& detector, TypingWords words) {
     if (words.count(w::var_blank) > 20 || words.count(w::function) > 50) return true;
     if (words.total() < 5) {
         if (opens_with_line_comment(detector)) return true;
-        if (opens_with_long_string(detector)) return std::ranges::all_of(detector.head.sub(1, KIB - 1), is_hex_digit);
+        if (opens_with_long_string(detector))
+            return std::ranges::all_of(detector.head.sub(1, KIB - 1), is_hex_digit);
     }
     return ctype_has_repeated_comment_block(detector.norm_head);
 }
 
 // A library with a coin miner attached to its end.
 bool ends_with_miner(const TypeDetector& detector, TypingWords words) {
-    if (detector.size >= MIB || detector.type != CT_JAVASCRIPT || detector.norm_tail.len <= 16 * KIB) return false;
+    if (detector.size >= MIB || detector.type != CT_JAVASCRIPT || detector.norm_tail.len <= 16 * KIB)
+        return false;
     const KeywordTable& table = kw_get_table(*detector.index);
     const TextSpan end = detector.norm_tail.span().last(300);
-    return (words.has(w::jquery, 0, 100) && kw_find_word_text(table, end, w::dot_anonymous_paren)) || kw_find_word_text(table, end, w::miner);
+    return (words.has(w::jquery, 0, 100) && kw_find_word_text(table, end, w::dot_anonymous_paren)) ||
+           kw_find_word_text(table, end, w::miner);
 }
 
 bool is_large_javascript(const TypeDetector& detector, TypingWords words) {
-    if (detector.size >= 2 * MIB || (detector.type != CT_NONE && detector.type != CT_JAVASCRIPT)) return false;
+    if (detector.size >= 2 * MIB || (detector.type != CT_NONE && detector.type != CT_JAVASCRIPT))
+        return false;
     if (words.distinct() < DISTINCT_WORDS_OF_CODE) return has_monotonous_head(detector, words);
     if (opens_with_line_comment(detector)) return words.total() < 20;
     return ends_with_miner(detector, words);
@@ -51,19 +55,24 @@ bool is_large_javascript(const TypeDetector& detector, TypingWords words) {
 
 // One that carries an executable, in any of three spellings.
 bool is_large_vbscript(const TypeDetector& detector, TypingWords words) {
-    return detector.size < 4 * MIB && detector.type == CT_VBSCRIPT && words.has_any({w::tvqqaamaaaaeaaaa, w::n77_90_144, w::n4d5a90});
+    return detector.size < 4 * MIB && detector.type == CT_VBSCRIPT &&
+           words.has_any({w::tvqqaamaaaaeaaaa, w::n77_90_144, w::n4d5a90});
 }
 
 // Libraries are a favourite place to inject code.
 bool has_library_banner(TypingWords words) {
-    if (words.has(w::mootools, 0, KIB) || words.has(w::jquery, 0, 16 * KIB) || words.has(w::prototype_javascript_framework, 0, 4 * KIB)) return true;
+    if (words.has(w::mootools, 0, KIB) || words.has(w::jquery, 0, 16 * KIB) ||
+        words.has(w::prototype_javascript_framework, 0, 4 * KIB))
+        return true;
     if (words.has(w::bind, 0, 200) && words.has(w::webpack, 0, 200)) return true;
     if (words.has(w::licensed, 0, 4 * KIB)) {
         const i32 notice = words.first(w::copyright);
         return notice != NOT_FOUND && words.has(w::licensed, notice, notice + 200);
     }
-    return words.has(w::slash_star_bang, 0, 100) || (words.has(w::http_colon, 0, KIB) && words.has(w::license, 0, 2 * KIB)) ||
-           (words.has(w::document_write, 0, 100) && words.has(w::iframe, 0, 100) && words.has(w::dot_php, 0, 150));
+    return words.has(w::slash_star_bang, 0, 100) ||
+           (words.has(w::http_colon, 0, KIB) && words.has(w::license, 0, 2 * KIB)) ||
+           (words.has(w::document_write, 0, 100) && words.has(w::iframe, 0, 100) &&
+            words.has(w::dot_php, 0, 150));
 }
 
 bool is_large_library(const TypeDetector& detector, TypingWords words) {

@@ -21,7 +21,8 @@ constexpr u8 map_byte(u8 byte) {
 
 constexpr u8 collapse(u8 previous, u8 mapped) {
     const bool is_blank = mapped == ' ';
-    const bool repeats = ((previous == '\n') & (is_blank | (mapped == '\n'))) | ((previous == ' ') & is_blank);
+    const bool repeats =
+        ((previous == '\n') & (is_blank | (mapped == '\n'))) | ((previous == ' ') & is_blank);
     return repeats ? DROPPED : mapped;
 }
 

@@ -66,7 +66,8 @@ bool ctype_is_office_member(const wchar_t* name, const HostContext& host) {
     for (i32 level = 0; level < ANCESTORS_MAX; ++level) {
         ContainerInfo container{};
         entry = info.get_parent(host.iface, entry);
-        if (!entry || info.get_entry_info(host.iface, entry, &container.value, &container.kind, &container.type_name) != 0)
+        if (!entry || info.get_entry_info(host.iface, entry, &container.value, &container.kind,
+                                          &container.type_name) != 0)
             return false;
         const TextSpan type_name = container.type_name ? container.type_name : "";
         if (level == 0 && type_name != "ZIP") return false;

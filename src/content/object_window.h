@@ -15,7 +15,8 @@ inline Status ctype_allocate_window(TextBuffer& buffer, i32 capacity, const Host
 }
 
 // Appends exactly `count` bytes of the object, from `offset` on, to a buffer that has room for them.
-inline Status ctype_read_window(TextBuffer& buffer, HostStream object, i32 offset, i32 count, const HostContext& host) {
+inline Status ctype_read_window(TextBuffer& buffer, HostStream object, i32 offset, i32 count,
+                                const HostContext& host) {
     const auto wanted = static_cast<u32>(count);
     if (host_seek(object, static_cast<u32>(offset), 0, HOST_SEEK_SET, host) != 0) return RES_READ_FAILED;
     if (host_read(buffer.ptr + buffer.len, 1, wanted, object, host) != wanted) return RES_READ_FAILED;

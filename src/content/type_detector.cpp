@@ -17,7 +17,8 @@ constexpr i32 APPENDED_LENGTH_MIN = 10;
 constexpr i32 FLASH_END_LENGTH = 1200;
 
 void forget_object(TypeDetector& detector, const HostContext& host) {
-    for (const TextBuffer& text : {detector.norm_head, detector.norm_tail, detector.extra, detector.content, detector.raw})
+    for (const TextBuffer& text :
+         {detector.norm_head, detector.norm_tail, detector.extra, detector.content, detector.raw})
         host_free(text.ptr, host);
     TypeDetector fresh{};
     fresh.index = detector.index;
@@ -82,7 +83,8 @@ Status detect_pdf_object(TypeDetector& detector, const HostContext& host) {
 }
 
 bool is_office_xml(const TypeDetector& detector, const HostContext& host) {
-    return kw_starts_with_word(detector.head, w::tag_query_xml) && ctype_is_office_member(detector.name, host);
+    return kw_starts_with_word(detector.head, w::tag_query_xml) &&
+           ctype_is_office_member(detector.name, host);
 }
 
 // A head that is mostly blanks may only be there to push the script out of sight.
@@ -98,7 +100,8 @@ Status classify_after_head(TypeDetector& detector, const HostContext& host) {
 // One family of droppers opens with a comment of random letters, none of them doubled.
 bool opens_with_random_comment(const TypeDetector& detector) {
     constexpr i32 LETTERS = 126;
-    if (detector.size <= 0x8000 || detector.size >= SCAN_WINDOW_DEFAULT || !detector.head.starts_with("//")) return false;
+    if (detector.size <= 0x8000 || detector.size >= SCAN_WINDOW_DEFAULT || !detector.head.starts_with("//"))
+        return false;
     const TextSpan comment = detector.head.sub(2, LETTERS);
     return comment.len == LETTERS && std::ranges::all_of(comment, is_letter) &&
            std::ranges::adjacent_find(comment) == comment.end();
@@ -185,7 +188,8 @@ Status ctype_detect(TypeDetector& detector, const HostContext& host) {
     ZQ_TRY(host_get_container_info(&container, host));
     if (container.kind == ENTRY_KIND_PDF) return detect_pdf_object(detector, host);
     const bool is_behind_image = detector.appended && !ctype_is_flash_magic(detector.magic);
-    detector.origin = is_behind_image ? ORIGIN_APPENDED : ctype_get_origin_from_type_name(container.type_name);
+    detector.origin =
+        is_behind_image ? ORIGIN_APPENDED : ctype_get_origin_from_type_name(container.type_name);
     return classify_object(detector, host);
 }
 

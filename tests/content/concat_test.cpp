@@ -30,7 +30,8 @@ TEST(Concat, SplitsAtEachPlus) {
     for (const auto& [source, expected] : cases) {
         const ExactText text(source);
         ConcatOperand operands[4];
-        EXPECT_EQ(describe(std::span(operands).first(text_split_concat_operands(text, operands))), expected) << source;
+        EXPECT_EQ(describe(std::span(operands).first(text_split_concat_operands(text, operands))), expected)
+            << source;
     }
 }
 
@@ -68,7 +69,9 @@ TEST(Concat, JoinsNeighbouringLiterals) {
         {"'a' + b + 'c' && 'd'\t+'e' + ", "'a' + b + 'c' && 'd'\t+'e' + ", 0},
     };
     for (const auto& c : cases) {
-        const auto join = [&c](TextBuffer& text) { EXPECT_EQ(text_join_string_literals(text), c.joins) << c.text; };
+        const auto join = [&c](TextBuffer& text) {
+            EXPECT_EQ(text_join_string_literals(text), c.joins) << c.text;
+        };
         EXPECT_EQ(rewritten(c.text, join), c.expected);
     }
 }

@@ -26,14 +26,16 @@ i32 naive_chain(const std::string& text, i32 window, i32 start, const std::vecto
         size_t last = first;
         for (size_t i = 1; i < words.size() && last != std::string::npos; ++i)
             last = text.find(word(words[i]), last + 1);
-        if (last != std::string::npos && static_cast<i32>(last) - first <= window) return static_cast<i32>(last);
+        if (last != std::string::npos && static_cast<i32>(last) - first <= window)
+            return static_cast<i32>(last);
     }
     return NOT_FOUND;
 }
 
 std::string text_with(std::initializer_list<std::pair<size_t, WordId>> words) {
     std::string text;
-    for (const auto& [position, entry] : words) text += std::string(position - text.size(), '#') + word(entry);
+    for (const auto& [position, entry] : words)
+        text += std::string(position - text.size(), '#') + word(entry);
     return text;
 }
 
@@ -158,7 +160,8 @@ TEST_F(Keywords, ChainsAgreeWithTryingEveryStart) {
         const i32 end = naive_chain(text, window, start, words);
         ASSERT_EQ(kw_find_sequence(*index_, ALL, window, start, words), end) << text;
         ASSERT_EQ(kw_find_sequence(*index_, ALL, window, start, words, limit), end > limit ? NOT_FOUND : end);
-        ASSERT_EQ(kw_has_in_order_within(*index_, ALL, window, words), naive_chain(text, window - 1, 0, words) >= 0);
+        ASSERT_EQ(kw_has_in_order_within(*index_, ALL, window, words),
+                  naive_chain(text, window - 1, 0, words) >= 0);
         ASSERT_EQ(kw_has_in_order(*index_, ALL, words), naive_chain(text, INT32_MAX, 0, words) >= 0);
     }
 }

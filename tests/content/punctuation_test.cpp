@@ -13,11 +13,11 @@ PunctuationCounts counts_of(const std::string& text) {
 
 TEST(Punctuation, EachCellCountsItsOwnPattern) {
     const std::string examples[] = {
-        "+ '",  "'\"", ";'",  ")\"",  "+= '",   "](",   "['",        ", '",   ") +", ")]",  "] +",
-        "))",   "()",  "('",  ") ,",  "'.",     ").",   "= [",       "= '",   "' ,", "& '", "' &",
-        ") &",  "' :", ": '", "(function",      "\\'",  "+ [",       "][",    "\\\\", ") =", "' +",
-        "== '", "a= 1", "== 1", "'1", "1.",     ") ==", "1 %",       "- 1",   "a|b", "1,",  ")(",
-        "1.2",  "a12345", "===", ")[", "(new ", "] ,",  "+ (",       "];",    "new [", ") {",
+        "+ '",    "'\"",  ";'",  ")\"",       "+= '", "](",  "['",  ", '",   ") +", ")]",  "] +",
+        "))",     "()",   "('",  ") ,",       "'.",   ").",  "= [", "= '",   "' ,", "& '", "' &",
+        ") &",    "' :",  ": '", "(function", "\\'",  "+ [", "][",  "\\\\",  ") =", "' +", "== '",
+        "a= 1",   "== 1", "'1",  "1.",        ") ==", "1 %", "- 1", "a|b",   "1,",  ")(",  "1.2",
+        "a12345", "===",  ")[",  "(new ",     "] ,",  "+ (", "];",  "new [", ") {",
     };
     static_assert(std::size(examples) == PunctuationCounts{}.size());
     for (size_t cell = 0; cell < std::size(examples); ++cell) {
@@ -34,12 +34,9 @@ TEST(Punctuation, SpacesRepeatsAndNeighboursMatter) {
         PunctuationPattern cell;
         i32 count;
     } cases[] = {
-        {"+' + ' +  '", PUNCT_PLUS_QUOTE, 2},
-        {"))))", PUNCT_CLOSE_CLOSE, 3},
-        {"=1 a==1 b=2", PUNCT_ASSIGN_DIGIT, 1},
-        {"&a&&b||c&", PUNCT_BIT_OPERATOR, 0},
-        {"~a<<b>>>c&d^", PUNCT_BIT_OPERATOR, 6},
-        {"12345 1234567 1234x", PUNCT_LONG_NUMBER, 1},
+        {"+' + ' +  '", PUNCT_PLUS_QUOTE, 2},        {"))))", PUNCT_CLOSE_CLOSE, 3},
+        {"=1 a==1 b=2", PUNCT_ASSIGN_DIGIT, 1},      {"&a&&b||c&", PUNCT_BIT_OPERATOR, 0},
+        {"~a<<b>>>c&d^", PUNCT_BIT_OPERATOR, 6},     {"12345 1234567 1234x", PUNCT_LONG_NUMBER, 1},
         {"(functor (newer", PUNCT_OPEN_FUNCTION, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(counts_of(c.text)[c.cell], c.count) << c.text;

@@ -33,8 +33,12 @@ TEST(TextHelpers, ComparesOnlyBytesThatBothTextsHave) {
 
 TEST(TextHelpers, FindsTheFirstQuotedString) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"(x = 'it\'s' + 'b')", R"(it\'s)"}, {R"("a'\\" b")", R"(a'\\)"}, {"''", ""},
-        {R"(' "a")", nullptr},                {R"('a\')", nullptr},        {"a", nullptr},
+        {R"(x = 'it\'s' + 'b')", R"(it\'s)"},
+        {R"("a'\\" b")", R"(a'\\)"},
+        {"''", ""},
+        {R"(' "a")", nullptr},
+        {R"('a\')", nullptr},
+        {"a", nullptr},
     };
     for (const auto& [source, expected] : cases) {
         const ExactText text(source);
@@ -65,7 +69,9 @@ TEST(TextHelpers, AReversedCopyKeepsTheEndOfALongText) {
 
 TEST(TextHelpers, DecodesTheShuffledBase64) {
     const std::pair<const char*, const char*> cases[] = {
-        {"iylIBy1Z", "Hello!"}, {"iylIBy1IszDLCMFU", "Hello, "}, {"iylIBy1=", "Hello"}, {"iylIBy1", "Hel"}, {"gesahylM", "ab"}, {"gWVThylM", "a"},
+        {"iylIBy1Z", "Hello!"}, {"iylIBy1IszDLCMFU", "Hello, "},
+        {"iylIBy1=", "Hello"},  {"iylIBy1", "Hel"},
+        {"gesahylM", "ab"},     {"gWVThylM", "a"},
     };
     for (const auto& [source, expected] : cases) {
         u8 out[7];
@@ -77,9 +83,15 @@ using KeywordHelpers = KeywordFixture;
 
 TEST_F(KeywordHelpers, RecognisesASwitchOverAConstant) {
     const std::pair<std::string, bool> cases[] = {
-        {" ('x')", true}, {"(12)", true}, {'(' + word(w::true_) + ')', true},
-        {'(' + word(w::false_) + ')', true}, {"(abcd)", false}, {"()", false},
-        {"(1", false}, {")(1)", false}, {"", false},
+        {" ('x')", true},
+        {"(12)", true},
+        {'(' + word(w::true_) + ')', true},
+        {'(' + word(w::false_) + ')', true},
+        {"(abcd)", false},
+        {"()", false},
+        {"(1", false},
+        {")(1)", false},
+        {"", false},
     };
     for (const auto& [argument, expected] : cases)
         EXPECT_EQ(text_is_plain_call_argument(ExactText("switch" + argument), *table_), expected) << argument;

@@ -16,10 +16,14 @@ TEST(TextSearch, TheTwoSearchesDifferOnEmptyNeedlesAndZeroBytes) {
         std::string_view hay, needle;
         i32 by_find, by_find_span;
     } cases[] = {
-        {"aababab", "abab", 1, 1},    {"abc", "abc", 0, 0},
-        {"abc", "abcd", -1, -1},      {"abc", "Abc", -1, -1},
-        {"abc", "", -1, 0},           {"", "", -1, -1},
-        {"x\0ab"sv, "ab", 2, 2},      {"a\0xa\0b"sv, "a\0b"sv, 3, 0},
+        {"aababab", "abab", 1, 1},
+        {"abc", "abc", 0, 0},
+        {"abc", "abcd", -1, -1},
+        {"abc", "Abc", -1, -1},
+        {"abc", "", -1, 0},
+        {"", "", -1, -1},
+        {"x\0ab"sv, "ab", 2, 2},
+        {"a\0xa\0b"sv, "a\0b"sv, 3, 0},
         {"xxa\0"sv, "a\0b"sv, -1, -1},
     };
     for (const auto& c : cases) {

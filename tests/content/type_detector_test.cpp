@@ -42,7 +42,9 @@ protected:
         const auto size = static_cast<i32>(bytes.size());
         host_.present(std::move(bytes), options);
         ctype_destroy_detector(std::exchange(detector_, nullptr), host_.context());
-        ASSERT_EQ(ctype_create_detector(&detector_, host_.stream().handle(), host_.object().name(), size, *index_, host_.context()), RES_OK);
+        ASSERT_EQ(ctype_create_detector(&detector_, host_.stream().handle(), host_.object().name(), size,
+                                        *index_, host_.context()),
+                  RES_OK);
     }
 
     ContentType detect(std::string bytes, const ScanOptions& options = {}) {
@@ -90,9 +92,12 @@ TEST_F(Typing, ClassifiesTextByItsWords) {
         {"two blocks after a frame", PROSE + FRAME + block + block, CT_HTML},
         {"a tag before the code", PROSE + word(w::tag_script) + ">" + JAVASCRIPT, CT_HTML},
         {"a tag after the code", JAVASCRIPT + word(w::tag_script) + ">", CT_JAVASCRIPT},
-        {"a tag that is written", PROSE + word(w::dot_write) + "('" + word(w::tag_script) + ">')", CT_JAVASCRIPT},
-        {"two tags before the code", PROSE + word(w::tag_head) + ">" + word(w::tag_body) + ">" + JAVASCRIPT, CT_HTML},
-        {"quoted tags", "'" + word(w::tag_head) + "' + '" + word(w::tag_body) + "';" + JAVASCRIPT, CT_JAVASCRIPT},
+        {"a tag that is written", PROSE + word(w::dot_write) + "('" + word(w::tag_script) + ">')",
+         CT_JAVASCRIPT},
+        {"two tags before the code", PROSE + word(w::tag_head) + ">" + word(w::tag_body) + ">" + JAVASCRIPT,
+         CT_HTML},
+        {"quoted tags", "'" + word(w::tag_head) + "' + '" + word(w::tag_body) + "';" + JAVASCRIPT,
+         CT_JAVASCRIPT},
         {"code words inside a link", PROSE + "<a href=x>" + JAVASCRIPT, CT_NONE},
         {"a code word inside another word", PROSE + "medi" + word(w::eval), CT_NONE},
         {"a code word that ends a comment", PROSE + word(w::function) + " -->", CT_NONE},
@@ -101,8 +106,10 @@ TEST_F(Typing, ClassifiesTextByItsWords) {
         {"a tied vote", VBSCRIPT + JAVASCRIPT, CT_JAVASCRIPT},
         {"a batch file", "@" + word(w::echo_off) + "\n" + PROSE, CT_VBSCRIPT},
         {"nothing but comment lines", repeat("' " + PROSE, 30), CT_VBSCRIPT},
-        {"strings that look like comment lines", repeat("'\xE4\x01\xE4';\n", 3000) + JAVASCRIPT, CT_JAVASCRIPT},
-        {"an Internet shortcut", "\n\n " + PROSE + "[" + word(w::internetshortcut) + "]\n" + PROSE + PROSE, CT_VBSCRIPT},
+        {"strings that look like comment lines", repeat("'\xE4\x01\xE4';\n", 3000) + JAVASCRIPT,
+         CT_JAVASCRIPT},
+        {"an Internet shortcut", "\n\n " + PROSE + "[" + word(w::internetshortcut) + "]\n" + PROSE + PROSE,
+         CT_VBSCRIPT},
     };
     for (const auto& [what, bytes, type, options] : CASES) EXPECT_EQ(detect(bytes, options), type) << what;
 }
@@ -113,7 +120,8 @@ TEST_F(Typing, LooksBeyondTheHead) {
         {"a foreign format", "%PDF-" + JAVASCRIPT, CT_NONE, {.name = "a.js"}},
         {"code in the tail", padded("", 3 * HEAD, JAVASCRIPT), CT_JAVASCRIPT},
         {"an excluded tail", padded("", HEAD) + padded(word(w::bracket_adblock), HEAD), CT_EXCLUDED},
-        {"code after a blank head", repeat(" ", 2 * HEAD - 100) + padded(JAVASCRIPT, HEAD + 99), CT_JAVASCRIPT},
+        {"code after a blank head", repeat(" ", 2 * HEAD - 100) + padded(JAVASCRIPT, HEAD + 99),
+         CT_JAVASCRIPT},
         {"code after a head that is not blank", padded("", HEAD) + padded(JAVASCRIPT, 2 * HEAD), CT_NONE},
         {"an extension", PROSE, CT_VBSCRIPT, {.name = "A.VBS"}},
         {"a name that is only an extension", PROSE, CT_NONE, {.name = ".js"}},
