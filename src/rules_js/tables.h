@@ -1,0 +1,14 @@
+// The tables of the JavaScript rule set, in the order in which they run.
+#pragma once
+
+#include "rules/runner.h"
+
+namespace zq {
+
+extern const RuleTable JS_INJECTED_AND_PACKED_RULES;
+extern const RuleTable JS_OBFUSCATED_DROPPER_RULES;
+
+extern const RuleTable JS_SCATTERED_STRING_RULES;
+extern const RuleTable JS_ENCODED_PAYLOAD_RULES;
+
+}  // namespace zq
