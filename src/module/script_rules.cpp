@@ -7,6 +7,7 @@
 #include "env/facts.h"
 #include "module/exclusions.h"
 #include "module/stage.h"
+#include "rules_js/rules.h"
 
 namespace zq {
 namespace {
@@ -14,7 +15,9 @@ namespace {
 constexpr i32 ANALYSIS_LENGTH_MIN = 13;
 
 // The set of the content type comes before those that serve several types.
-constexpr std::initializer_list<Stage> RULE_SETS = {};
+constexpr std::initializer_list<Stage> RULE_SETS = {
+    {jsrules_walk, only(CT_JAVASCRIPT)},
+};
 
 bool keeps_comments(const ScanContext& context) {
     return context.subtype == SUBTYPE_LARGE_MARKED || context.content_type == CT_HTML ||
