@@ -1,0 +1,51 @@
+// Cuts a script into tokens, one ahead of the parser. It works on bytes, copies nothing and decodes nothing.
+//
+// Scripts come out of pages and out of other scripts' strings, so beyond white space and comments it skips
+// the markup "<!--" (with the rest of its line), "-->", "<![cdata[", "<!" and "]]>", and it accepts a string
+// between escaped quotes.
+#pragma once
+
+#include "core/span.h"
+#include "js/syntax_error.h"
+#include "js/token.h"
+
+namespace zq {
+
+struct JsLexer {
+    TextSpan source;
+    i32 index;  // the end of the token consumed last, however far the lookahead reaches
+    JsToken lookahead;
+    bool in_escaped_quotes;  // from a string that opens with \" until one closes with an escaped quote
+    JsSyntaxError first_error;
+};
+
+// Scans the token at the index into the lookahead. When the bytes make no token, the lookahead stays as it
+// is and the index moves to where the scan stopped.
+bool js_scan_lookahead(JsLexer& lexer);
+
+// Consumes the lookahead and scans the next one.
+inline bool js_read_token(JsLexer& lexer) {
+    lexer.index = lexer.lookahead.end;
+    return js_scan_lookahead(lexer);
+}
+
+// Consumes the regular expression whose '/' is ahead. Only the parser can tell it from a division.
+bool js_scan_regexp(JsLexer& lexer, JsToken* out);
+
+// Moves the index over the white space and comments before the lookahead, and answers it.
+inline i32 js_skip_comments(JsLexer& lexer) {
+    lexer.index = std::max(lexer.index, lexer.lookahead.gap_end);
+    return lexer.index;
+}
+
+inline TextSpan js_get_token_text(const JsLexer& lexer, const JsToken& token) {
+    return {lexer.source.ptr + token.start, token.end - token.start};
+}
+
+// Always false, for the caller to return.
+inline bool js_set_syntax_error(JsLexer& lexer, JsMessage message, i32 index) {
+    if (lexer.first_error.message == JS_MSG_NONE) lexer.first_error = {message, index};
+    return false;
+}
+
+}  // namespace zq

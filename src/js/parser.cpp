@@ -1,0 +1,118 @@
+#include "js/parser.h"
+
+#include "js/parser_state.h"
+
+namespace zq {
+namespace {
+
+// Most scripts of a page are tiny, so the arena and the batches of nodes start small.
+constexpr u32 ARENA_BLOCK_SIZE = 0x2000;
+constexpr u32 ARENA_GROWTH = 0x10000;
+constexpr size_t BATCH_SIZE_MIN = 16;
+constexpr size_t BATCH_SIZE_MAX = 2048;
+
+// A failed attempt may have read to the end of the script, so this also bounds the time.
+constexpr i32 RETRIES_MAX = 20;
+
+JsMessage describe_unexpected(JsTokenType type) {
+    switch (type) {
+        case JS_TOKEN_EOF: return JS_MSG_UNEXPECTED_END;
+        case JS_TOKEN_IDENTIFIER: return JS_MSG_UNEXPECTED_IDENTIFIER;
+        case JS_TOKEN_NUMERIC: return JS_MSG_UNEXPECTED_NUMBER;
+        case JS_TOKEN_STRING: return JS_MSG_UNEXPECTED_STRING;
+        default: return JS_MSG_UNEXPECTED_TOKEN;
+    }
+}
+
+bool may_retry(const JsParser& parser) {
+    return !parser.out_of_memory && parser.failed_elements <= RETRIES_MAX &&
+           parser.assignment_depth < JS_MAX_ASSIGN_DEPTH;
+}
+
+void js_parse_program_elements(JsParser& parser, JsChildren& elements) {
+    if (!js_parse_directives(parser, elements)) {
+        ++parser.failed_elements;
+        return;
+    }
+    while (parser.lexer.index < parser.lexer.source.len && !js_match(parser, JS_TOKEN_EOF)) {
+        if (elements.add(js_parse_source_element(parser))) continue;
+        ++parser.failed_elements;
+        if (!may_retry(parser)) return;
+    }
+}
+
+JsNode* js_parse_program(JsParser& parser) {
+    if (!js_scan_lookahead(parser.lexer)) {
+        ++parser.failed_elements;
+        return nullptr;
+    }
+    const i32 start = js_skip_comments(parser.lexer);
+    JsChildren elements;
+    js_parse_program_elements(parser, elements);
+    if (!elements.first || parser.out_of_memory) return nullptr;
+    return js_create_node(parser, JS_NODE_PROGRAM, start, elements);
+}
+
+}  // namespace
+
+bool js_set_unexpected_error(JsParser& parser, const JsToken& token) {
+    if (token.type == JS_TOKEN_RESERVED || token.type == JS_TOKEN_LET) return true;
+    return js_set_syntax_error(parser.lexer, describe_unexpected(token.type), token.start);
+}
+
+JsNode* js_read_unexpected(JsParser& parser) {
+    const JsToken token = parser.lexer.lookahead;
+    return js_read_token(parser) && js_set_unexpected_error(parser, token) ? &parser.nothing : nullptr;
+}
+
+bool js_store_name(JsParser& parser, StringMap& map, TextSpan name, u16 value) {
+    if (failed(js_add_map_key(map, name, value, parser.arena, *parser.host))) parser.out_of_memory = true;
+    return !parser.out_of_memory;
+}
+
+bool js_add_spare_nodes(JsParser& parser) {
+    parser.batch_size = std::clamp(2 * parser.batch_size, BATCH_SIZE_MIN, BATCH_SIZE_MAX);
+    JsNode* nodes = js_allocate<JsNode>(parser, parser.batch_size);
+    if (nodes) parser.spare_nodes = {nodes, parser.batch_size};
+    return nodes != nullptr;
+}
+
+Status js_create_parser(JsParser** out, const HostContext& host) {
+    auto* parser = host_new<JsParser>(host);
+    if (!parser) return RES_OUT_OF_MEMORY;
+    parser->arena = host_create_pool(ARENA_BLOCK_SIZE, ARENA_GROWTH, HOST_POOL_FLAGS, host);
+    if (!parser->arena) {
+        host_free(parser, host);
+        return RES_OUT_OF_MEMORY;
+    }
+    parser->host = &host;
+    parser->allow_in = true;
+    *out = parser;
+    return RES_OK;
+}
+
+void js_destroy_parser(JsParser* parser, const HostContext& host) {
+    if (!parser) return;
+    host_destroy_pool(parser->arena, host);
+    host_free(parser, host);
+}
+
+Status js_parse_script(JsParser& parser, TextSpan script) {
+    parser.lexer.source = script;
+    parser.root = js_parse_program(parser);
+    return parser.out_of_memory ? RES_OUT_OF_MEMORY : RES_OK;
+}
+
+JsNode* js_get_root(const JsParser& parser) {
+    return parser.root;
+}
+
+i32 js_get_failed_elements(const JsParser& parser) {
+    return parser.failed_elements;
+}
+
+JsSyntaxError js_get_first_error(const JsParser& parser) {
+    return parser.lexer.first_error;
+}
+
+}  // namespace zq
