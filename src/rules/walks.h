@@ -122,6 +122,11 @@ inline TextSpan first_long_string(TextSpan text, i32 length) {
     return quoted_strings(text).find([length](TextSpan string) { return string.len >= length; });
 }
 
+// The first quoted string that makes up at least `share` percent of `whole` bytes.
+inline TextSpan first_dominant_string(TextSpan text, i32 share, i32 whole) {
+    return first_long_string(text, (share * whole + 99) / 100);
+}
+
 struct Neighbours {
     i32 left;
     i32 right;

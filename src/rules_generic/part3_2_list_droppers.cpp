@@ -1,4 +1,5 @@
 // Downloaders that keep their code in one long list, or hide it among library code.
+#include "rules/techniques.h"
 #include "rules_generic/shapes.h"
 #include "rules_generic/tables.h"
 
@@ -233,13 +234,8 @@ constexpr Rule RULES[] = {
     }},
     // An executable carried as hexadecimal text, written to disk and run in the last lines.
     {20293, 27, [](const RuleView& v) {
-        if (!between(v.length, 16385, 262143) || v.digits <= v.length / 2) return false;
-        const Pos program = v.first(w::n4d5a90);
-        const Pos run = v.first_of({w::dot_run, w::dot_exec}, program);
-        return run - program > v.length / 2 && v.length - run < 200 &&
-               v.has_seq(40, {w::createobject, w::wscript, w::shell}, run - 1024) &&
-               v.has_all({w::dot_write, w::close, w::dot_run}, run - 1024, run) &&
-               count_class(v.window(program, 1024), CC_HEXDIGIT) == 1024;
+        const Pos run = run_of_hex_executable(v);
+        return v.has(w::dot_run, run - 1024, run);
     }},
     // The salt remover of 60145 with a list of salted words.
     {60150, 31, [](const RuleView& v) {

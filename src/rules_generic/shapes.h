@@ -23,11 +23,6 @@ inline i32 punctuation_share(const RuleView& v, TextSpan members) {
     return percent(v.bytes(members), v.punctuation);
 }
 
-// The first quoted string that makes up at least `share` percent of `whole` bytes.
-inline TextSpan first_dominant_string(TextSpan text, i32 share, i32 whole) {
-    return first_long_string(text, (share * whole + 99) / 100);
-}
-
 // The plus signs with a quote at most two bytes away on either side, in a window of the content.
 i32 count_quoted_pluses(const RuleView& v, i32 from, i32 length);
 // Whether 2 KB from each inner fifth of the content hold more than `count` of them.
