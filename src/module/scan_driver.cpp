@@ -6,6 +6,7 @@
 #include "module/instance.h"
 #include "module/script_rules.h"
 #include "module/stage.h"
+#include "rules_wsh/rules.h"
 
 namespace zq {
 namespace {
@@ -16,6 +17,7 @@ constexpr i32 KIND_NAME_SIZE = 31;
 constexpr std::initializer_list<Stage> STAGES = {
     {scan_run_script_rules, all_but(CT_VBSCRIPT), SWITCH_SCRIPT_RULES},
     {fact_scan_url, only(CT_PDF_LINK)},
+    {wshrules_walk, only(CT_HTML, CT_VBSCRIPT, CT_XML_PART), SWITCH_WSH_RULES},
 };
 
 bool is_markup(ContentType type) {

@@ -7,6 +7,7 @@
 #include "env/facts.h"
 #include "module/exclusions.h"
 #include "module/stage.h"
+#include "rules_generic/rules.h"
 #include "rules_js/rules.h"
 
 namespace zq {
@@ -17,6 +18,7 @@ constexpr i32 ANALYSIS_LENGTH_MIN = 13;
 // The set of the content type comes before those that serve several types.
 constexpr std::initializer_list<Stage> RULE_SETS = {
     {jsrules_walk, only(CT_JAVASCRIPT)},
+    {genrules_walk, all_but(CT_XML_PART)},
 };
 
 bool keeps_comments(const ScanContext& context) {

@@ -80,7 +80,9 @@ public:
     Pos last(WordId word, Pos to) const;
     // The first occurrence with no letter on the WB_ sides.
     Pos whole(WordId word, Pos from = 0, u8 sides = WB_LEFT | WB_RIGHT) const;
-    i32 count_whole(WordList words, u8 sides = WB_LEFT | WB_RIGHT) const { return kw_count_whole_words(index_, slot_, text, words, sides); }
+    i32 count_whole(WordList words, u8 sides = WB_LEFT | WB_RIGHT) const {
+        return kw_count_whole_words(index_, slot_, text, words, sides);
+    }
     i32 ifs() const { return kw_count_left_bounded_pair(index_, slot_, text); }
     i32 loops() const { return kw_count_whole_word_pair(index_, slot_, text); }
     i32 distinct_words() const { return kw_count_distinct(index_, slot_); }

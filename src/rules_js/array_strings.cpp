@@ -12,7 +12,9 @@ constexpr i32 ELEMENT_LENGTH_MAX = 12;
 class ArrayReader {
 public:
     ArrayReader(TextSpan code, std::span<u8> buffer)
-        : rest_(code), buffer_(buffer.data()), capacity_(static_cast<i32>(buffer.size())),
+        : rest_(code),
+          buffer_(buffer.data()),
+          capacity_(static_cast<i32>(buffer.size())),
           used_(text_find_byte({buffer_, capacity_}, 0)) {}
 
     bool read_arrays() {

@@ -61,7 +61,8 @@ Pos assigned_value(const RuleView& v, Pos position) {
     return equals + 1 + text_skip_class(v.rest(equals + 1), CC_SPACE);
 }
 
-JoinedOperands join_operands(TextSpan uses, TextSpan definitions, std::span<ConcatOperand> operands, std::span<u8> buffer) {
+JoinedOperands join_operands(TextSpan uses, TextSpan definitions, std::span<ConcatOperand> operands,
+                             std::span<u8> buffer) {
     const i32 count = text_split_concat_operands(uses, operands);
     const std::span<ConcatOperand> found = operands.first(static_cast<size_t>(count));
     text_resolve_concat_operands(definitions, found);

@@ -11,7 +11,9 @@ constexpr std::string_view BASE64_SCRIPT = "dmfy";
 constexpr std::string_view QUOTED_BASE64_SCRIPT = "Qdmfy";
 
 // The text has as many of the one byte as of the other.
-inline bool balanced(const RuleView& v, u8 open, u8 close) { return v.bytes(open) == v.bytes(close); }
+inline bool balanced(const RuleView& v, u8 open, u8 close) {
+    return v.bytes(open) == v.bytes(close);
+}
 
 // No letter stands right before or after the `length` bytes at `position`.
 inline bool stands_alone(const RuleView& v, i32 position, i32 length) {
@@ -21,8 +23,8 @@ inline bool stands_alone(const RuleView& v, i32 position, i32 length) {
 // How many of the words occur in `hay`.
 i32 count_words_held(const RuleView& v, TextSpan hay, WordList words);
 
-// The declaration at or after `from` is longer than `min_gap`, and one of the next three pairs of declarations
-// lies about as far apart and before `limit`.
+// The declaration at or after `from` is longer than `min_gap`, and one of the next three pairs of
+// declarations lies about as far apart and before `limit`.
 bool has_evenly_spaced_vars(const RuleView& v, Pos from, i32 min_gap, i32 tolerance, Pos limit = INT32_MAX);
 
 // A name of 2 to 5 bytes that is assigned eval, or the start of that word, and where the word stands.
@@ -50,6 +52,7 @@ struct JoinedOperands {
     i32 operand_count;
     TextSpan text;  // in the caller's buffer
 };
-JoinedOperands join_operands(TextSpan uses, TextSpan definitions, std::span<ConcatOperand> operands, std::span<u8> buffer);
+JoinedOperands join_operands(TextSpan uses, TextSpan definitions, std::span<ConcatOperand> operands,
+                             std::span<u8> buffer);
 
 }  // namespace zq

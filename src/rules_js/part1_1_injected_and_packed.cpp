@@ -68,7 +68,8 @@ i32 brace_distance(TextSpan code) {
     return 0;
 }
 
-// Whether more than 40 of the first 50 functions are about as long as the first and follow a statement or comment.
+// Whether more than 40 of the first 50 functions are about as long as the first and follow a statement or
+// comment.
 bool has_uniform_functions(const RuleView& v, i32 start) {
     i32 first_body = 0;
     i32 hits = 0;
@@ -101,7 +102,9 @@ bool has_uniform_functions(const RuleView& v, i32 start) {
 bool has_repeated_run(const RuleView& v, i32 start) {
     for (i32 i = start; i <= start + 3000; i += 1000) {
         const TextSpan later = v.window(i + 1000, 100);
-        if (v.at(i) == v.at(i + 1) && v.at(i) == v.at(i + 100) && later.len == 100 && later == v.window(i, 100)) return true;
+        if (v.at(i) == v.at(i + 1) && v.at(i) == v.at(i + 100) && later.len == 100 &&
+            later == v.window(i, 100))
+            return true;
     }
     return false;
 }
@@ -129,15 +132,19 @@ bool registers_leading_function(const RuleView& v) {
 Detection extension_injects_script(const RuleView& v) {
     if (!between(v.length, 513, 4095)) return {};
     const Pos address = v.seq(46, {w::document, w::location, w::href, w::return_});
-    const Pos scheme = v.seq(78, {w::indexof, w::http_colon_slash_slash, w::https_colon_slash_slash, w::return_}, address);
+    const Pos scheme =
+        v.seq(78, {w::indexof, w::http_colon_slash_slash, w::https_colon_slash_slash, w::return_}, address);
     const Pos create = v.seq(15, {w::createelement, w::script}, scheme);
     const Pos append = v.seq(32, {w::document, w::body, w::unset_716, w::appendchild}, create);
     if (!append) return {};
-    const bool names_browser = (v.has(w::chrome, 0, 100) && !v.has(w::firefox, 0, 100)) || v.has_all({w::unset_1603, w::firefox}, v.length / 2);
+    const bool names_browser = (v.has(w::chrome, 0, 100) && !v.has(w::firefox, 0, 100)) ||
+                               v.has_all({w::unset_1603, w::firefox}, v.length / 2);
     if (!names_browser || !registers_leading_function(v)) return {};
 
     const i32 span = *(append - create);
-    if (v.seq(span, {w::function, w::unset_1086, w::dot_js, w::appendchild, w::replace}, create) < append && v.has(w::script, create, append)) return {60037, 47};
+    if (v.seq(span, {w::function, w::unset_1086, w::dot_js, w::appendchild, w::replace}, create) < append &&
+        v.has(w::script, create, append))
+        return {60037, 47};
     const Pos decoder = v.seq(span, {w::function, w::function, w::function}, create);
     const Pos replace = v.first(w::replace, decoder);
     const bool packed = between(span, 1025, 3071) && stats_count_digits(v.window(create, span)) >= 301 &&

@@ -33,8 +33,10 @@ Detection evaluates_filtered_array(const RuleView& v) {
     if (v.length < 4097) return {};
     const i32 number_tests = v.count(w::isnan);
     const i32 functions = v.count(w::function_blank);
-    if (!between(number_tests, 1, 2) || v.count(w::isfinite) != number_tests || !v.counts(w::eval, 1, 3)) return {};
-    if (!v.has(w::parsefloat) || !between(functions, 5, 14) || !v.counts(w::return_, 4, functions - 1)) return {};
+    if (!between(number_tests, 1, 2) || v.count(w::isfinite) != number_tests || !v.counts(w::eval, 1, 3))
+        return {};
+    if (!v.has(w::parsefloat) || !between(functions, 5, 14) || !v.counts(w::return_, 4, functions - 1))
+        return {};
     if (!roughly_balanced(v, '[', ']') && !roughly_balanced(v, '(', ')')) return {};
 
     Pos start = v.seq(200, {w::function, w::eval, w::function});
@@ -49,8 +51,8 @@ Detection evaluates_filtered_array(const RuleView& v) {
     if (std::max({v.bytes('['), v.bytes('('), v.bytes('"')}) < 1025) return {};
 
     if (v.digits > v.length / 4 && v.length >= 8193) return {20141, 27};
-    const bool of_strings = v.punctuation > v.length / 2 && v.bytes('"') > v.length / 4 && v.bytes("()") < 100 &&
-                            v.punctuation > 2 * v.letters && v.length < 16384;
+    const bool of_strings = v.punctuation > v.length / 2 && v.bytes('"') > v.length / 4 &&
+                            v.bytes("()") < 100 && v.punctuation > 2 * v.letters && v.length < 16384;
     return of_strings ? Detection{20142, 27} : Detection{};
 }
 
@@ -111,7 +113,8 @@ Detection runs_pieces_through_alias(const RuleView& v) {
     const Pos again = v.find_bytes(after, v.length - 6 - after, name);
     if (v.at(again - 1) == '[' && v.at(again + name.len) == ']') return {20178, 27};
     if (v.length > 1024 && is_called_in_tail(v, name, 1024)) return {20207, 27};
-    return is_used_as_index(v.slice(alias.position + 4, v.length - 1), name) ? Detection{20178, 27} : Detection{};
+    return is_used_as_index(v.slice(alias.position + 4, v.length - 1), name) ? Detection{20178, 27}
+                                                                             : Detection{};
 }
 
 // One obfuscator's names all have this length and begin with 'a'.
@@ -145,7 +148,8 @@ bool builds_objects_from_generated_name(const RuleView& v) {
     if (!between(global, 10, 50) || !(attempt > v.length / 2 && handler - global >= 4097)) return false;
     if (!between(handler - attempt, v.length / 6, v.length / 3) || !brackets_balanced(v)) return false;
     if (!between(v.bytes('\''), v.length / 6, v.length / 4) || !between(v.bytes('['), 10, 20)) return false;
-    if (v.bytes("<>") > 5 || !v.counts(w::catch_, 1, 3) || v.count(w::try_) != v.count(w::catch_)) return false;
+    if (v.bytes("<>") > 5 || !v.counts(w::catch_, 1, 3) || v.count(w::try_) != v.count(w::catch_))
+        return false;
     if (!between(v.digits, 300, v.length / 8) || v.punctuation <= v.length / 3) return false;
     if (!between(v.letters, v.length / 4, v.punctuation)) return false;
 
@@ -182,7 +186,9 @@ Detection picks_characters_by_prototype(const RuleView& v) {
     if (!between(v.digits, 200, v.length / 10) || v.punctuation <= v.length / 4) return {};
     if (!between(v.bytes('\''), v.length / 10, v.length / 6)) return {};
     const i32 named = v.count(w::function_blank);
-    if (!between(v.count(w::this_, 0, handler), 1, 4) || !between(named, 1, 5) || v.count(w::function) < named) return {};
+    if (!between(v.count(w::this_, 0, handler), 1, 4) || !between(named, 1, 5) ||
+        v.count(w::function) < named)
+        return {};
     if (!v.has_seq(80, {w::function, w::string, w::prototype, w::return_, w::charat})) return {20167, 2};
     return {v.count(w::function) > named ? 20167u : 20176u, 27};
 }
@@ -192,7 +198,8 @@ bool downloads_in_plain_sight(const RuleView& v) {
     const Pos start = v.first(w::var_blank);
     const Pos handler = v.first(w::catch_, start);
     if (!(start <= 49 && handler - start > v.length - 300)) return false;
-    if (v.count(w::activexobject, start, handler) != 1 || v.count(w::wscript_shell, start, handler) != 1) return false;
+    if (v.count(w::activexobject, start, handler) != 1 || v.count(w::wscript_shell, start, handler) != 1)
+        return false;
     if (!v.has_all({w::dot_exe, w::run, w::send}, start, handler)) return false;
     Pos open = start;
     for (i32 pass = 0; pass < 3; ++pass) {
@@ -208,7 +215,8 @@ bool downloads_in_plain_sight(const RuleView& v) {
 Detection escapes_strings_for_prototype(const RuleView& v) {
     if (!between(v.length, 1024, 4096) || !between(v.length, v.size / 4, v.size / 2 + 2048)) return {};
     const Pos handler = v.first(w::catch_);
-    if (!(handler > v.length - 200) || !brackets_balanced(v) || v.bytes("<>") > 10 || v.bytes('\'') > 10) return {};
+    if (!(handler > v.length - 200) || !brackets_balanced(v) || v.bytes("<>") > 10 || v.bytes('\'') > 10)
+        return {};
     const i32 named = v.count(w::function_blank);
     const i32 anonymous = v.count(w::function) - named;
     if (!between(v.count(w::this_, 0, handler), 1, 7) || !between(named, 1, 5) || anonymous < 0) return {};
@@ -223,9 +231,9 @@ Detection escapes_strings_for_prototype(const RuleView& v) {
         v.punctuation > v.length / 3 && anonymous <= 2 && between(indexes, 25, 200)) {
         return {20182, 27};
     }
-    if (v.length > v.size - 100 && between(v.digits, v.bytes('+') - 10, 2 * calls) && v.punctuation > v.length / 4 &&
-        anonymous <= 4 && between(indexes, 25, 150) && between(calls, 70, 200) &&
-        between(calls, indexes, v.bytes('"') + 20)) {
+    if (v.length > v.size - 100 && between(v.digits, v.bytes('+') - 10, 2 * calls) &&
+        v.punctuation > v.length / 4 && anonymous <= 4 && between(indexes, 25, 150) &&
+        between(calls, 70, 200) && between(calls, indexes, v.bytes('"') + 20)) {
         return {20184, 27};
     }
     return {20182, 2};
@@ -245,14 +253,16 @@ bool evaluates_hex_string(const RuleView& v) {
     while (is_hex_digit(before.at(open))) --open;
     if (before.at(open) != '"') return false;
     const Pos start = (v.position_of(before) + open - 50).at_least(0);
-    return between(run - start, 2000, 3000) && v.has_seq(40, {w::function_paren, w::var_blank, w::var_blank}, start);
+    return between(run - start, 2000, 3000) &&
+           v.has_seq(40, {w::function_paren, w::var_blank, w::var_blank}, start);
 }
 
 bool downloads_in_last_try_block(const RuleView& v) {
     if (!between(v.length, 2048, 4096)) return false;
     const Pos run = v.first(w::run);
     const Pos handler = v.first(w::catch_, v.length - 500);
-    if (!(handler > v.length - 200 && handler - run > v.length / 2) || !v.has(w::this_, run, handler)) return false;
+    if (!(handler > v.length - 200 && handler - run > v.length / 2) || !v.has(w::this_, run, handler))
+        return false;
     if (!(v.first(w::send, v.first(w::open, v.first(w::try_, run))) < handler)) return false;
     i32 at_line_start = 0;
     for (const i32 declaration : v.occurrences(w::var_blank, 0, handler - 1)) {
@@ -270,7 +280,8 @@ bool downloads_in_last_try_block(const RuleView& v) {
 Pos find_wrapper_function(const RuleView& v, Pos end) {
     for (const i32 start : v.occurrences(w::function, (end > 4096 ? v.length - 3000 : 0) + 8)) {
         const u8 before = v.at(start - 1);
-        if ((before != '(' && before != '!') || is_letter(v.at(start - 2)) || is_letter(v.at(start + 8))) continue;
+        if ((before != '(' && before != '!') || is_letter(v.at(start - 2)) || is_letter(v.at(start + 8)))
+            continue;
         if (!between(v.count(w::var_blank, start, end), 11, 39)) continue;
         const i32 spaces = text_skip_byte_run(v.window(start + 8, 12), ' ');
         const u8 open = v.at(start + 8 + spaces);
@@ -296,7 +307,9 @@ Detection downloads_in_wrapper_function(const RuleView& v) {
     if (!(end >= 2049 && end > v.length - 200)) return {};
     const i32 functions = v.count(w::function, 0, end);
     if (functions < 2 || !between(v.count(w::return_, 0, end), 1, functions + 4)) return {};
-    if (!v.has(w::math, end) || !v.has(w::wscript, 0, end) || !v.has_seq(30, {w::var_blank, w::pow}, end - 2048)) return {};
+    if (!v.has(w::math, end) || !v.has(w::wscript, 0, end) ||
+        !v.has_seq(30, {w::var_blank, w::pow}, end - 2048))
+        return {};
     const Pos wrapper = find_wrapper_function(v, end);
     const Pos loop = v.seq(130, {w::for_, w::length, w::try_, w::var_blank}, wrapper);
     const i32 variables = v.count(w::var_blank, wrapper, loop);
@@ -307,8 +320,10 @@ Detection downloads_in_wrapper_function(const RuleView& v) {
     const ByteHistogram bytes = histogram_of(declarations);
     const i32 digits = stats_get_digit_count(bytes);
     const bool one_call_each = bytes['['] == bytes[']'] && bytes['\''] == bytes['"'] &&
-                               between(bytes[';'] - bytes['('], -3, 5) && between(bytes[';'] - variables, -3, 3);
-    if (one_call_each && between(digits, 20, 150) && between(bytes['='], variables, 3 * variables)) return {20186, 27};
+                               between(bytes[';'] - bytes['('], -3, 5) &&
+                               between(bytes[';'] - variables, -3, 3);
+    if (one_call_each && between(digits, 20, 150) && between(bytes['='], variables, 3 * variables))
+        return {20186, 27};
     if (one_call_each && between(digits, declarations.len / 5, declarations.len / 2) &&
         between(bytes['='] - variables, -2, 3)) {
         return {20187, 27};
@@ -320,15 +335,18 @@ Detection downloads_in_wrapper_function(const RuleView& v) {
 Pos find_late_try(const RuleView& v, i32 after) {
     for (const i32 attempt : v.occurrences(w::try_, std::max(v.length - v.length / 5, after) + 1)) {
         const u8 before = v.at(attempt - 1);
-        if ((before <= ' ' || before == ';') && attempt + 3 < v.length && v.at(attempt + 3) <= '{') return attempt;
+        if ((before <= ' ' || before == ';') && attempt + 3 < v.length && v.at(attempt + 3) <= '{')
+            return attempt;
     }
     return {};
 }
 
 bool calls_own_string_method(const RuleView& v) {
-    if (!between(v.length, 4096, 7168) || v.letters <= v.length / 2 || v.punctuation <= v.length / 6) return false;
+    if (!between(v.length, 4096, 7168) || v.letters <= v.length / 2 || v.punctuation <= v.length / 6)
+        return false;
     const i32 assignments = v.bytes('=');
-    if (v.bytes('+') <= 50 || assignments <= 80 || assignments <= std::min(v.bytes('"'), v.bytes('\'')) / 2) return false;
+    if (v.bytes('+') <= 50 || assignments <= 80 || assignments <= std::min(v.bytes('"'), v.bytes('\'')) / 2)
+        return false;
     if (v.bytes('(') <= 100 || v.bytes('[') < 21 || !brackets_balanced(v)) return false;
     const Pos prototype = v.seq(20, {w::function_blank, w::string, w::prototype});
     const Pos result = v.first(w::return_, prototype);

@@ -26,21 +26,27 @@ bool has_if_line(TextSpan code) {
 
 Pos find_closing_catch(const RuleView& v) {
     for (const i32 handler : v.occurrences(w::catch_, v.length - 1024)) {
-        if (v.at(handler - 1) != '"' && stands_alone(v, handler, 5) && is_near_line_start(v, handler)) return handler;
+        if (v.at(handler - 1) != '"' && stands_alone(v, handler, 5) && is_near_line_start(v, handler))
+            return handler;
     }
     return {};
 }
 
 Pos find_try_of(const RuleView& v, Pos handler) {
     for (const i32 attempt : v.occurrences(w::try_, v.length / 2, handler)) {
-        if (stands_alone(v, attempt, 3) && between(handler - attempt, 300, 3000) && is_near_line_start(v, attempt)) return attempt;
+        if (stands_alone(v, attempt, 3) && between(handler - attempt, 300, 3000) &&
+            is_near_line_start(v, attempt))
+            return attempt;
     }
     return {};
 }
 
 Pos find_object_after_if(const RuleView& v, Pos limit) {
-    for (Pos object = v.seq(25, {w::var_blank, w::new_blank}); object <= limit; object = v.seq(25, {w::var_blank, w::new_blank}, object + 4)) {
-        if (!is_letter(v.at(object - 1)) && object >= 201 && object > v.length / 4 && has_if_line(v.window(object - 400, 400))) return object;
+    for (Pos object = v.seq(25, {w::var_blank, w::new_blank}); object <= limit;
+         object = v.seq(25, {w::var_blank, w::new_blank}, object + 4)) {
+        if (!is_letter(v.at(object - 1)) && object >= 201 && object > v.length / 4 &&
+            has_if_line(v.window(object - 400, 400)))
+            return object;
     }
     return {};
 }
@@ -49,7 +55,8 @@ Detection spreads_methods_over_arrays(const RuleView& v) {
     if (!between(v.length, 2048, 8192) || v.bytes('"') < 101) return {};
     if (!between(v.bytes('"'), v.bytes(','), 5 * v.bytes(','))) return {};
     const Pos end = v.first(w::catch_, v.length - 1024);
-    if (!between(v.count(w::var_blank, 0, end), 5, 19) || !between(v.count(w::new_blank, 0, end), 2, 19)) return {};
+    if (!between(v.count(w::var_blank, 0, end), 5, 19) || !between(v.count(w::new_blank, 0, end), 2, 19))
+        return {};
     if (!between(v.count(w::this_, 0, end), 1, 9) || !between(v.count(w::try_, 0, end), 1, 9)) return {};
     const Pos handler = find_closing_catch(v);
     const Pos attempt = find_try_of(v, handler);
@@ -61,17 +68,20 @@ Detection spreads_methods_over_arrays(const RuleView& v) {
     if (!jsrules_read_array_strings(v.slice(attempt, handler), buffer)) return {};
     const TextSpan gathered(buffer, sizeof buffer);
     if (text_find_byte(gathered, 0) <= 10) return {};
-    const i32 methods = count_words_held(v, gathered, {w::open, w::write, w::savetofile, w::close, w::send, w::type, w::position});
+    const i32 methods = count_words_held(
+        v, gathered, {w::open, w::write, w::savetofile, w::close, w::send, w::type, w::position});
     if (methods >= 4) return {20189, 27};
     return methods == 3 ? Detection{20189, 2} : Detection{};
 }
 
 // The end of a function's head that is followed by an addition to the prototype of strings or objects.
 Pos find_prototype_extension(const RuleView& v) {
-    return v.seq_of(20, {{w::function_blank, w::string, w::prototype}, {w::function_blank, w::object, w::prototype}});
+    return v.seq_of(
+        20, {{w::function_blank, w::string, w::prototype}, {w::function_blank, w::object, w::prototype}});
 }
 
-// Collects the names in sums like `a + b + c` from the last two thirds of the text. Returns the part of `out` used.
+// Collects the names in sums like `a + b + c` from the last two thirds of the text. Returns the part of `out`
+// used.
 std::span<TextSpan> collect_added_names(const RuleView& v, std::span<TextSpan> out) {
     const i32 start = v.length / 3;
     const i32 end = v.length - 50;
@@ -111,7 +121,8 @@ TextSpan string_after_name(TextSpan code, TextSpan name) {
 
 bool adds_up_named_pieces(const RuleView& v) {
     if (!between(v.length, 3072, 8192) || v.digits >= 500 || !between(v.bytes(')'), 40, 300)) return false;
-    if (!between(v.bytes(']'), 10, 200) || !between(v.bytes('+'), 40, 300) || !between(v.bytes('='), 60, 250)) return false;
+    if (!between(v.bytes(']'), 10, 200) || !between(v.bytes('+'), 40, 300) || !between(v.bytes('='), 60, 250))
+        return false;
     if (!between(v.bytes(';'), 20, 200) || !between(v.bytes('"'), 100, 400)) return false;
     const Pos prototype = find_prototype_extension(v);
     if (!v.has_all({w::return_, w::this_}, prototype, prototype + 1024)) return false;
@@ -126,7 +137,9 @@ bool adds_up_named_pieces(const RuleView& v) {
         std::ranges::copy(piece, buffer + used);
         used += piece.len;
     }
-    return count_words_held(v, {buffer, used}, {w::wscript, w::shell, w::createobject, w::responsebody, w::savetofile, w::http, w::msxml2, w::adodb_stream, w::run, w::expandenvironmentstrings}) > 6;
+    return count_words_held(v, {buffer, used},
+                            {w::wscript, w::shell, w::createobject, w::responsebody, w::savetofile, w::http,
+                             w::msxml2, w::adodb_stream, w::run, w::expandenvironmentstrings}) > 6;
 }
 
 // The layouts that make it worth resolving a script's concatenations.
@@ -134,9 +147,13 @@ bool may_add_up_pieces(const RuleView& v) {
     if (v.bytes('%') > 70 && v.has_seq(50, {w::function_blank, w::eval})) {
         const i32 evals = v.count(w::eval);
         const i32 unescapes = v.count(w::unescape);
-        if ((evals > 3 && unescapes > 3) || (evals >= 8 && unescapes >= 1 && v.count(w::function) > 7) || v.has(w::prototype)) return true;
+        if ((evals > 3 && unescapes > 3) || (evals >= 8 && unescapes >= 1 && v.count(w::function) > 7) ||
+            v.has(w::prototype))
+            return true;
     }
-    if (v.bytes('+') > 100 && v.bytes('"') > 200 && v.bytes('[') >= 16 && v.bytes('.') < 10 && v.count(w::var_blank) > 15 && v.counts(w::function_blank, 1, 5)) return true;
+    if (v.bytes('+') > 100 && v.bytes('"') > 200 && v.bytes('[') >= 16 && v.bytes('.') < 10 &&
+        v.count(w::var_blank) > 15 && v.counts(w::function_blank, 1, 5))
+        return true;
     if (v.bytes('(') > 35 && find_prototype_extension(v)) return true;
     return v.first(w::var_blank) == 0 && v.count(w::var_blank, 0, 1024) >= 41;
 }
@@ -148,9 +165,13 @@ bool concatenates_downloader_words(const RuleView& v) {
     ConcatOperand operands[128];
     u8 buffer[1024];
     const i32 third = v.length / 3;
-    const JoinedOperands joined = join_operands(v.rest(third), v.text.first(v.length - third), operands, buffer);
+    const JoinedOperands joined =
+        join_operands(v.rest(third), v.text.first(v.length - third), operands, buffer);
     return joined.operand_count > 50 && joined.text.len > 100 &&
-           count_words_held(v, joined.text, {w::wscript, w::shell, w::createobject, w::responsebody, w::savetofile, w::http, w::msxml2, w::adodb_stream, w::run, w::expandenvironmentstrings, w::percent_temp_percent}) >= 6;
+           count_words_held(
+               v, joined.text,
+               {w::wscript, w::shell, w::createobject, w::responsebody, w::savetofile, w::http, w::msxml2,
+                w::adodb_stream, w::run, w::expandenvironmentstrings, w::percent_temp_percent}) >= 6;
 }
 
 // Of the first 20 lines that assign a long string, those whose variable is never mentioned again.
@@ -173,8 +194,10 @@ bool decodes_base64_variable(const RuleView& v) {
                         v.bytes(',') >= 201 && v.bytes('"') > 800;
     const bool joined = joins >= 1001 && std::max(v.bytes('\''), v.bytes('"')) + 200 > 2 * joins;
     if (!listed && !joined) return false;
-    if (v.count(w::function) >= 2 || !v.has_any({w::eval, w::dot_run}) || !decodes_base64_through_dom(v)) return false;
-    const TextSpan name = text_find_name_token(v.rest(assigned_value(v, v.whole(w::text, v.length / 2, WB_RIGHT) + 4)));
+    if (v.count(w::function) >= 2 || !v.has_any({w::eval, w::dot_run}) || !decodes_base64_through_dom(v))
+        return false;
+    const TextSpan name =
+        text_find_name_token(v.rest(assigned_value(v, v.whole(w::text, v.length / 2, WB_RIGHT) + 4)));
     if (name.len >= 25) return false;
     const Pos quote = v.find_bytes(v.find_bytes(0, v.length / 2, name) + name.len, 100, "'");
     return v.length - quote > 10 && v.matches(quote + 1, BASE64_SCRIPT);
@@ -189,7 +212,8 @@ bool starts_with_key_number(TextSpan text) {
 
 bool keeps_key_in_underscore(const RuleView& v) {
     if (!between(v.length, 1024, 5000)) return false;
-    if (v.count(w::var_blank, 0, v.length / 2) >= 11 || v.count(w::catch_) >= 6 || v.count(w::unescape) != 1) return false;
+    if (v.count(w::var_blank, 0, v.length / 2) >= 11 || v.count(w::catch_) >= 6 || v.count(w::unescape) != 1)
+        return false;
     const Pos decoder = v.seq(80, {w::function_blank, w::return_, w::unescape});
     if (!(decoder > v.length - 100) || v.has(w::function_blank, decoder)) return false;
     if (!v.has_all({w::activexobject, w::open, w::send, w::write}, 0, decoder)) return false;
@@ -244,7 +268,8 @@ bool interleaves_letter_strings(const RuleView& v) {
     for (i32 seen = 1; seen < strings / 4; ++seen) {
         const Pos next = v.first(w::var_blank, previous + gap - 50);
         if (!(next < global && next - previous <= gap + 50)) return false;
-        if (v.count(w::var_blank, previous + 4, next - 4) >= 2 || v.has(w::function, previous, next)) return false;
+        if (v.count(w::var_blank, previous + 4, next - 4) >= 2 || v.has(w::function, previous, next))
+            return false;
         previous = next;
     }
     return v.has(w::eva, v.length - 300, global) || find_pattern(v.slice(v.length - 300, global - 3), "Qe");
@@ -255,9 +280,11 @@ bool evaluates_joined_codes(const RuleView& v) {
     const i32 start = std::max(v.length - 4096, 0);
     const Pos join = v.first(w::join, v.length - 200);
     if (!(join > v.length - 100) || !between(v.count(w::eval, start, join), 4, 6)) return false;
-    for (Pos name = v.seq(30, {w::window, w::document}, start); join - name >= 2049; name = v.seq(30, {w::window, w::document}, name + 1)) {
-        if (v.at(name - 1) == '"' && v.seq(40, {w::eval, w::eval, w::fromcharcode}, name) < join && v.count(w::function, name, join) == 1 &&
-            between(v.count(w::var_blank, name, join), 3, 6) && between(v.count(w::substring, name, join), 1, 4)) {
+    for (Pos name = v.seq(30, {w::window, w::document}, start); join - name >= 2049;
+         name = v.seq(30, {w::window, w::document}, name + 1)) {
+        if (v.at(name - 1) == '"' && v.seq(40, {w::eval, w::eval, w::fromcharcode}, name) < join &&
+            v.count(w::function, name, join) == 1 && between(v.count(w::var_blank, name, join), 3, 6) &&
+            between(v.count(w::substring, name, join), 1, 4)) {
             return true;
         }
     }
@@ -266,14 +293,17 @@ bool evaluates_joined_codes(const RuleView& v) {
 
 bool unescapes_long_argument(const RuleView& v) {
     if (!between(v.length, 4096, 8192) || v.length >= v.size / 2) return false;
-    if (v.bytes('\\') <= v.length / 3 || v.bytes('x') <= v.length / 3 || v.digits <= v.length - 1024) return false;
+    if (v.bytes('\\') <= v.length / 3 || v.bytes('x') <= v.length / 3 || v.digits <= v.length - 1024)
+        return false;
     const Pos start = v.first(w::var_blank);
     if (!(start <= 299 && v.first(w::function) > start) || !v.counts(w::var_blank, 1, 14)) return false;
     const Pos decode = v.seq(80, {w::replace, w::unescape}, start);
     const Pos run = v.first(w::dot_run, decode);
     if (!v.has_all({w::wscript, w::createobject, w::activexobject}, start, decode)) return false;
     if (!(run > v.length - 500 && between(run - decode, v.length / 2, v.length - 1024))) return false;
-    if (!v.has_all({w::dot_exe, w::sleep}, run) || v.has(w::dot_run, start, run - 3) || v.count(w::dot_run, run) != 2) return false;
+    if (!v.has_all({w::dot_exe, w::sleep}, run) || v.has(w::dot_run, start, run - 3) ||
+        v.count(w::dot_run, run) != 2)
+        return false;
     const Pos length = find_pattern(v.slice(decode, run + 4), "\"))A;");
     const TextSpan argument = v.window(decode, length + 1);
     return length > v.length / 2 && between(count_byte(argument, '%'), length / 20, length / 10) &&
@@ -290,10 +320,14 @@ bool declares_unused_string(const RuleView& v, TextSpan declaration, TextSpan la
 
 bool pads_with_unused_string(const RuleView& v) {
     if (!between(v.length, 50001, 69999) || std::max(v.bytes('"'), v.bytes('\'')) < 4001) return false;
-    if (blocks_balanced(v) || !v.has(w::eval) || v.has(w::function) || v.count(w::var_blank) >= 10) return false;
-    if (!v.has(w::createelement, v.first(w::activexobject, v.first(w::expandenvironmentstrings, v.first(w::activexobject))))) return false;
+    if (blocks_balanced(v) || !v.has(w::eval) || v.has(w::function) || v.count(w::var_blank) >= 10)
+        return false;
+    if (!v.has(w::createelement,
+               v.first(w::activexobject, v.first(w::expandenvironmentstrings, v.first(w::activexobject)))))
+        return false;
     for (const Neighbours pair : neighbours(v.occurrences(w::var_blank))) {
-        if (between(v.length - pair.gap(), 18001, 21999)) return declares_unused_string(v, v.slice(pair.left, pair.right), v.rest(pair.right));
+        if (between(v.length - pair.gap(), 18001, 21999))
+            return declares_unused_string(v, v.slice(pair.left, pair.right), v.rest(pair.right));
     }
     return false;
 }
@@ -301,12 +335,15 @@ bool pads_with_unused_string(const RuleView& v) {
 bool concatenates_method_names(const RuleView& v) {
     if (!between(v.length, 2049, 16383) || v.bytes('+') < 61 || v.bytes('=') < 81) return false;
     if (std::max(v.bytes('"'), v.bytes('\'')) < 181 || !v.has(w::unescape, v.length / 4)) return false;
-    if (!is_quote(v.at(v.seq_of(40, {{w::replace, w::wscript}, {w::replace, w::percent_temp_percent}}) - 1))) return false;
+    if (!is_quote(v.at(v.seq_of(40, {{w::replace, w::wscript}, {w::replace, w::percent_temp_percent}}) - 1)))
+        return false;
     ConcatOperand operands[256];
     u8 buffer[2048];
     const i32 cut = v.length - v.length / 3;
     const TextSpan joined = join_operands(v.rest(cut), v.text.first(cut), operands, buffer).text;
-    return count_words_held(v, joined, {w::activexobject, w::expandenvironmentstrings, w::function, w::position, w::replace, w::shell, w::send, w::open, w::unset_836}) >= 2;
+    return count_words_held(v, joined,
+                            {w::activexobject, w::expandenvironmentstrings, w::function, w::position,
+                             w::replace, w::shell, w::send, w::open, w::unset_836}) >= 2;
 }
 
 // The word's first occurrence opens a string that is an argument of replace.
@@ -328,9 +365,12 @@ i32 count_calls(TextSpan code, TextSpan name) {
 
 bool calls_decoder_often(const RuleView& v) {
     if (!between(v.length, 2049, 8191) || v.bytes('"') < 51 || v.bytes('+') < 31) return false;
-    if (!v.has_any({w::activexobject, w::savetofile, w::createtextfile}) || v.count(w::var_blank, 0, 2048) <= 20) return false;
+    if (!v.has_any({w::activexobject, w::savetofile, w::createtextfile}) ||
+        v.count(w::var_blank, 0, 2048) <= 20)
+        return false;
     for (const i32 function : v.occurrences(w::function, 1)) {
-        const Pos end = v.seq(1024, {w::charcodeat, w::substring, w::charcodeat, w::fromcharcode, w::substring}, function);
+        const Pos end = v.seq(
+            1024, {w::charcodeat, w::substring, w::charcodeat, w::fromcharcode, w::substring}, function);
         if (!end) break;
         if (end - function >= 1024 || v.count(w::charcodeat, function, end) != 3) continue;
         const TextSpan name = text_find_name_token(v.window(function + 8, 50));

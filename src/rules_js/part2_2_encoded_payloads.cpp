@@ -24,7 +24,8 @@ i32 count_evaluated_functions(const RuleView& v) {
         const TextSpan name = evaluated_name(v, run);
         if (name.empty()) continue;
         if (between(name.len, 3, 9)) {
-            for (const i32 function : v.occurrences(w::function)) definitions += is_function_named(v, function, name) ? 1 : 0;
+            for (const i32 function : v.occurrences(w::function))
+                definitions += is_function_named(v, function, name) ? 1 : 0;
         }
         if (++names == 5) break;
     }
@@ -46,7 +47,9 @@ bool evaluates_twice_decoded(const RuleView& v) {
     const TextSpan name = find_twice_applied_name(v);
     if (name.empty()) return false;
     for (const i32 function : v.occurrences(w::function)) {
-        if (is_function_named(v, function, name)) return v.has_all({w::fromcharcode, w::push, w::substring, w::charat}, function, v.first(w::return_, function));
+        if (is_function_named(v, function, name))
+            return v.has_all({w::fromcharcode, w::push, w::substring, w::charat}, function,
+                             v.first(w::return_, function));
     }
     return false;
 }
@@ -61,7 +64,8 @@ bool decodes_base64_in_prototype(const RuleView& v) {
     if (!between(v.length, 4096, 20480) || !balanced(v, '[', ']') || !balanced(v, '(', ')')) return false;
     const i32 quotes = v.bytes('"');
     if (quotes <= v.digits || !between(v.digits, 100, v.length / 15)) return false;
-    if (!between(v.bytes(','), quotes / 4, quotes / 2) || !v.has(w::abcdefghijklmnopqrstuvwxyz012345)) return false;
+    if (!between(v.bytes(','), quotes / 4, quotes / 2) || !v.has(w::abcdefghijklmnopqrstuvwxyz012345))
+        return false;
     const Pos start = v.first(w::var_blank);
     const Pos handler = v.first(w::catch_, start);
     if (!(start <= 99 && handler - start > v.length / 2)) return false;
@@ -76,7 +80,8 @@ bool decodes_base64_in_prototype(const RuleView& v) {
         if (!end) break;
         const i32 strings = v.count(w::string, method + 10, end);
         if (between(end - method, 500, 2048) && strings > 0 &&
-            (v.count(w::fromcharcode, method, end) == strings - 1 || v.count(w::fromchar, method, end) > strings)) {
+            (v.count(w::fromcharcode, method, end) == strings - 1 ||
+             v.count(w::fromchar, method, end) > strings)) {
             return true;
         }
         from = method + 1;
@@ -85,7 +90,9 @@ bool decodes_base64_in_prototype(const RuleView& v) {
 }
 
 Detection decodes_leading_base64(const RuleView& v) {
-    if (v.length <= 16384 || !v.has(w::var_blank) || !v.has_any({w::eval, w::dot_run}) || !decodes_base64_through_dom(v)) return {};
+    if (v.length <= 16384 || !v.has(w::var_blank) || !v.has_any({w::eval, w::dot_run}) ||
+        !decodes_base64_through_dom(v))
+        return {};
     const Pos property = v.whole(w::text, 0, WB_RIGHT);
     if (!(property > v.length - v.length / 5)) return {};
     const TextSpan name = text_find_name_token(v.rest(assigned_value(v, property + 4)));
@@ -97,8 +104,10 @@ Detection decodes_leading_base64(const RuleView& v) {
 
 bool decrypts_with_repeating_key(const RuleView& v) {
     if (!between(v.length, 2049, 8191) || !v.has(w::activexobject)) return false;
-    const Pos from_hex = v.seq(2048, {w::function, w::length, w::parseint, w::substr, w::fromcharcode, w::return_});
-    const Pos decrypt = v.seq(2048, {w::function, w::charcodeat, w::length, w::fromcharcode, w::charcodeat, w::return_});
+    const Pos from_hex =
+        v.seq(2048, {w::function, w::length, w::parseint, w::substr, w::fromcharcode, w::return_});
+    const Pos decrypt =
+        v.seq(2048, {w::function, w::charcodeat, w::length, w::fromcharcode, w::charcodeat, w::return_});
     if (!(from_hex != decrypt)) return false;
     bool remainder = false;
     bool exclusive_or = false;
@@ -123,15 +132,22 @@ bool concatenates_after_global(const RuleView& v) {
         ConcatOperand operands[100];
         u8 buffer[2048];
         const TextSpan joined = join_operands(v.rest(global), v.slice(0, global), operands, buffer).text;
-        return joined.len > 512 && count_words_held(v, joined, {w::percent_temp_percent, w::dot_exe, w::shell, w::run, w::savetofile, w::adodb_stream}) >= 4;
+        return joined.len > 512 && count_words_held(v, joined,
+                                                    {w::percent_temp_percent, w::dot_exe, w::shell, w::run,
+                                                     w::savetofile, w::adodb_stream}) >= 4;
     }
     return false;
 }
 
 bool picks_from_long_string(const RuleView& v) {
-    if (v.length < 2049 || !v.has_all({w::var_blank, w::math}) || !v.has_any({w::charat, w::charcodeat})) return false;
-    const bool random_name = v.has_seq(50, {w::charat, w::floor, w::random}) && v.has_seq(100, {w::function, w::return_, w::expandenvironmentstrings}) && v.has(w::split);
-    if (!random_name && !(v.has_seq(50, {w::charcodeat, w::floor, w::length}) && v.has_all({w::eval, w::fromcharcode}))) return false;
+    if (v.length < 2049 || !v.has_all({w::var_blank, w::math}) || !v.has_any({w::charat, w::charcodeat}))
+        return false;
+    const bool random_name = v.has_seq(50, {w::charat, w::floor, w::random}) &&
+                             v.has_seq(100, {w::function, w::return_, w::expandenvironmentstrings}) &&
+                             v.has(w::split);
+    if (!random_name &&
+        !(v.has_seq(50, {w::charcodeat, w::floor, w::length}) && v.has_all({w::eval, w::fromcharcode})))
+        return false;
     for (const i32 declaration : v.occurrences(w::var_blank, 0, 1023)) {
         if (text_parse_name_value(v.rest(declaration + 4)).value.len > 1024) return true;
     }
@@ -198,7 +214,8 @@ bool evaluates_function_in_string(const RuleView& v) {
     if (!between(v.length, 65536, 262144)) return false;
     const Pos loop = v.seq(30, {w::eval, w::function, w::for_});
     if (!(loop < 1024 || loop > v.length - 1024) || v.count(w::eval) >= 5) return false;
-    if (!v.has_seq(40, {w::substr, w::length, w::substr}) || !v.has_all({w::charcodeat, w::charat})) return false;
+    if (!v.has_seq(40, {w::substr, w::length, w::substr}) || !v.has_all({w::charcodeat, w::charat}))
+        return false;
     bool passed = false;
     bool assigned = false;
     i32 quoted = 0;
@@ -236,7 +253,8 @@ i32 count_base64_functions(const RuleView& v) {
     for (Pos data = v.seq(40, {w::function_blank, w::var_blank}); data;) {
         const Pos next = v.first(w::var_blank, data + 1);
         const Pos result = v.first(w::return_, data);
-        const bool decodes = next - data > 4096 && between(result - next, 1, 1023) && v.has(w::base64, next, result);
+        const bool decodes =
+            next - data > 4096 && between(result - next, 1, 1023) && v.has(w::base64, next, result);
         if (decodes) ++functions;
         data = v.seq(40, {w::function_blank, w::var_blank}, decodes ? result : data + 1);
     }

@@ -21,9 +21,11 @@ TextSpan skip_token(TextSpan text) {
 
 SwitchClass wshrules_classify_switch(TextSpan text) {
     if (kw_starts_with_string(text, t::dash_w)) return SWITCH_WINDOW_STYLE;
-    if (kw_starts_with_string(text, t::dash_ex) || kw_starts_with_string(text, t::dash_ep)) return SWITCH_EXECUTION_POLICY;
+    if (kw_starts_with_string(text, t::dash_ex) || kw_starts_with_string(text, t::dash_ep))
+        return SWITCH_EXECUTION_POLICY;
     if (kw_starts_with_string(text, t::dash_nop)) return SWITCH_NO_PROFILE;
-    if (kw_starts_with_string(text, t::dash_e_blank) || kw_starts_with_string(text, t::dash_enc)) return SWITCH_ENCODED_COMMAND;
+    if (kw_starts_with_string(text, t::dash_e_blank) || kw_starts_with_string(text, t::dash_enc))
+        return SWITCH_ENCODED_COMMAND;
     return SWITCH_UNKNOWN;
 }
 

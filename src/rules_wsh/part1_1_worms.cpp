@@ -19,8 +19,10 @@ bool executes_decoded_variable(const RuleView& v, Pos execute) {
     for (const TextSpan equals : {"=", " =", "= ", " = "}) {
         u8 statement[72];
         u8* end = statement;
-        for (const TextSpan piece : {v.slice(open + 1, close), equals, decoder, TextSpan("(")}) end = std::ranges::copy(piece, end).out;
-        if (is_named_early(v, TextSpan(statement, static_cast<i32>(end - statement)).first(48), 1000)) return true;
+        for (const TextSpan piece : {v.slice(open + 1, close), equals, decoder, TextSpan("(")})
+            end = std::ranges::copy(piece, end).out;
+        if (is_named_early(v, TextSpan(statement, static_cast<i32>(end - statement)).first(48), 1000))
+            return true;
     }
     return false;
 }
@@ -38,17 +40,23 @@ TextSpan name_assigned_from(const RuleView& v, Pos split) {
     return before >= 1 && last - before < 149 ? v.slice(before + 1, last + 1) : TextSpan();
 }
 
-// The array that a script of few literals splits its data into and walks up to its UBound; empty for any other.
+// The array that a script of few literals splits its data into and walks up to its UBound; empty for any
+// other.
 TextSpan walked_array_name(const RuleView& v) {
     if (v.length <= 20000 || !between(v.bytes('"'), 1, 32)) return {};
     const Pos execute = v.seq(1000, {w::split, w::ubound, w::next, w::execute});
-    if (!(execute > v.length - v.length / 10) || (v.bytes('"') >= 15 && !v.has(w::adodb_stream, execute))) return {};
+    if (!(execute > v.length - v.length / 10) || (v.bytes('"') >= 15 && !v.has(w::adodb_stream, execute)))
+        return {};
     const Pos split = v.first(w::split, execute - 1000);
     const TextSpan array = name_assigned_from(v, split);
     const TextSpan bound = v.rest(v.first(w::ubound, split) + 6);
-    const TextSpan rest = bound.from(bound.offset_of(std::find_if(bound.begin(), bound.first(10).end(), is_name)));
+    const TextSpan rest =
+        bound.from(bound.offset_of(std::find_if(bound.begin(), bound.first(10).end(), is_name)));
     const i32 length = text_skip_class(rest.first(150), CC_NAME);
-    return bound.len - rest.len < 10 && length < std::min(rest.len, 150) && contains(array, rest.first(length)) ? array : TextSpan();
+    return bound.len - rest.len < 10 && length < std::min(rest.len, 150) &&
+                   contains(array, rest.first(length))
+               ? array
+               : TextSpan();
 }
 
 // Whether the first two double quotes of the text are more than `length` bytes apart.

@@ -22,7 +22,8 @@ bool function_name_recurs(const RuleView& v, Pos function) {
     const TextSpan header = v.window(function + 8, 12);
     const TextSpan rest = header.from(header.offset_of(std::ranges::find_if(header, is_letter)));
     const i32 letters = text_skip_class(rest, CC_LETTER);
-    return letters >= 6 && (letters == rest.len || v.find_bytes(v.position_of(rest) + letters, 20, rest.first(letters - 1)));
+    return letters >= 6 &&
+           (letters == rest.len || v.find_bytes(v.position_of(rest) + letters, 20, rest.first(letters - 1)));
 }
 
 // The end of the last function of a script that splits 40 KB of data and executes it.
@@ -30,7 +31,8 @@ Pos end_of_split_crypter(const RuleView& v) {
     const Pos split = v.first(w::split);
     if (!(split > 40960)) return {};
     const Pos end = v.first(w::end_function, split);
-    const Pos function = v.seq(80, {w::next, w::execute, w::function}, v.first(w::chr, v.first(w::ubound, split)));
+    const Pos function =
+        v.seq(80, {w::next, w::execute, w::function}, v.first(w::chr, v.first(w::ubound, split)));
     return v.seq(150, {w::for_, w::mid}, function) < end ? end : Pos();
 }
 
@@ -49,7 +51,8 @@ bool opens_with_alphabet(const RuleView& v) {
 bool later_function_is_called_first(const RuleView& v, Pos function) {
     for (i32 tried = 0; tried < 2; ++tried) {
         function = v.first(w::function, v.first(w::end_function, function + 1) + 10);
-        if (v.length - function > 20 && is_named_early(v, wshrules_find_name(v.window(function + 8, 20)), 50)) return true;
+        if (v.length - function > 20 && is_named_early(v, wshrules_find_name(v.window(function + 8, 20)), 50))
+            return true;
     }
     return false;
 }

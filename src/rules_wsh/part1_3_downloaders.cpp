@@ -19,7 +19,8 @@ bool opens_list(TextSpan text, const CallArguments& split, i32 min, i32 max) {
            count_if(text, [separator](u8 byte) { return is_quote(byte) && byte != separator; }) == 1;
 }
 
-// Whether one of the first `tries` procedures, each from an opening word to the next closing one, passes the test.
+// Whether one of the first `tries` procedures, each from an opening word to the next closing one, passes the
+// test.
 template <typename Test>
 bool has_procedure(const RuleView& v, WordId opening, WordId closing, i32 tries, Test test) {
     Pos end = 0;
@@ -34,21 +35,28 @@ bool has_procedure(const RuleView& v, WordId opening, WordId closing, i32 tries,
 bool has_copying_function_and_fetching_sub(const RuleView& v) {
     const auto copies = [&v](Pos start, Pos end) {
         return end - start > v.length / 8 && end - start < 2048 &&
-               std::ranges::all_of(WordList{w::createobject, w::getfile, w::openastextstream, w::createtextfile, w::dot_write}, [&](WordId word) { return v.count(word, start, end) == 1; });
+               std::ranges::all_of(WordList{w::createobject, w::getfile, w::openastextstream,
+                                            w::createtextfile, w::dot_write},
+                                   [&](WordId word) { return v.count(word, start, end) == 1; });
     };
     const auto fetches = [&v](Pos start, Pos end) {
         const i32 opens = v.count(w::open, start, end);
-        return end - start > v.length / 8 && end - start < v.length / 3 && between(v.count(w::createobject, start, end), 2, 4) &&
-               v.count(w::wscript, start, end) <= 1 && between(opens, 1, 3) && v.count(w::dot_send, start, end) == opens;
+        return end - start > v.length / 8 && end - start < v.length / 3 &&
+               between(v.count(w::createobject, start, end), 2, 4) && v.count(w::wscript, start, end) <= 1 &&
+               between(opens, 1, 3) && v.count(w::dot_send, start, end) == opens;
     };
-    return has_procedure(v, w::function_blank, w::end_function, v.count(w::function_blank), copies) && v.count(w::end_sub) >= 5 && has_procedure(v, w::sub_blank, w::end_sub, v.count(w::end_sub), fetches);
+    return has_procedure(v, w::function_blank, w::end_function, v.count(w::function_blank), copies) &&
+           v.count(w::end_sub) >= 5 &&
+           has_procedure(v, w::sub_blank, w::end_sub, v.count(w::end_sub), fetches);
 }
 
-// How often the name occurs from a position on, overlapping occurrences included, with a test of the byte after it.
+// How often the name occurs from a position on, overlapping occurrences included, with a test of the byte
+// after it.
 template <typename Test>
 i32 count_uses(const RuleView& v, TextSpan name, Pos from, Test follows) {
     i32 uses = 0;
-    for (Pos use = v.find_bytes(from, v.length, name); use; use = v.find_bytes(use + 1, v.length, name)) uses += follows(v.at(use + name.len));
+    for (Pos use = v.find_bytes(from, v.length, name); use; use = v.find_bytes(use + 1, v.length, name))
+        uses += follows(v.at(use + name.len));
     return uses;
 }
 
@@ -58,7 +66,8 @@ bool reversing_decoder_is_used_throughout(const RuleView& v) {
         const Pos end = v.first(w::end_function, start + 9);
         if (v.has_all({w::for_, w::step, w::strreverse, w::mid, w::asc}, start, end)) {
             const TextSpan name = wshrules_find_call_name(v.slice(start + 9, start + 100));
-            return v.length - start > 100 && name.len > 5 && count_uses(v, name, end + 1, [](u8) { return true; }) > 100;
+            return v.length - start > 100 && name.len > 5 &&
+                   count_uses(v, name, end + 1, [](u8) { return true; }) > 100;
         }
         start = v.first(w::function_blank, end + 13);
     }
@@ -85,7 +94,8 @@ bool opens_with_payload_variable(const RuleView& v) {
     }
     const Pos first = v.first(w::var_blank);
     const TextSpan statement = v.window(first, 30);
-    return count_if(statement, is_quote) >= 1 && count_byte(statement, '=') == 1 && count_byte(statement, '[') == 1 && v.first(w::http, first) - first < 1024;
+    return count_if(statement, is_quote) >= 1 && count_byte(statement, '=') == 1 &&
+           count_byte(statement, '[') == 1 && v.first(w::http, first) - first < 1024;
 }
 
 // Tiny literals that are joined at the top, and more than sixteen longer ones that begin with a zero.
@@ -98,7 +108,8 @@ bool has_tiny_and_numbered_literals(const RuleView& v, Pos function) {
         return start > 3 && (v.at(start - 2) == '+' || v.matches(start - 3, "+ "));
     });
     return (single > 6 || (single > 3 && joined > 3) || (tiny > 4 && joined > 1)) &&
-           quoted_strings(v.rest(1)).count([](TextSpan literal) { return literal.len > 8 && literal[0] == '0'; }) > 16;
+           quoted_strings(v.rest(1)).count(
+               [](TextSpan literal) { return literal.len > 8 && literal[0] == '0'; }) > 16;
 }
 
 // Among the first five long functions, one decodes, one fetches and one saves.
@@ -127,7 +138,10 @@ bool has_downloader_functions(const RuleView& v) {
 
 // A downloader that starts its file through three or more batch files, written close together by this chain.
 bool writes_batch_files(const RuleView& v, i32 span, WordList words) {
-    if (!(v.first(w::on_error_resume_next) < 50) || v.digits >= 150 || !v.has_seq(200, {w::dot_open, w::dot_write, w::dot_savetofile}) || !v.has_seq(250, {w::opentextfile, w::writeline, w::copy, w::close})) return false;
+    if (!(v.first(w::on_error_resume_next) < 50) || v.digits >= 150 ||
+        !v.has_seq(200, {w::dot_open, w::dot_write, w::dot_savetofile}) ||
+        !v.has_seq(250, {w::opentextfile, w::writeline, w::copy, w::close}))
+        return false;
     const Pos first = v.seq(span, words, 1);
     Pos last;
     i32 chains = 0;

@@ -8,30 +8,45 @@ namespace {
 // A downloader that spells the names of its objects in Chr calls.
 bool spells_objects_with_chr(const RuleView& v) {
     const auto is_sprinkled = [&v](i32 count) { return between(stats_get_percent(count, v.length), 3, 9); };
-    return between(v.length, 2049, 16383) && v.has_all({w::wscript, w::function, w::savetofile}) && v.has_seq(15, {w::createobject, w::chr_paren}) &&
-           (is_sprinkled(v.bytes('+')) || is_sprinkled(v.bytes('&'))) && is_sprinkled(v.count(w::chr_paren)) &&
-           between(wshrules_count_whole_word_triple(v), 1, 3) && wshrules_count_left_bounded_word(v) < 10;
+    return between(v.length, 2049, 16383) && v.has_all({w::wscript, w::function, w::savetofile}) &&
+           v.has_seq(15, {w::createobject, w::chr_paren}) &&
+           (is_sprinkled(v.bytes('+')) || is_sprinkled(v.bytes('&'))) &&
+           is_sprinkled(v.count(w::chr_paren)) && between(wshrules_count_whole_word_triple(v), 1, 3) &&
+           wshrules_count_left_bounded_word(v) < 10;
 }
 
 // Five ways in which a dropper arranges its base64 executable, its file name and its shell.
 bool starts_embedded_program(const RuleView& v, Pos program, Pos name) {
     if (name > 10 && v.at(name - 4) == '.' && v.has(w::dot_vbs, name - 10, name - 4)) return true;
-    if (between(name - v.seq(200, {w::wscript, w::createobject, w::wscript_shell, w::startup}), 1, 49) && v.first(w::wscript_shell, program) - program > v.length / 2) return true;
+    if (between(name - v.seq(200, {w::wscript, w::createobject, w::wscript_shell, w::startup}), 1, 49) &&
+        v.first(w::wscript_shell, program) - program > v.length / 2)
+        return true;
     const Pos shell = v.first(w::wscript_shell);
-    if (v.seq(100, {w::copy, w::startup, w::dot_vbs}) > v.length - v.length / 10 && v.first(w::expandenvironmentstrings, shell) - shell > v.length / 2) return true;
-    if (name - program > v.length / 2 && v.seq(50, {w::createobject, w::filesystemobject}, name - 500) < name + 500 && v.has_all({w::getspecialfolder, w::wscript_shell}, name - 500, name + 500)) return true;
+    if (v.seq(100, {w::copy, w::startup, w::dot_vbs}) > v.length - v.length / 10 &&
+        v.first(w::expandenvironmentstrings, shell) - shell > v.length / 2)
+        return true;
+    if (name - program > v.length / 2 &&
+        v.seq(50, {w::createobject, w::filesystemobject}, name - 500) < name + 500 &&
+        v.has_all({w::getspecialfolder, w::wscript_shell}, name - 500, name + 500))
+        return true;
     const Pos stream = v.first(w::adodb_stream);
-    return name > v.length / 2 && v.count(w::tvqqaamaaaaeaaaa) >= 2 && v.seq(50, {w::createobject, w::wscript, w::shell}) < 1024 && stream > v.length / 2 &&
-           v.has_seq(200, {w::dot_open, w::dot_open, w::dot_write, w::dot_write, w::savetofile, w::savetofile}, stream) && v.count(w::dot_exe, stream, v.seq(20, {w::wscript, w::sleep}, stream)) >= 2;
+    return name > v.length / 2 && v.count(w::tvqqaamaaaaeaaaa) >= 2 &&
+           v.seq(50, {w::createobject, w::wscript, w::shell}) < 1024 && stream > v.length / 2 &&
+           v.has_seq(200,
+                     {w::dot_open, w::dot_open, w::dot_write, w::dot_write, w::savetofile, w::savetofile},
+                     stream) &&
+           v.count(w::dot_exe, stream, v.seq(20, {w::wscript, w::sleep}, stream)) >= 2;
 }
 
-// One of the opening bytes begins, within the first 31, unbroken data that lasts a tenth of the text and at least
-// a kilobyte, and the word comes only after that tenth.
+// One of the opening bytes begins, within the first 31, unbroken data that lasts a tenth of the text and at
+// least a kilobyte, and the word comes only after that tenth.
 bool opens_with_unbroken_data(const RuleView& v, TextSpan text, TextSpan openers, WordId code) {
     if (text.len < 1024) return false;
-    const i32 open = text.offset_of(std::find_first_of(text.begin() + 1, text.begin() + 31, openers.begin(), openers.end()));
+    const i32 open = text.offset_of(
+        std::find_first_of(text.begin() + 1, text.begin() + 31, openers.begin(), openers.end()));
     const TextSpan tenth = text.first(text.len / 10);
-    return open <= 30 && !contains(text.first(std::max(1024, tenth.len)).from(open), " ") && !v.holds(tenth, code) && !contains(tenth.from(open + 1), "'");
+    return open <= 30 && !contains(text.first(std::max(1024, tenth.len)).from(open), " ") &&
+           !v.holds(tenth, code) && !contains(tenth.from(open + 1), "'");
 }
 
 // A shell script that removes, fetches and starts one binary after another up to its last line.

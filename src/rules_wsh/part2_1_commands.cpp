@@ -8,15 +8,31 @@ namespace {
 // Where a downloader that XORs its file through a text stream names its HTTP client.
 Pos xor_downloader_client(const RuleView& v) {
     if (!between(v.length, 7000, 12000) || stats_get_percent(v.digits, v.length) >= 5) return {};
-    if (!v.counts({{w::scripting_filesystemobject, 1, 1}, {w::xmlhttp, 1, 1}, {w::split, 1, 3}, {w::dot_write, 3, 7}, {w::function_blank, 11, 19}, {w::createtextfile, 1, 1}})) return {};
-    const bool complete = v.has_seq(50, {w::dot_write, w::chr_paren, w::xor_}) && v.has_seq(30, {w::dot_send, w::end_function}) && v.has_seq(100, {w::dot_run, w::end_function}) && v.first(w::on_error_resume_next) > v.length / 2;
-    return complete ? v.first(w::xmlhttp, v.seq(200, {w::scripting_filesystemobject, w::getfile, w::openastextstream})) : Pos();
+    if (!v.counts({{w::scripting_filesystemobject, 1, 1},
+                   {w::xmlhttp, 1, 1},
+                   {w::split, 1, 3},
+                   {w::dot_write, 3, 7},
+                   {w::function_blank, 11, 19},
+                   {w::createtextfile, 1, 1}}))
+        return {};
+    const bool complete = v.has_seq(50, {w::dot_write, w::chr_paren, w::xor_}) &&
+                          v.has_seq(30, {w::dot_send, w::end_function}) &&
+                          v.has_seq(100, {w::dot_run, w::end_function}) &&
+                          v.first(w::on_error_resume_next) > v.length / 2;
+    return complete ? v.first(w::xmlhttp,
+                              v.seq(200, {w::scripting_filesystemobject, w::getfile, w::openastextstream}))
+                    : Pos();
 }
 
 // Many declarations and a few functions around one use of the response body.
 bool is_function_wrapped_downloader(const RuleView& v) {
     const i32 functions = v.count(w::end_function);
-    return functions > 0 && v.counts({{w::dot_savetofile, 1, 1}, {w::split, 1, 3}, {w::dot_write, 1, 2}, {w::dim_blank, 11, v.length / 100 - 1}, {w::function_blank, functions, functions + 4}, {w::responsebody, 1, 4}});
+    return functions > 0 && v.counts({{w::dot_savetofile, 1, 1},
+                                      {w::split, 1, 3},
+                                      {w::dot_write, 1, 2},
+                                      {w::dim_blank, 11, v.length / 100 - 1},
+                                      {w::function_blank, functions, functions + 4},
+                                      {w::responsebody, 1, 4}});
 }
 
 i32 count_loops_over_addresses(const RuleView& v) {
@@ -27,24 +43,31 @@ i32 count_loops_over_addresses(const RuleView& v) {
     return loops;
 }
 
-// A script that is one PowerShell line with an encoded command, started in its last bytes or unbroken to the end.
+// A script that is one PowerShell line with an encoded command, started in its last bytes or unbroken to the
+// end.
 Detection encoded_command_line(const RuleView& v) {
-    if (!between(v.length, 1000, 5000) || stats_get_percent(v.letters, v.length) < 81 || v.bytes(" \r\n") >= 50) return {};
+    if (!between(v.length, 1000, 5000) || stats_get_percent(v.letters, v.length) < 81 ||
+        v.bytes(" \r\n") >= 50)
+        return {};
     const Pos command = v.first(w::powershell);
     const TextSpan switches = v.window(command + 10, 40);
     if (!(command < 100 && command + 1024 < v.length) || v.find_bytes(command + 100, 500, " ")) return {};
-    if (!contains(switches, t::dash_nop) || !contains(switches, t::dash_sta) || !contains(switches, t::dash_enc)) return {};
+    if (!contains(switches, t::dash_nop) || !contains(switches, t::dash_sta) ||
+        !contains(switches, t::dash_enc))
+        return {};
     const Pos start = v.first_of({w::start, w::percent_tilde_f0, w::dot_run}, command);
     if (start > v.length - 200 && stats_get_percent(*(start - command), v.length) > 90) return {20548, 46};
     return contains(v.slice(command + 100, v.length - 10), " ") ? Detection{} : Detection{20549, 46};
 }
 
-// The switches between "powershell" and the next Run, when they hide the window and end in an encoded command.
+// The switches between "powershell" and the next Run, when they hide the window and end in an encoded
+// command.
 CommandLineSwitches hidden_command(const RuleView& v) {
     const Pos command = v.first(w::powershell);
     const Pos run = v.first(w::dot_run, command);
     CommandLineSwitches switches;
-    const bool complete = v.has(w::expandenvironmentstrings, run) && command + 100 < v.length && wshrules_parse_command_line(v.slice(command, run), switches);
+    const bool complete = v.has(w::expandenvironmentstrings, run) && command + 100 < v.length &&
+                          wshrules_parse_command_line(v.slice(command, run), switches);
     return complete && switches.switch1_state == ARGUMENT_HIDDEN ? switches : CommandLineSwitches{};
 }
 
@@ -53,8 +76,10 @@ Detection reversed_script_with_hidden_command(const RuleView& v) {
     const i32 reversals = v.count(w::strreverse);
     const Pos command = v.first(w::powershell);
     const i32 letters = stats_get_percent(v.letters, v.length);
-    if (!(v.first(w::dot_run, command) - command > std::max(200, v.length / 8)) || !between(v.bytes('('), reversals, 5 * reversals) ||
-        !between(v.bytes('&'), reversals, 8 * reversals) || stats_get_percent(v.bytes(')'), v.bytes('&')) <= 60 || letters < 51 ||
+    if (!(v.first(w::dot_run, command) - command > std::max(200, v.length / 8)) ||
+        !between(v.bytes('('), reversals, 5 * reversals) ||
+        !between(v.bytes('&'), reversals, 8 * reversals) ||
+        stats_get_percent(v.bytes(')'), v.bytes('&')) <= 60 || letters < 51 ||
         stats_get_percent(v.punctuation + v.letters, v.length) < (letters >= 71 ? 0 : 71)) {
         return {};
     }

@@ -15,7 +15,8 @@ constexpr RuleFunction WSH_RULE_TABLE[] = {wshrules_run_part1, wshrules_run_part
 Status run_tables(ScanContext* context, ResultList* results, std::initializer_list<RuleTable> tables) {
     if (!rules_can_run(context, results)) return RES_BAD_ARGUMENT;
     if (context->text.len == 0) return RES_OK;
-    return rules_run(context, results, tables, context->content_type == CT_VBSCRIPT ? KW_SLOT_WINSCRIPT : KW_SLOT_ALL);
+    return rules_run(context, results, tables,
+                     context->content_type == CT_VBSCRIPT ? KW_SLOT_WINSCRIPT : KW_SLOT_ALL);
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ Status wshrules_prepare_text(ScanContext* context) {
     fact_set_text_stats(*context->variables, text.len, context->histogram);
     text_join_string_literals(text);
     text_unescape(text);
-    return text.len == 0 ? RES_OK : kw_build_index(*context->keyword_index, KW_SLOT_WINSCRIPT, text, *context->host);
+    return text.len == 0 ? RES_OK
+                         : kw_build_index(*context->keyword_index, KW_SLOT_WINSCRIPT, text, *context->host);
 }
 
 bool wshrules_strip_comment_lines(TextBuffer& text) {
@@ -63,7 +65,8 @@ bool wshrules_strip_comment_lines(TextBuffer& text) {
 }
 
 Status wshrules_run_part1(ScanContext* context, ResultList* results) {
-    return run_tables(context, results, {WSH_WORM_RULES, WSH_CRYPTER_RULES, WSH_DOWNLOADER_RULES, WSH_DROPPER_RULES});
+    return run_tables(context, results,
+                      {WSH_WORM_RULES, WSH_CRYPTER_RULES, WSH_DOWNLOADER_RULES, WSH_DROPPER_RULES});
 }
 
 Status wshrules_run_part2(ScanContext* context, ResultList* results) {

@@ -16,7 +16,10 @@ i32 string_body_length(TextSpan text) {
 }  // namespace
 
 bool CallArguments::are(std::initializer_list<CallArgumentType> types) const {
-    return std::ranges::equal(types, std::span(arg_type, count), [](CallArgumentType wanted, CallArgumentType found) { return wanted == CALL_ARG_NONE || wanted == found; });
+    return std::ranges::equal(types, std::span(arg_type, count),
+                              [](CallArgumentType wanted, CallArgumentType found) {
+                                  return wanted == CALL_ARG_NONE || wanted == found;
+                              });
 }
 
 CallArguments wshrules_parse_call_args(TextSpan text) {
@@ -40,7 +43,9 @@ CallArguments wshrules_parse_call_args(TextSpan text) {
     return call;
 }
 
-TextSpan wshrules_find_name(TextSpan text) { return text_find_name_token(text); }
+TextSpan wshrules_find_name(TextSpan text) {
+    return text_find_name_token(text);
+}
 
 TextSpan wshrules_find_call_name(TextSpan text) {
     const TextSpan rest = text.from(text.offset_of(std::ranges::find_if(text, is_name)));
@@ -54,9 +59,13 @@ TextSpan wshrules_find_number(TextSpan text) {
     return between(digits, 3, 5) ? rest.first(digits) : TextSpan();
 }
 
-i32 wshrules_count_left_bounded_word(const RuleView& v) { return v.count_whole({w::if_blank}, WB_LEFT); }
+i32 wshrules_count_left_bounded_word(const RuleView& v) {
+    return v.count_whole({w::if_blank}, WB_LEFT);
+}
 
-i32 wshrules_count_whole_word_triple(const RuleView& v) { return v.count_whole({w::loop, w::for_, w::wend}); }
+i32 wshrules_count_whole_word_triple(const RuleView& v) {
+    return v.count_whole({w::loop, w::for_, w::wend});
+}
 
 TextSpan sole_name_argument(TextSpan call) {
     const CallArguments arguments = wshrules_parse_call_args(call);

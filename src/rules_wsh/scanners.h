@@ -30,7 +30,8 @@ TextSpan wshrules_find_number(TextSpan text);
 i32 wshrules_count_left_bounded_word(const RuleView& v);
 i32 wshrules_count_whole_word_triple(const RuleView& v);
 
-// Obfuscators put their data into a variable at the very top: whether `name` occurs in the first `length` bytes.
+// Obfuscators put their data into a variable at the very top: whether `name` occurs in the first `length`
+// bytes.
 inline bool is_named_early(const RuleView& v, TextSpan name, i32 length) {
     return contains(v.text.first(length), name);
 }
