@@ -29,15 +29,15 @@ Status jsrules_run_part2(ScanContext* context, ResultList* results) {
 }
 
 Status jsrules_run_part3(ScanContext* context, ResultList* results) {
-    return run_tables(context, results, {});
+    return run_tables(context, results, {JS_PADDED_DROPPER_RULES, JS_ASSEMBLED_CODE_RULES});
 }
 
 Status jsrules_run_part4(ScanContext* context, ResultList* results) {
-    return run_tables(context, results, {});
+    return run_tables(context, results, {JS_LATE_BRANCH_RULES, JS_BULK_PAYLOAD_RULES});
 }
 
 Status jsrules_run_part5(ScanContext* context, ResultList* results) {
-    return run_tables(context, results, {});
+    return run_tables(context, results, {JS_MINER_AND_IMPLANT_RULES});
 }
 
 }  // namespace zq
