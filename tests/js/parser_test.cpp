@@ -1,0 +1,224 @@
+#include "js/parser.h"
+
+#include "js/parsed_script.h"
+
+namespace zq {
+namespace {
+
+struct TreeCase {
+    const char* script;
+    const char* outline;
+    i32 failures = 0;
+};
+
+void expect_trees(std::initializer_list<TreeCase> cases) {
+    for (const TreeCase& row : cases) {
+        const ParsedScript parsed(row.script);
+        EXPECT_EQ(parsed.outline(), row.outline) << row.script;
+        EXPECT_EQ(parsed.failures(), row.failures) << row.script;
+    }
+}
+
+constexpr std::string_view EVERY_CONSTRUCT = R"js('use strict';
+    var o = {a: [1,,2], 'b': /[/]\//g, get c() { return this }, set c(v) {}}, s = 'x' + "y" + \u0061;
+    outer: for (var k in o) for (;;) { if (!k) continue outer; else break; }
+    do switch (k++) { case 0x1: debugger; default: throw new a.B(1.5e3, null) } while (a && b ? c : d);
+    try { with (o) f(\"q\"), --o['a'] } catch (e) { /* c */ } finally { (function g(p, q) {})() } <!-- c
+)js";
+
+TEST(JsParser, BuildsExpressions) {
+    expect_trees({
+        {"a + b * d", "stmt(chain(a b d))"},
+        {"a && b + d; a + b || d", "stmt(logical(a b d)) stmt(chain(a b d))"},
+        {"(a + b) in (c)", "stmt(chain(chain(a b) c))"},
+        {"a = b >>>= d", "stmt(assign(a assign(b d)))"},
+        {"a ? b : c, this", "stmt(sequence(cond(a b c) this()))"},
+        {"typeof -a++, --b.c", "stmt(sequence(unary(unary(update(a))) update(member(b c))))"},
+        {"a.if[0](1, true)()", "stmt(call(call(member(member(a if) 0) 1 true)))"},
+        {"new new a.b(1)(2).c; new a", "stmt(member(new(new(member(a b) 1) 2) c)) stmt(new(a))"},
+        {"new function(a)", "stmt(new(function a))"},
+        {"[,1,,2,]", "stmt(array(1 2))"},
+        {"a / b / c; x = /=[/]\\//g / /'/", "stmt(chain(a b c)) stmt(assign(x chain(/=[/]\\//g /'/)))"},
+        {"({get: 1, if: 2, if: 3,})", "stmt(object(property(get 1) property(if 2) property(if 3)))"},
+        {"({get a() {}, set a(v) {}, 'a': 1})",
+         "stmt(object(property(a lambda(block())) property(a lambda(v block())) property('a' 1)))"},
+        {"(function f(a, b) { 'x'; return })", "stmt(lambda(f a b block(stmt('x') return())))"},
+    });
+}
+
+TEST(JsParser, FoldsRunsOfStrings) {
+    expect_trees({
+        {R"('a' + "\x62" + ('c'))", R"(stmt(chain(a\x62c)))"},
+        {"x + 'a' + 'b' + y + 'c' + 'd'", "stmt(chain(x ab y cd))"},
+        {"'a' + 'b' - 'c' + 'd' * 'e'", "stmt(chain(ab cd 'e'))"},
+        {"'a' + '' + 'b'", "stmt(chain('a' '' 'b'))"},
+        {"'a' + class + 'b'", "stmt(chain('a' 'b'))"},
+    });
+}
+
+TEST(JsParser, BuildsStatements) {
+    expect_trees({
+        {" // nothing", ""},
+        {"{}{{}};", "block() block(block()) empty()"},
+        {"var a, b = 1; let c; const d = 2", "var(decl(a) decl(b 1)) var(decl(c)) var(decl(d 2))"},
+        {"if (a) b; else function f() {}", "if(a stmt(b) function(f block()))"},
+        {"while (a) break; do continue; while (b) c", "while(a break()) do(continue() b) stmt(c)"},
+        {"for (;;); for (a = (b in c); d; e);", "for(empty()) for(assign(a chain(b c)) d e empty())"},
+        {"for (var i = 0 in o); for (a.b in o);", "forin(var(decl(i 0)) o empty()) forin(member(a b) o empty())"},
+        {"switch (a) { case 1: case 2: break; default: }", "switch(a case(1) case(2 break()) case())"},
+        {"try {} catch (e) { throw e } finally {}", "try(block() catch(e block(throw(e))) block())"},
+        {"with (a) debugger", "with(a debugger())"},
+        {"L: break L; L: x", "label(L break(L)) label(L stmt(x))"},
+    });
+}
+
+TEST(JsParser, EndsStatementsAtLineBreaks) {
+    expect_trees({
+        {"a\n++b", "stmt(a) stmt(update(b))"},
+        {"a\n(b)", "stmt(call(a b))"},
+        {"a\n;", "stmt(a) empty()"},
+        {"for (;;) break\nx", "for(break()) stmt(x)"},
+        {"function f() { return /*\n*/ x }", "function(f block(return() stmt(x)))"},
+    });
+}
+
+TEST(JsParser, ToleratesReservedWords) {
+    expect_trees({
+        {"class\nx = super", "stmt() stmt(assign(x))"},
+        {"var enum = 1", "var(decl(1))"},
+        {"f(a yield b)", "stmt(call(f a b))"},
+        {"a let b", "stmt(a) var(decl(b))"},
+    });
+}
+
+TEST(JsParser, KeepsWhatItCanReadAroundErrors) {
+    expect_trees({
+        {"a = 1; b = ; d = 3;", "stmt(assign(a 1)) stmt(assign(d 3))", 1},
+        {"return 1;", "stmt(1)", 1},
+        {"function f() { ); return a }", "empty() return(a)", 2},
+        {"a = /b\nc", "stmt(b) stmt(c)", 2},
+        // Every retry meets the bad byte again.
+        {"a; b; c @ d", "stmt(a) stmt(b)", 21},
+        // Nothing is retried among the directives.
+        {"'a'; 'b' c; d", "stmt('a')", 1},
+        {"@", "", 1},
+    });
+    EXPECT_EQ(ParsedScript(repeat(")", 20) + "a").outline(), "stmt(a)");
+    EXPECT_EQ(ParsedScript("a;" + repeat(")", 21) + "b").outline(), "stmt(a)");
+    // Failures inside brackets use up the depth.
+    EXPECT_EQ(ParsedScript(repeat("[[[[[)", 7) + "a").outline(), "stmt(a)");
+    EXPECT_EQ(ParsedScript(repeat("[[[[[)", 8) + "a").outline(), "");
+}
+
+TEST(JsParser, NamesTheError) {
+    const std::pair<const char*, JsMessage> CASES[] = {
+        {"a 1", JS_MSG_UNEXPECTED_NUMBER},
+        {"a 'b'", JS_MSG_UNEXPECTED_STRING},
+        {"if (k) let x", JS_MSG_UNEXPECTED_IDENTIFIER},
+        {"f(a,", JS_MSG_UNEXPECTED_END},
+        {"f(a,)", JS_MSG_UNEXPECTED_TOKEN},
+        {"const a;", JS_MSG_UNEXPECTED_TOKEN},
+        {"for (var a, b = e in d;;);", JS_MSG_UNEXPECTED_TOKEN},
+        {"({set a() {}})", JS_MSG_UNEXPECTED_TOKEN},
+        {"(a): b", JS_MSG_UNEXPECTED_TOKEN},
+        {"throw\nx", JS_MSG_NEWLINE_AFTER_THROW},
+        {"/[a/", JS_MSG_UNTERMINATED_REGEXP},
+        {"1 = 2", JS_MSG_INVALID_ASSIGN_TARGET},
+        {"++f()", JS_MSG_INVALID_ASSIGN_TARGET},
+        {"f()--", JS_MSG_INVALID_ASSIGN_TARGET},
+        {"for (f() in o);", JS_MSG_INVALID_FOR_IN_TARGET},
+        {"switch (x) { default: default: }", JS_MSG_MULTIPLE_DEFAULTS},
+        {"try {}", JS_MSG_NO_CATCH_OR_FINALLY},
+        {"L: (function () { break L })", JS_MSG_UNKNOWN_LABEL},
+        {"L: L: x", JS_MSG_LABEL_REDECLARED},
+        {"switch (x) { case 1: continue }", JS_MSG_ILLEGAL_CONTINUE},
+        {"for (;;) (function () { break })", JS_MSG_ILLEGAL_BREAK},
+        {"function f() {} return", JS_MSG_ILLEGAL_RETURN},
+        {"({a: 1, b: 2, get a() {}})", JS_MSG_ACCESSOR_DATA_PROPERTY},
+        {"({get a() {}, a: 1})", JS_MSG_ACCESSOR_DATA_PROPERTY},
+        {"({get a() {}, set a(v) {}, get a() {}})", JS_MSG_ACCESSOR_GET_SET},
+    };
+    for (const auto& [script, message] : CASES) EXPECT_EQ(ParsedScript(script).error().message, message) << script;
+    EXPECT_EQ(ParsedScript("a = b c").error().index, 6);
+}
+
+TEST(JsParser, GivesNodesTheRangesThatTheDetectorsExpect) {
+    const struct {
+        const char* script;
+        JsNodeKind kind;
+        std::pair<i32, i32> range;
+    } CASES[] = {
+        {"a = 'bc';", JS_NODE_LITERAL, {4, 7}},
+        {"a = /b/g;", JS_NODE_LITERAL, {4, 7}},
+        {"a = 'b' + 'cd';", JS_NODE_LITERAL, {4, 7}},
+        {"a = 'b' + 'cd';", JS_NODE_BINARY_CHAIN, {3, 14}},
+        {"  abc", JS_NODE_IDENTIFIER, {2, 5}},
+        {"!  abc", JS_NODE_IDENTIFIER, {1, 6}},
+        {"var  abc", JS_NODE_IDENTIFIER, {5, 8}},
+        {"({ abc: 1})", JS_NODE_IDENTIFIER, {3, 5}},
+        {"abc .d", JS_NODE_MEMBER_EXPRESSION, {3, 6}},
+        {"abc (d)", JS_NODE_CALL_EXPRESSION, {3, 7}},
+        {"abc ++", JS_NODE_UPDATE_EXPRESSION, {3, 6}},
+        {"a = new b", JS_NODE_NEW_EXPRESSION, {4, 9}},
+        {"a = [ ] ", JS_NODE_ARRAY_EXPRESSION, {4, 7}},
+        {"; a, b", JS_NODE_SEQUENCE_EXPRESSION, {2, 6}},
+        {"({get a() {}})", JS_NODE_FUNCTION_EXPRESSION, {10, 12}},
+        {"for ( var a;;);", JS_NODE_VARIABLE_DECLARATION, {5, 11}},
+        {" a \n b", JS_NODE_EXPRESSION_STATEMENT, {1, 5}},
+    };
+    for (const auto& row : CASES) {
+        const ParsedScript parsed(row.script);
+        const std::vector<JsNode*> nodes = parsed.nodes();
+        const auto found = std::ranges::find(nodes, row.kind, &JsNode::kind);
+        ASSERT_NE(found, nodes.end()) << row.script;
+        EXPECT_EQ(std::pair((*found)->start, (*found)->end), row.range) << row.script;
+    }
+}
+
+TEST(JsParser, LimitsNesting) {
+    const auto in_parentheses = [](size_t depth) { return repeat("(", depth) + "a" + repeat(")", depth); };
+    EXPECT_EQ(ParsedScript(in_parentheses(47)).failures(), 0);
+    EXPECT_EQ(ParsedScript(in_parentheses(48)).error().message, JS_MSG_NESTED_TOO_DEEPLY);
+
+    EXPECT_EQ(ParsedScript(repeat("{", 500) + repeat("}", 500)).failures(), 0);
+    for (const char* opener : {"!", "new ", "{", "if(a)", "if(a);else ", "function f(){", "try{", "switch(a){case 1:"}) {
+        EXPECT_EQ(ParsedScript(repeat(opener, 50000)).error().message, JS_MSG_NESTED_TOO_DEEPLY) << opener;
+    }
+}
+
+TEST(JsParser, WalksATreeAsDeepAsTheScriptIsLong) {
+    EXPECT_EQ(ParsedScript("a" + repeat(".b", 100000)).nodes().size(), 200003u);
+}
+
+TEST(JsParser, StaysInsideAScriptCutAnywhere) {
+    EXPECT_EQ(ParsedScript(EVERY_CONSTRUCT).failures(), 0);
+    for (size_t cut = 0; cut < EVERY_CONSTRUCT.size(); ++cut) {
+        for (const std::string_view piece : {EVERY_CONSTRUCT.substr(0, cut), EVERY_CONSTRUCT.substr(cut)}) {
+            const ParsedScript parsed(piece);
+            for (const JsNode* node : parsed.nodes()) {
+                ASSERT_TRUE(node->start >= 0 && node->start <= node->end && node->end <= std::ssize(piece)) << piece;
+            }
+        }
+    }
+}
+
+TEST(JsParser, ReportsExhaustedMemory) {
+    TestHost host;
+    host.fail_each_allocation([&] {
+        JsParser* parser = nullptr;
+        Status status = js_create_parser(&parser, host.context());
+        if (status == RES_OK) status = js_parse_script(*parser, EVERY_CONSTRUCT);
+        EXPECT_EQ(status, host.heap.has_failed() ? RES_OUT_OF_MEMORY : RES_OK);
+        js_destroy_parser(parser, host.context());
+    });
+}
+
+TEST(JsSyntaxTree, LowersOnlyTheStartOfALongName) {
+    const ParsedScript parsed("$_1" + repeat("A", 37));
+    JsNode* name = parsed.nodes().back();
+    js_lower_name(*name);
+    EXPECT_EQ(str(js_get_node_text(name)), "$_1" + repeat("a", 29) + repeat("A", 8));
+}
+
+}  // namespace
+}  // namespace zq
