@@ -11,5 +11,7 @@ Status genrules_walk(ScanContext* context, ResultList* results);
 Status genrules_run_part1(ScanContext* context, ResultList* results);
 Status genrules_run_part2(ScanContext* context, ResultList* results);
 Status genrules_run_part3(ScanContext* context, ResultList* results);
+Status genrules_run_part4(ScanContext* context, ResultList* results);
+Status genrules_run_part5(ScanContext* context, ResultList* results);
 
 }  // namespace zq

@@ -19,4 +19,12 @@ extern const RuleTable GEN_JOINED_PIECE_RULES;
 extern const RuleTable GEN_LIST_DROPPER_RULES;
 extern const RuleTable GEN_LITERAL_DROPPER_RULES;
 
+extern const RuleTable GEN_PROFILED_DROPPER_RULES;
+extern const RuleTable GEN_SCRIPT_FILE_RULES;
+
+extern const RuleTable GEN_LURE_RULES;
+extern const RuleTable GEN_REDIRECT_RULES;
+extern const RuleTable GEN_PHISHING_RULES;
+extern const RuleTable GEN_MINER_RULES;
+
 }  // namespace zq
