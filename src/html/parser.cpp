@@ -1,0 +1,214 @@
+// Reads a page in one pass and builds its document. No input is refused: the readers only decide what each
+// byte becomes, and rules depend on that down to the byte, since they compare offsets and lengths.
+#include "html/attribute_reader.h"
+#include "html/blocks.h"
+#include "html/script_reader.h"
+#include "html/text_reader.h"
+
+namespace zq {
+namespace {
+
+constexpr u32 POOL_BLOCK_SIZE = 0x8000;
+constexpr u32 POOL_GROWTH = 0x10000;
+
+struct ScriptLanguageRow {
+    std::string_view name;
+    ScriptLanguage language;
+};
+
+// The first row that the attribute starts with holds, so "vbscript.encode" is VBScript.
+constexpr ScriptLanguageRow SCRIPT_LANGUAGE_TABLE[] = {
+    {"javascript", SCRIPT_LANG_JAVASCRIPT},
+    {"vbscript", SCRIPT_LANG_VBSCRIPT},
+    {"vbs", SCRIPT_LANG_VBS},
+    {"jscript.encode", SCRIPT_LANG_JSCRIPT_ENCODE},
+};
+
+void html_add_element(HtmlDocument& document, HtmlNode& node) {
+    HtmlChain& all = document.elements;
+    node.prev = all.last;
+    (all.last ? all.last->next : all.first) = &node;
+    all.last = &node;
+    ++all.count;
+
+    HtmlChain& same_tag = document.lookups->by_tag[node.tag];
+    node.prev_same_tag = same_tag.last;
+    (same_tag.last ? same_tag.last->next_same_tag : same_tag.first) = &node;
+    same_tag.last = &node;
+    ++same_tag.count;
+}
+
+class PageParser {
+public:
+    PageParser(HtmlDocument& document, TextSpan input)
+        : document_(document), reader_{input, document.text.ptr} {}
+
+    Status parse();
+
+private:
+    Status read_markup(Markup markup);
+    Status read_start_tag();
+    Status read_end_tag();
+    Status read_script(const HtmlTagRow& row);
+    TextSpan read_name();
+    TextSpan read_start_tag_name();
+    ScriptLanguage find_language(const HtmlNode& script) const;
+    HtmlNode* create_node(HtmlNodeKind kind, TagId tag, HtmlRange token);
+    void open_element(HtmlNode* element, TextSpan name);
+    Status add_child(HtmlRange text);
+
+    HtmlDocument& document_;
+    HtmlReader reader_;
+    HtmlMode next_mode_ = HtmlMode::NORMAL;
+    // The last element when that is a start tag: text hangs under it.
+    HtmlNode* open_ = nullptr;
+    TextSpan open_name_;
+    HtmlNode* last_child_ = nullptr;
+    i64 reread_ = 0;
+};
+
+Status PageParser::parse() {
+    while (!reader_.at_end()) {
+        const HtmlText text = html_read_text(reader_, std::exchange(next_mode_, HtmlMode::NORMAL));
+        if (text.exists && open_) ZQ_TRY(add_child(text.range));
+        ZQ_TRY(read_markup(text.next));
+    }
+    document_.text.len = reader_.used;
+    document_.text.ptr[reader_.used] = 0;
+    return RES_OK;
+}
+
+Status PageParser::read_markup(Markup markup) {
+    switch (markup) {
+        case Markup::START_TAG: return read_start_tag();
+        case Markup::END_TAG: return read_end_tag();
+        case Markup::COMMENT: html_read_comment(reader_, open_name_); break;
+        case Markup::BRACKET: html_read_bracket(reader_); break;
+        case Markup::DOCTYPE: html_read_doctype(reader_); break;
+        case Markup::INSTRUCTION: html_read_instruction(reader_, document_); break;
+        case Markup::SERVER_BLOCK: html_read_block(reader_, "%>"); break;
+        case Markup::HASH_BLOCK: html_read_block(reader_, "#>"); break;
+        case Markup::END_OF_INPUT: break;
+    }
+    return RES_OK;
+}
+
+Status PageParser::read_start_tag() {
+    const TextSpan name = read_start_tag_name();
+    const i32 start = reader_.used - name.len;
+    const HtmlTagRow& row = html_find_tag_row(*document_.tables, name);
+    HtmlNode unknown{};
+    unknown.kind = HTML_NODE_START_TAG;
+    HtmlNode* node = row.id == TAG_UNKNOWN ? &unknown : create_node(HTML_NODE_START_TAG, row.id, {});
+    if (!node) return RES_OUT_OF_MEMORY;
+
+    if (!reader_.accept('>')) {
+        // Whatever ended the name is dropped, unless it may be the start of "/>".
+        if (!reader_.at_end() && reader_.peek() != '/') ++reader_.position;
+        ZQ_TRY(html_read_attributes(reader_, document_, *node));
+    }
+    node->token = reader_.range_since(start);
+
+    const bool is_start_tag = node->kind == HTML_NODE_START_TAG;
+    const bool has_content = is_start_tag && (row.flags & TAG_FLAG_VOID) == 0;
+    if ((has_content || row.id == TAG_HR) && !reader_.accept('\n')) reader_.accept('\f');
+    if (row.id == TAG_UNKNOWN) return RES_OK;
+
+    html_add_element(document_, *node);
+    if (!is_start_tag) {
+        open_element(nullptr, {});
+        return RES_OK;
+    }
+    open_element(node, row.name);
+    if (row.id == TAG_STYLE) next_mode_ = HtmlMode::RAW_TEXT;
+    return row.id == TAG_SCRIPT || row.id == TAG_XFA_SCRIPT ? read_script(row) : RES_OK;
+}
+
+Status PageParser::read_end_tag() {
+    const i32 start = reader_.used;
+    const TagId tag = html_find_tag_row(*document_.tables, read_name()).id;
+    if (!reader_.skip_past('>') || tag == TAG_UNKNOWN) return RES_OK;
+
+    HtmlNode* node = create_node(HTML_NODE_END_TAG, tag, reader_.range_since(start));
+    if (!node) return RES_OUT_OF_MEMORY;
+    html_add_element(document_, *node);
+    open_element(nullptr, {});
+    return RES_OK;
+}
+
+Status PageParser::read_script(const HtmlTagRow& row) {
+    const HtmlRange content = html_read_script_content(reader_, row, reread_);
+    if (content.length == 0) return RES_OK;
+    const ScriptItem item{open_, content.offset, content.length, find_language(*open_)};
+    ZQ_TRY(document_.scripts.append(item, *document_.host));
+    return add_child(content);
+}
+
+TextSpan PageParser::read_name() {
+    const i32 start = reader_.used;
+    reader_.copy(reader_.run_length(CC_NAME));
+    return reader_.kept_since(start);
+}
+
+// In "<a<b>" the first tag is abandoned for the second.
+TextSpan PageParser::read_start_tag_name() {
+    TextSpan name = read_name();
+    while (reader_.accept('<') && is_letter(reader_.peek())) name = read_name();
+    return name;
+}
+
+ScriptLanguage PageParser::find_language(const HtmlNode& script) const {
+    const HtmlAttribute* attribute = html_find_attribute(&script, ATTR_LANGUAGE);
+    if (!attribute) return SCRIPT_LANG_NONE;
+    const TextSpan value = reader_.kept_since(attribute->value.offset).first(attribute->value.length);
+    for (const ScriptLanguageRow& row : SCRIPT_LANGUAGE_TABLE) {
+        if (value.starts_with(row.name)) return row.language;
+    }
+    return SCRIPT_LANG_NONE;
+}
+
+HtmlNode* PageParser::create_node(HtmlNodeKind kind, TagId tag, HtmlRange token) {
+    auto* node = pool_new<HtmlNode>(document_.pool, *document_.host);
+    if (!node) return nullptr;
+    node->kind = kind;
+    node->tag = tag;
+    node->token = token;
+    return node;
+}
+
+void PageParser::open_element(HtmlNode* element, TextSpan name) {
+    open_ = element;
+    open_name_ = name;
+    last_child_ = nullptr;
+}
+
+Status PageParser::add_child(HtmlRange text) {
+    HtmlNode* child = create_node(HTML_NODE_TEXT, TAG_UNKNOWN, text);
+    if (!child) return RES_OUT_OF_MEMORY;
+    (last_child_ ? last_child_->next : open_->first_child) = child;
+    last_child_ = child;
+    return RES_OK;
+}
+
+Status allocate_storage(HtmlDocument& document, i32 input_length) {
+    const HostContext& host = *document.host;
+    document.pool = host_create_pool(POOL_BLOCK_SIZE, POOL_GROWTH, HOST_POOL_FLAGS, host);
+    if (!document.pool) return RES_OUT_OF_MEMORY;
+    document.lookups = pool_new<HtmlLookups>(document.pool, host);
+    document.text.ptr = static_cast<u8*>(host_alloc(static_cast<size_t>(input_length) + 1, host));
+    return document.lookups && document.text.ptr ? RES_OK : RES_OUT_OF_MEMORY;
+}
+
+}  // namespace
+
+Status html_parse_document(HtmlDocument& document, TextSpan input) {
+    html_clear_document(document);
+    if (input.empty()) return RES_BAD_ARGUMENT;
+    ScopeExit clear([&] { html_clear_document(document); });
+    ZQ_TRY(allocate_storage(document, input.len));
+    ZQ_TRY(PageParser(document, input).parse());
+    clear.dismiss();
+    return RES_OK;
+}
+
+}  // namespace zq

@@ -1,0 +1,20 @@
+// Searches many texts for many needles at once.
+#pragma once
+
+#include <span>
+
+#include "core/host.h"
+
+namespace zq {
+
+struct SubstringQuery {
+    TextSpan needle;  // not empty
+    bool* found;
+};
+
+// Tells each query whether its needle occurs in a text that is longer than it.
+// Apart from sorting the needles, the time is linear in the size of all needles and texts.
+Status find_proper_substrings(std::span<const SubstringQuery> queries, std::span<const TextSpan> texts,
+                              const HostContext& host);
+
+}  // namespace zq

@@ -1,0 +1,35 @@
+// The text between pieces of markup.
+#pragma once
+
+#include "html/reader.h"
+
+namespace zq {
+
+enum class HtmlMode {
+    NORMAL,    // entities are decoded, leading white space is dropped and any other run of it becomes a blank
+    RAW_TEXT,  // for a style element: every byte is kept, and only an end tag ends the text
+};
+
+// What ends a text.
+enum class Markup {
+    END_OF_INPUT,
+    START_TAG,     // "<" before a letter
+    END_TAG,       // "</" before a letter
+    COMMENT,       // "<!--"
+    BRACKET,       // "<![" or "<!--["
+    DOCTYPE,       // "<!d"
+    INSTRUCTION,   // "<?"
+    SERVER_BLOCK,  // "<%" before a blank or one of $@=#:-
+    HASH_BLOCK,    // "<#"
+};
+
+struct HtmlText {
+    bool exists;  // its range can be empty even so
+    HtmlRange range;
+    Markup next;
+};
+
+// Reads a text and the opening bytes of the markup that ends it.
+HtmlText html_read_text(HtmlReader& reader, HtmlMode mode);
+
+}  // namespace zq
