@@ -1,0 +1,181 @@
+#include "html/page_fixture.h"
+
+namespace zq {
+namespace {
+
+using HtmlParser = PageFixture;
+
+struct Case {
+    const char* what;
+    std::string_view page;
+    std::string_view expected;
+};
+
+TEST_F(HtmlParser, KeepsKnownTagsAndTheTextAfterAStartTag) {
+    const Case cases[] = {
+        {"text after an end tag", "x<p>a<b>b</b>d</p>", "<p>{a}<b>{b}</b></p>"},
+        {"texts around other markup", "<p>a<!--c-->b<zz>c</zz>d", "<p>{a}{b}{c}{d}"},
+        {"white space", "<p> x \n\ty <b> x  y ", "<p>{x y }<b>{x y}"},
+        {"entities", "<p>&amp;&#65;&#150;&#x20ac;&#x20ac &foo;&ampere;&;", "<p>{&a\xac&#x20ac &foo;&&}"},
+        {"a decoded '<' is text", "<p>&lt;b>", "<p>{<b>}"},
+        {"stray angles", "<p>1<2 <%x </3</<b>", "<p>{1<2 <%x </3</}<b>"},
+        {"an unknown declaration", "<p>a <!x> b<!-c>d", "<p>{a bd}"},
+        {"a style", "<style> a<b>  &lt;</zz> c<b>", "<style>{ a<b>  &lt;}{c}<b>"},
+        {"a line break after the tag", "<style>\n\na</style>", "<style>{\na}</style>"},
+        {"an abandoned tag", "<a<b>", "<b>"},
+        {"a tag without its '>'", "<a id=x<b>", "<aidx><b>"},
+        {"empty tags", "<p/>x<p id=a/>y<a href=b/>z", "<p/><pida/><ahrefb/>{z}"},
+        {"an end tag with attributes", "</p id='x'><b>", "</p><b>"},
+        {"a comment left open", "<title><!-- a <b> </title><p>", "<title></title><p>"},
+        {"server code among attributes", "<p <%a>b%> id=c>", "<pa>bidc>"},
+        {"a lone '<' at the end", "<p>x<", "<p>"},
+        {"an end tag cut off", "<p>x</p", "<p>{x}"},
+        {"a start tag cut off", "<p id='x", "<pidx>"},
+    };
+    for (const Case& c : cases) {
+        parse(c.page);
+        EXPECT_EQ(outline(), c.expected) << c.what;
+    }
+}
+
+TEST_F(HtmlParser, DiscardedMarkupStillShiftsOffsets) {
+    const Case cases[] = {
+        {"a doctype", "<!doctype html 'a>b' [<c>]>", ""},
+        {"a doctype with an odd quote", "<!doctype a\">", ""},
+        {"a comment", "<!--a-- b->c---!>", "a-= b->c-"},
+        {"a conditional comment", "<!--[if a>b]><![endif]-->", "if a>bendif]"},
+        {"character data", "<![cdata[<b>]]]>", "<b>]"},
+        {"an instruction", "<?a b?>", "a b"},
+        {"an empty instruction", "?<?>", "?"},
+        {"an XML declaration", "<?xml version=\"1.0\" ?>", "xml version1.0 "},
+        {"blocks", "<?php a>b?><%=c>%><#d>#>", "php a>b=c>d>"},
+        {"unknown names", "<zz yy='x'></zz>", "zzyyxzz"},
+    };
+    for (const Case& c : cases) {
+        const HtmlNode* element = parse(std::string(c.page) + "<p>");
+        EXPECT_EQ(whole_text(), std::string(c.expected) + "p") << c.what;
+        EXPECT_EQ(html_get_node_offset(element), std::ssize(c.expected)) << c.what;
+    }
+}
+
+TEST_F(HtmlParser, DecodesAttributeValues) {
+    const struct {
+        std::string_view attributes;
+        AttrId id;
+        std::string_view value;
+        i32 escapes;
+    } cases[] = {
+        {"title = ' a \n b ' title=c", ATTR_TITLE, "a b", 0},
+        {"href='a\nb\\\nc'", ATTR_HREF, "abc", 0},
+        {"style='color:  red'", ATTR_STYLE, "color:red", 0},
+        {"id=%41%80%4&#66;%2541", ATTR_ID, "a%80%4ba", 4},
+        {"id=a%20b", ATTR_ID, "a", 1},
+        {"id=a%3eb%3c", ATTR_ID, "a>b<", 2},
+        {"id=\"a%22b&quot;&#10;c\"", ATTR_ID, "a\"b\" c", 3},
+        {"id='a\\'b'", ATTR_ID, "a\\'b", 0},
+        {"id=a\"", ATTR_ID, "a\"", 0},
+        {"id-'a'", ATTR_ID, "a'", 0},
+        {"id='a</p", ATTR_ID, "a", 0},
+        {"id='a</p b'", ATTR_ID, "a</b", 0},
+        {"onclick='a</p>b'", ATTR_ONCLICK, "a</p>b", 0},
+        {"id=<%= a 'b' %>", ATTR_ID, "<%= a 'b' %>", 0},
+        {"id=<a'b c' d", ATTR_ID, "<a'b c'", 0},
+        {"xml:lang", ATTR_XML_LANG, "", 0},
+        {"<?a?>", ATTR_UNKNOWN, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const HtmlAttribute* attribute = html_find_attribute(parse("<p " + str(c.attributes) + "><b>"), c.id);
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(str(html_get_attribute_value(document_, attribute)), c.value);
+        EXPECT_EQ(html_count_escapes(attribute), c.escapes);
+        EXPECT_EQ(html_get_tag_id(html_get_last_element(document_)), TAG_B);
+    }
+    EXPECT_EQ(html_find_attribute(parse("<p zz=1 ID=2>"), ATTR_UNKNOWN), nullptr);
+}
+
+TEST_F(HtmlParser, CollectsScriptsFromAttributes) {
+    parse(
+        "<p onclick=a onclick=b onload='' onerror=c><zz onclick=d><a href=javascript:12 src=javascript:123>"
+        "<form action=view-source:javascript.ab title=javascript:123>");
+    EXPECT_EQ(scripts(), "{a}{b}{javascript:123}{view-source:javascript.ab}");
+}
+
+TEST_F(HtmlParser, ReadsScriptContentAsCode) {
+    const Case cases[] = {
+        {"an end tag in a string", "a='</script>';b</script>", "{a='</script>';b}"},
+        {"escaped quotes", R"(a='\'</script>\\'</script>)", R"({a='\'</script>\\'})"},
+        {"a string left open", "a='</script>b</script><p>", "{a='</script>b}"},
+        {"an end tag in a comment", "a//</script>\nb/*</script>*/c</script>", "{a\nbc}"},
+        {"conditional compilation", "/*@ a @*/</script>", "{/*@ a @*/}"},
+        {"the end of an HTML comment", "<!--\na//--></script>", "{<!--\na}"},
+        {"the end of character data", "a// ]]>b</script>", "{ab}"},
+        {"regular expressions", "a= /'/;b(/\"/)/c//d\n</script>", "{a= /'/;b(/\"/)/c\n}"},
+        {"a backslash before a comment",
+         R"(a\/**/'//b)"
+         "\n</script>",
+         "{a\\'\n}"},
+        {"entities", "a&lt;b'&lt;'//c&#10;d</script>", "{a<b'&lt;'\nd}"},
+        {"a decoded end tag", "a&lt;/script>b</script>", "{a</script>b}"},
+        {"longer names", "i<scripts.length;a</scripts>b</script>", "{i<scripts.length;a</scripts>b}"},
+        {"a nested start tag", "a<script>b</script>", "{a}{b}"},
+        {"white space", " \n </script>", ""},
+        {"another tag first", " <p>a</script>", ""},
+        {"another end tag first", " </p>a</script>", ""},
+        {"no end tag", "a/*b", "{a/*b}"},
+    };
+    for (const Case& c : cases) {
+        parse("<script>" + str(c.page));
+        EXPECT_EQ(scripts(), c.expected) << c.what;
+    }
+
+    parse("<script>a='</script><p>b");
+    EXPECT_EQ(outline(), "<script>{a='}</script><p>{b}");
+    parse("<script id=a=>/'</script>'</script>");
+    EXPECT_EQ(scripts(), "{/'</script>'}") << "the tag's '=' opens no regular expression";
+    parse("<xfa:script><b>a</script></xfa:script>");
+    EXPECT_EQ(scripts(), "{<b>a</script>}");
+}
+
+// Any of these would take many minutes if its cost were quadratic.
+TEST_F(HtmlParser, HostilePagesTakeLinearTime) {
+    host_.pool_mode = host::PoolMode::PACKED;
+    constexpr i32 COUNT = 200'000;
+
+    parse("<script>" + repeat("\\", 4 * COUNT) + repeat("/**/", COUNT));
+    EXPECT_EQ(html_get_scripts(document_)[0].length, 4 * COUNT);
+    parse("<p>" + repeat("a<zz>", COUNT) + "<b>");
+    EXPECT_EQ(html_count_elements(document_), 2);
+    parse(repeat("<script>a\"</script>\"/*", COUNT));
+    EXPECT_EQ(html_count_scripts(document_), COUNT);
+}
+
+TEST_F(HtmlParser, NoMixOfMarkupLeavesItsBuffers) {
+    RandomTexts pages({"<",   ">",   "</",       "/",         "<!",      "--",   "-",     "!",  "[",  "]",
+                       "<?",  "?",   "xml ",     "<%",        "%",       "=",    "'",     "\"", "\\", "*",
+                       " ",   "\n",  "&",        "#",         "x",       "3c",   ";",     "lt", "p",  "d",
+                       "<p>", "<a ", "<script>", "</script>", "<style>", "src=", "http:", "."});
+    for (int round = 0; round < 20'000; ++round) {
+        const std::string page = pages.next(24);
+        for (const HtmlNode* node = parse(page); node; node = html_get_next_node(node)) {
+            ASSERT_LE(html_get_node_end(node), std::ssize(whole_text())) << page;
+            url_has_foreign_host(document_, url_of(node));
+        }
+    }
+}
+
+TEST_F(HtmlParser, FailsWholeWhenMemoryRunsOut) {
+    const std::string page = repeat("<a href=%41 onclick=a>b</a><script>c</script>", 17);
+    host_.fail_each_allocation([&] {
+        HtmlDocument* document = nullptr;
+        Status status = html_create_document(&document, *tables_, host_.context());
+        if (!failed(status)) status = html_parse_document(*document, span_of(page));
+        EXPECT_EQ(status, host_.heap.has_failed() ? RES_OUT_OF_MEMORY : RES_OK);
+        EXPECT_EQ(html_count_scripts(document), failed(status) ? 0 : 34);
+        html_destroy_document(document, host_.context());
+    });
+    EXPECT_EQ(html_parse_document(*document_, {}), RES_BAD_ARGUMENT);
+}
+
+}  // namespace
+}  // namespace zq
