@@ -10,11 +10,9 @@ namespace zq {
 
 struct HtmlDocument;
 struct HtmlSharedTables;
-struct JsParser;
 struct KeywordIndex;
 struct KeywordTable;
 struct RuleVariableStore;
-struct ScriptProfile;
 struct WordDictionary;
 
 // What the first bytes of an object say it is.
@@ -65,9 +63,7 @@ struct ScanContext {
     i32 histogram_length;
     HtmlDocument* document;  // empty unless the object is a page or a PDF form
     const HtmlSharedTables* html_tables;
-    JsParser* js_parser;  // only while the syntax-tree detectors run
     const WordDictionary* word_dictionary;
-    ScriptProfile* script_profile;  // as js_parser
     // The window as it was read.
     TextSpan content_raw;
     RuleVariableStore* variables;

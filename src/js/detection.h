@@ -9,4 +9,7 @@ namespace zq {
 // histogram of the scan text, and lower-cases names and literals in the scripts that it parses.
 Status jsdet_scan_scripts(ScanContext* context, ResultList* results);
 
+// The same for one script, which is parsed without asking the prefilter.
+Status jsdet_scan_script(const ScanContext& context, TextSpan script, ResultList& results);
+
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include "env/bridge.h"
 #include "env/facts.h"
+#include "js/detection.h"
 #include "module/categories.h"
 #include "module/instance.h"
 #include "module/script_rules.h"
@@ -16,6 +17,7 @@ constexpr i32 KIND_NAME_SIZE = 31;
 
 constexpr std::initializer_list<Stage> STAGES = {
     {scan_run_script_rules, all_but(CT_VBSCRIPT), SWITCH_SCRIPT_RULES},
+    {jsdet_scan_scripts, all_but(CT_VBSCRIPT), SWITCH_JS_TREE},
     {fact_scan_url, only(CT_PDF_LINK)},
     {wshrules_walk, only(CT_HTML, CT_VBSCRIPT, CT_XML_PART), SWITCH_WSH_RULES},
 };

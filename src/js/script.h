@@ -1,0 +1,63 @@
+// One parsed script, as a detector sees it.
+#pragma once
+
+#include "content/keywords.h"
+#include "js/profile_queries.h"
+
+namespace zq {
+
+// What a detector answers in place of a detection number.
+constexpr u32 NO_DETECTION = 0;
+
+// Binds the text and the profile, and gives the commonest queries short names.
+struct JsScript {
+    TextSpan text;
+    const ScriptProfile& profile;
+    const KeywordTable& keywords;
+    const HostContext& host;
+    i32 length = text.len;
+
+    bool length_in(i32 min, i32 max) const { return length >= min && length <= max; }
+
+    i32 find(WordId word, i32 from = 0, i32 to = 0) const { return js_find_word(profile, word, from, to); }
+    bool has(WordId word, i32 from = 0, i32 to = 0) const { return find(word, from, to) != NOT_FOUND; }
+    i32 count(WordId word, i32 from = 0, i32 to = 0) const { return js_count_word(profile, word, from, to); }
+    i32 chain_end(i32 window, WordList words, i32 start = 0) const {
+        return js_find_word_sequence(profile, window, start, words);
+    }
+    bool chain(i32 window, WordList words, i32 start = 0) const {
+        return chain_end(window, words, start) != NOT_FOUND;
+    }
+
+    i32 count(JsNodeKind kind, i32 from = 0, i32 to = 0) const {
+        return js_count_kind_in_range(profile, kind, from, to);
+    }
+    const JsNode* node(JsNodeKind kind, i32 from, i32 min_length, i32 max_length = INT32_MAX) const {
+        return js_find_kind_by_length(profile, kind, from, min_length, max_length);
+    }
+    const JsNode* literal(i32 from, i32 min_length, i32 max_length = INT32_MAX) const {
+        return node(JS_NODE_LITERAL, from, min_length, max_length);
+    }
+    const JsNode* tree(i32 window, i32 start, i32 budget, JsMatchMode mode, TreePattern pattern) const {
+        return js_find_tree_pattern(profile, window, start, budget, mode, pattern);
+    }
+
+    // The script's bytes from `from` up to `to`; empty when either is NOT_FOUND.
+    TextSpan between(i32 from, i32 to) const { return text.sub(from, to - from); }
+
+    // Whether the texts of the words stand in `stretch` in this order, also as parts of longer names.
+    bool mentions(TextSpan stretch, WordList words) const {
+        return std::ranges::all_of(
+            words, [&](WordId word) { return kw_find_word_span(keywords, stretch, &stretch, word); });
+    }
+
+    // A node's text together with the rest of the script. A folded literal lies elsewhere, so nothing
+    // follows it.
+    TextSpan onward(TextSpan node_text) const {
+        const uintptr_t offset =
+            reinterpret_cast<uintptr_t>(node_text.ptr) - reinterpret_cast<uintptr_t>(text.ptr);
+        return offset < static_cast<uintptr_t>(length) ? text.from(static_cast<i32>(offset)) : node_text;
+    }
+};
+
+}  // namespace zq
