@@ -3,11 +3,13 @@
 #include "content/keywords.h"
 #include "content/text_search.h"
 #include "env/params.h"
+#include "html/document.h"
 
 namespace zq {
 namespace {
 
 constexpr i32 SEARCHED_TITLE_LENGTH_MAX = 127;
+constexpr i32 SUMMED_IMAGES_MAX = 10;
 
 i32 env_fn_get_keyword_stats(const ScanContext& context, u32 id, TextSpan argument) {
     const WordId word = js_lookup_word(*context.word_dictionary, argument);
@@ -36,6 +38,15 @@ i32 env_fn_has_title_text(const ScanContext& context, u32, TextSpan argument) {
     return title.len <= SEARCHED_TITLE_LENGTH_MAX && text_find(title, argument);
 }
 
+i32 env_fn_get_image_length_sum(const ScanContext& context, u32, TextSpan argument) {
+    if (argument != "img") return 0;
+    i32 sum = 0;
+    const HtmlNode* image = html_get_first_by_tag(context.document, TAG_IMG);
+    for (i32 seen = 0; image && seen < SUMMED_IMAGES_MAX; ++seen, image = html_get_next_same_tag(image))
+        sum += html_get_node_length(image);
+    return sum;
+}
+
 constexpr EnvFunctionRow BUILTIN_FUNCTION_VARIABLES[] = {
     {VAR_FN_WORD_COUNT, env_fn_get_keyword_stats},
     {VAR_FN_WORD_FIRST, env_fn_get_keyword_stats},
@@ -44,6 +55,7 @@ constexpr EnvFunctionRow BUILTIN_FUNCTION_VARIABLES[] = {
     {VAR_FN_WORD_SEQUENCE, env_fn_get_keyword_window},
     {VAR_FN_BYTE_COUNT, env_fn_get_byte_count},
     {VAR_FN_TITLE_CONTAINS, env_fn_has_title_text},
+    {VAR_FN_IMG_LENGTH_SUM, env_fn_get_image_length_sum},
 };
 
 }  // namespace

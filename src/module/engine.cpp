@@ -2,6 +2,7 @@
 
 #include "content/keywords.h"
 #include "env/bridge.h"
+#include "html/document.h"
 #include "js/word_dictionary.h"
 #include "module/switches.h"
 
@@ -18,6 +19,7 @@ Status create_members(ModuleEngine& engine) {
     engine.pool = host_create_pool(POOL_BLOCK_SIZE, POOL_GROWTH, HOST_POOL_FLAGS, host);
     if (!engine.pool) return RES_OUT_OF_MEMORY;
     ZQ_TRY(js_create_dictionary(&engine.word_dictionary, engine.pool, host));
+    ZQ_TRY(html_create_shared_tables(&engine.html_tables, host));
     ZQ_TRY(heur_create_bridge(&engine.heuristics, host));
     return heur_load_rules(*engine.heuristics);
 }
@@ -38,6 +40,7 @@ Status module_build_engine(ModuleEngine** out, const HostContext& host) {
 void module_free_engine(ModuleEngine* engine) {
     HostContext& host = *engine->host;
     module_destroy_switch_table(engine->switches, host);
+    html_destroy_shared_tables(engine->html_tables, host);
     kw_destroy_table(engine->keywords, host);
     heur_destroy_bridge(engine->heuristics, host);
     host_destroy_pool(engine->pool, host);

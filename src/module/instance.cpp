@@ -1,6 +1,7 @@
 #include "module/instance.h"
 
 #include "env/bridge.h"
+#include "html/document.h"
 
 namespace zq {
 namespace {
@@ -30,12 +31,13 @@ Status create_scan_state(ScanInstance& instance) {
     instance.pool = host_create_pool(POOL_BLOCK_SIZE, POOL_GROWTH, HOST_POOL_FLAGS, host);
     if (!instance.pool) return RES_OUT_OF_MEMORY;
     ZQ_TRY(result_create(&instance.results, host));
-    return RES_OK;
+    return html_create_document(&instance.document, *instance.engine->html_tables, host);
 }
 
 void destroy_scan_state(ScanInstance& instance) {
     const HostContext& host = *instance.host;
     host_free(std::exchange(instance.script_text, {}).ptr, host);
+    html_destroy_document(std::exchange(instance.document, nullptr), host);
     result_destroy(std::exchange(instance.results, nullptr), host);
     host_destroy_pool(std::exchange(instance.pool, nullptr), host);
 }

@@ -2,6 +2,7 @@
 
 #include "env/bridge.h"
 #include "env/facts.h"
+#include "html/document.h"
 #include "js/detection.h"
 #include "module/categories.h"
 #include "module/instance.h"
@@ -66,8 +67,28 @@ void scan_set_type_variables(RuleVariableStore& store, const ScanContext& contex
     env_set_number(store, VAR_PARENT_SIZE, context.parent_size);
 }
 
+// Leaves the script text empty when the document has no scripts.
+Status join_scripts(ScanInstance& instance) {
+    const HtmlDocument* document = instance.document;
+    size_t length = 0;
+    for (const ScriptItem& item : html_get_scripts(document))
+        length += static_cast<size_t>(html_get_script_text(document, &item).len);
+    if (length == 0) return RES_OK;
+
+    auto* joined = static_cast<u8*>(host_alloc(length + 1, *instance.host));
+    if (!joined) return RES_OUT_OF_MEMORY;
+    u8* end = joined;
+    for (const ScriptItem& item : html_get_scripts(document))
+        end = std::ranges::copy(html_get_script_text(document, &item), end).out;
+    *end = 0;
+    instance.script_text = {joined, static_cast<i32>(length)};
+    return RES_OK;
+}
+
 Status get_scan_text(ScanInstance& instance, TextBuffer content, TextBuffer* out) {
     if (is_markup(instance.content_type)) {
+        ZQ_TRY(html_parse_document(*instance.document, content));
+        ZQ_TRY(join_scripts(instance));
         *out = instance.script_text;
     } else {
         *out = instance.content_type == CT_PDF_LINK ? TextBuffer{} : content;
@@ -117,6 +138,7 @@ Status run_stages(ScanInstance& instance, TextSpan content, TextBuffer text, con
 
     ResultList& results = *instance.results;
     ZQ_TRY(scan_run_stages(STAGES, context, results, switches));
+    ZQ_TRY(html_get_status(instance.document));
     if (result_should_stop(results)) return RES_OK;
     env_set_scan_context(store, context);
     return heur_run_rules(*instance.heuristics, store, results);

@@ -49,7 +49,8 @@ void publish_facts(const ScanContext& context) {
 }  // namespace
 
 Status scan_run_script_rules(ScanContext* context, ResultList* results) {
-    if (!context || !results || !context->keyword_index || !context->host || !context->variables)
+    if (!context || !results || !context->keyword_index || !context->document || !context->host ||
+        !context->variables)
         return RES_BAD_ARGUMENT;
     if (context->text.len == 0) return RES_OK;
 
