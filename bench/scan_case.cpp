@@ -1,0 +1,29 @@
+// scan_case NAME: scans standard input as dearly as a host can make it, and prints its content type.
+//
+// Every detection is switched off, so that no rule ends the scan early. An object that is no piece of a PDF
+// document lies in a mail, where the scan window is the whole object.
+#include <cstdio>
+#include <string>
+
+#include "host/engine.h"
+
+int main(int argc, char** argv) {
+    using namespace zq::host;
+    if (argc != 2) return 2;
+    std::string bytes(SCAN_SIZE_MAX, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stdin));
+
+    ScanOptions options{.name = argv[1]};
+    if (options.name.starts_with("pdf_")) {
+        options.containers = in_pdf(bytes.size());
+    } else {
+        options.containers.front().type_name = "MIME";
+    }
+
+    Host host;
+    host.scan_services.is_switched_off = [](HostScanHandle, uint32_t, uint32_t id) -> int32_t { return id < SWITCH_HTML_ANALYSIS; };
+    MemoryStream stream(std::move(bytes));
+    const Outcome outcome = Engine(*module_get_api(), host).scan(stream, options);
+    std::puts(outcome.type_name.c_str());
+    return outcome.status == RES_OK ? 0 : 1;
+}

@@ -1,0 +1,102 @@
+"""Inputs made to be slow, deep or large: a piece repeated until it fills the scan window."""
+
+import ast
+import dataclasses
+import pathlib
+import re
+
+SOURCES = pathlib.Path(__file__).resolve().parent.parent / "src"
+KIB = 1024
+MIB = 1024 * KIB
+
+
+@dataclasses.dataclass(frozen=True)
+class Frame:
+    """What makes the module take an object for one type, and how much of such an object it reads."""
+
+    name: str
+    head: str
+    tail: str
+    window: int
+
+
+SCRIPT = Frame("case.js", "var first = 1;\n", "", 5 * MIB)
+# The syntax-tree detectors see only short scripts that their prefilter passes.
+PARSED = Frame("case.js", "var first = 1; try { asd } catch (e) {}\n", "", 128 * KIB - 1)
+PAGE = Frame("case.html", "<html><body>", "", 5 * MIB)
+PAGE_SCRIPT = Frame("case.html", "<html><body><script>", "</script>", 5 * MIB)
+VBSCRIPT = Frame("case.vbs", "on error resume next\n" * 4, "", 5 * MIB)
+PDF_SCRIPT = Frame("pdf_js_1", "", " execute", 2 * MIB)
+PDF_FORM = Frame("pdf_form_1", "<script>", " execute", 2 * MIB)
+PDF_LINK = Frame("pdf_uri_1", "(http://example.invalid", " execute)", 2 * MIB)
+EXTENSION = Frame("case", "chrome.runtime;\n", "", 5 * MIB)
+
+RULE_SET_FRAMES = {
+    "js": [PARSED],
+    "rules_js": [SCRIPT],
+    "rules_generic": [SCRIPT, PAGE_SCRIPT],
+    "rules_page": [PAGE_SCRIPT, PDF_SCRIPT, PDF_FORM, EXTENSION],
+    "rules_wsh": [VBSCRIPT],
+}
+
+
+@dataclasses.dataclass(frozen=True)
+class Case:
+    frame: Frame
+    piece: str  # in which {n} counts the repeats
+    head: str = ""
+    tail: str = ""
+    size: int = 5 * MIB
+
+    def bytes(self):
+        head, tail = self.frame.head + self.head, self.tail + self.frame.tail
+        room = min(self.size, self.frame.window) - len(head) - len(tail)
+        if "{n}" in self.piece:
+            pieces = (self.piece.replace("{n}", str(n)) for n in range(room // len(self.piece.replace("{n}", "0"))))
+            return (head + "".join(pieces)[:room] + tail).encode("latin-1")
+        return (head + self.piece * (room // len(self.piece)) + tail).encode("latin-1")
+
+    def __str__(self):
+        return f"{self.frame.name} of {min(self.size, self.frame.window) // KIB} KiB: {self.head + self.piece!r:.70}"
+
+
+FRAME_TAG = '<iframe src="http://h{n}.example.invalid/a.php?id=1" width=1 height=1></iframe>'
+LANGUAGE_CASES = [
+    Case(SCRIPT, "25", head="%"),
+    Case(VBSCRIPT, "25", head="%"),
+    *(Case(frame, piece) for frame in (SCRIPT, VBSCRIPT) for piece in ("'a'+", '"', "\\", "/*", "' \n", "a", "1,", "a+")),
+    *(Case(PAGE, piece) for piece in ("<a>", "<a>x", "<", "<!--", "<?", "&#1", "x<!---->", "<b onclick=a>", "<script>a</script>")),
+    *(Case(PAGE, piece, head="<a ") for piece in ("src ", "onload=a ", "%41")),
+    Case(PAGE, '<script>a"</script>"/*'),
+    Case(PAGE, FRAME_TAG),
+    Case(PAGE, FRAME_TAG + '<a href="http://www.l{n}.invalid/">'),
+    Case(PAGE, "<iframe src=a width=0 height=0 style=display:none>"),
+    Case(PAGE, "<object id=o{n} classid=clsid:1><param name=a value=b></object><script language=vbscript>a</script>"),
+    Case(PAGE, "<param name=a value=b>", head="<object classid=clsid:1>"),
+    Case(PAGE, "<form action=a.php><input type=password><select><option>a</option></select></form>"),
+    Case(PAGE, "<script src=http://example.invalid/a.php?id={n} type=a></script>"),
+    Case(PAGE, "<style>a</style><div class=a><span id=a>"),
+    Case(PAGE, "<script>try{asd}catch(e){}</script>", size=128 * KIB),
+    Case(PAGE_SCRIPT, "\\/**/", head='"'),
+    Case(PDF_LINK, "/part{n}"),
+    *(Case(PARSED, piece) for piece in ("!", "new ", "(", "[", "{", "{}", "if(a)", "function f(){", "a,", "a+", "a=", "a?a:", "a:", "l{n}:", "@", "/[", "'")),
+    Case(PARSED, ".b", head="a"),
+    Case(PARSED, "k{n}:1,", head="a={", tail="}"),
+]
+
+
+def read_words():
+    rows = re.findall(r'^WORD\(\d+, (\w+), (".*")\)', (SOURCES / "content/words.def").read_text(), re.MULTILINE)
+    return {name: ast.literal_eval(text) for name, text in rows if not name.startswith("unset_")}
+
+
+def dictionary_cases():
+    """Each word, and each list of words in a rule. Many rules look only at short texts, hence the two sizes."""
+    words = read_words()
+    cases = {Case(frame, text) for text in words.values() for frame in (SCRIPT, VBSCRIPT)}
+    for folder, frames in RULE_SET_FRAMES.items():
+        for source in (SOURCES / folder).glob("*.cpp"):
+            for names in re.findall(r"\{(w::\w+(?:,\s*w::\w+)+)\}", source.read_text()):
+                chain = " ".join(words.get(name, "") for name in re.findall(r"w::(\w+)", names)) + " "
+                cases.update(Case(frame, chain, size=size) for frame in frames for size in (128 * KIB - 1, frame.window))
+    return sorted(cases, key=str)
