@@ -29,7 +29,7 @@ VBSCRIPT = Frame("case.vbs", "on error resume next\n" * 4, "", 5 * MIB)
 PDF_SCRIPT = Frame("pdf_js_1", "", " execute", 2 * MIB)
 PDF_FORM = Frame("pdf_form_1", "<script>", " execute", 2 * MIB)
 PDF_LINK = Frame("pdf_uri_1", "(http://example.invalid", " execute)", 2 * MIB)
-EXTENSION = Frame("case", "chrome.runtime;\n", "", 5 * MIB)
+EXTENSION = Frame("case", "first = chrome.runtime;\n", "", 5 * MIB)
 
 RULE_SET_FRAMES = {
     "js": [PARSED],
