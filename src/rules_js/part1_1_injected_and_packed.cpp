@@ -167,17 +167,85 @@ i32 count_short_declarations(const RuleView& v) {
     return count;
 }
 
+// Installers download and run programs too, but they say whose they are.
+bool downloads_and_runs(const RuleView& v) {
+    if (v.has(w::copyright) || !v.has_any({w::savetofile, w::downloadfile, w::unset_1405})) return false;
+    return v
+        .seq_of(1500, {{w::percent_temp_percent, w::dot_exe, w::responsebody, w::savetofile, w::dot_run},
+                       {w::percent_temp_percent, w::responsebody, w::savetofile, w::dot_exe, w::dot_run},
+                       {w::percent_temp_percent, w::dot_scr, w::responsebody, w::savetofile, w::dot_run},
+                       {w::percent_temp_percent, w::responsebody, w::savetofile, w::rundll32},
+                       {w::getspecialfolder, w::random, w::responsebody, w::savetofile, w::dot_run},
+                       {w::unset_1076, w::responsebody, w::savetofile, w::shellexecute},
+                       {w::powershell, w::hidden, w::downloadfile, w::dot_exe, w::start_process},
+                       {w::powershell, w::bypass, w::downloadfile, w::temp, w::dot_exe},
+                       {w::wscript_shell, w::unset_1405, w::unset_1422, w::percent_temp_percent, w::dot_exe,
+                        w::unset_1462}})
+        .found();
+}
+
 // clang-format off
 constexpr Rule RULES[] = {
-    // SHAPE 50011
-    // SHAPE 10050
-    // SHAPE 10151
-    // SHAPE 10153
-    // SHAPE 10164
-    // SHAPE 10278
-    // SHAPE 30051
-    // SHAPE 30052
-    // SHAPE 30115
+    // A landing page's script: it reads plug-in versions, tries its exploits and sends the visitor on.
+    {50011, 18, [](const RuleView& v) {
+        if (v.length <= 10000) return false;
+        return v.has_seq(200, {w::unset_14, w::unset_1681}) &&
+               v.has_seq(40, {w::settimeout, w::unset_1310}, v.length - 1000);
+    }},
+    // A script that fetches a program into a scratch folder and starts it.
+    {10050, 38, downloads_and_runs},
+    // A table of all characters, indexed by hundreds of pushed numbers, with sums in place of constants.
+    {10151, 38, [](const RuleView& v) {
+        if (v.length <= 500) return false;
+        const Pos table = v.seq(200, {w::for_paren, w::string_fromcharcode});
+        const Pos radix = v.seq(120, {w::parseint, w::tostring}, table);
+        const Pos check = v.seq(200, {w::isnan, w::parsefloat, w::isfinite}, radix);
+        return check - table < 2000 && v.has(w::eval) && v.digits > v.length / 10 &&
+               count_pattern(v.text, "D)/D") >= 6;
+    }},
+    // A one-pixel frame to a PHP page, shown once to each visitor with the help of a cookie.
+    {10153, 38, [](const RuleView& v) {
+        if (!between(v.length, 501, 3999)) return false;
+        return v.has_seq(40, {w::createelement, w::iframe}) &&
+               v.has_seq(150, {w::dot_src, w::http_colon_slash_slash, w::dot_php}) &&
+               v.has_seq(100, {w::navigator, w::unset_1476}) && !v.has(w::copyright) &&
+               v.has_all({w::style, w::position, w::absolute, w::height, w::width, w::left, w::top,
+                          w::getelementbyid, w::document_write, w::appendchild, w::document_cookie,
+                          w::gettime, w::escape,
+                          w::indexof});
+    }},
+    // A decoder that writes its zeros and ones as sums of a squared sine and cosine.
+    {10164, 38, [](const RuleView& v) {
+        if (v.length <= 500) return false;
+        return v.has_seq(60, {w::unset_1271, w::unset_1293}) &&
+               v.has(w::fromcharcode) &&
+               count_pattern(v.text, "(DDD),_2)_+_math.pow(math.cos(DDD),_2)") >= 2;
+    }},
+    // A frame that poses as a social widget, appended to a long script.
+    {10278, 16, [](const RuleView& v) {
+        const Pos frame = v.seq(40, {w::document_write, w::tag_iframe, w::unset_1319}, 10000);
+        return v.has(w::unset_381, frame);
+    }},
+    // A last line that loads a PHP page as a script, in an unquoted tag with a space before its end.
+    {30051, 17, [](const RuleView& v) {
+        if (v.size >= 25000 || !between(v.length, 201, 24999)) return false;
+        const i32 tail = v.length - 200;
+        return v.chain(180, {w::document_write, w::unset_1342, w::unset_1357}, tail) &&
+               v.has_none({w::google, w::counter, w::referrer, w::random, w::text_javascript}, tail);
+    }},
+    // Visitors who come from a search engine are sent to a traffic director.
+    {30052, 17, [](const RuleView& v) {
+        if (!between(v.length, 501, 2499)) return false;
+        return v.chain(1500,
+                       {w::document_referrer, w::google, w::yahoo, w::location, w::http_colon_slash_slash,
+                        w::cgi_query}).found();
+    }},
+    // A frame's tag spelled in character codes and written or evaluated.
+    {30115, 17, [](const RuleView& v) {
+        if (!between(v.length, 1001, 39999) || v.bytes(',') <= 1000) return false;
+        return (v.has(w::unset_1265) || v.has_all({w::unset_882, w::unset_767})) && v.has(w::fromchar) &&
+               v.has_any({w::eval, w::document_write});
+    }},
     // A packed script appended to a longer one, with a word list full of u00XX escapes.
     {30234, 17, [](const RuleView& v) {
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
@@ -193,20 +261,74 @@ constexpr Rule RULES[] = {
         const i32 escapes = count_byte(packed, 'u');
         return zeros > 30 && between(zeros, 2 * escapes, 3 * escapes);
     }},
-    // SHAPE 30291
-    // SHAPE 30313
+    // A decoder that runs only once arithmetic on the page's body has thrown, as it does in a real browser.
+    {30291, 28, [](const RuleView& v) {
+        if (v.length <= 200) return false;
+        return v.has_any({w::eva, w::fromchar, w::for_paren}, v.length - 200) &&
+               v.has_seq(100, {w::try_, w::catch_}) &&
+               v.seq_of(60, {{w::try_, w::unset_1364, w::catch_}, {w::try_, w::unset_1377, w::catch_}});
+    }},
+    // A downloader spread thinly among hundreds of idle declarations.
+    {30313, 28, [](const RuleView& v) {
+        if (!between(v.length, 45001, 49999) || v.count(w::var_blank) <= 200) return false;
+        const Pos host = v.first(w::wscript);
+        return v.has_seq(100, {w::expandenvironmentstrings, w::percent_temp_percent}, host) &&
+               v.has_seq(100, {w::open, w::unset_1639}, host) &&
+               v.has_seq(100, {w::write, w::responsebody}, host) &&
+               v.has_seq(2000, {w::savetofile, w::close}, host) &&
+               v.has_seq(5000, {w::savetofile, w::dot_run}, host);
+    }},
     // A hidden frame to a traffic director, written by the script's last lines.
     {10009, 38, [](const RuleView& v) {
         if (v.length <= 1024) return false;
         const Pos source = v.seq(100, {w::document_write, w::tag_iframe, w::src_eq}, v.length - 1024);
         return v.has_seq(100, {w::http, w::unset_1179, w::in_cgi, w::visibility, w::hidden}, source);
     }},
-    // SHAPE 30309
-    // SHAPE 30385
-    // SHAPE 50089
-    // SHAPE 50098
-    // SHAPE 20004
-    // SHAPE 20014
+    // A one-pixel frame to a PHP page, with a holder for it written into the document.
+    {30309, 17, [](const RuleView& v) {
+        if (!between(v.length, 251, 74999)) return false;
+        return v.has_seq(700,
+                         {w::createelement, w::iframe, w::dot_src, w::http_colon_slash_slash, w::dot_php,
+                          w::absolute, w::n1px, w::n1px, w::document_write, w::appendchild});
+    }},
+    // A few lines that have a hidden PowerShell fetch something from the web.
+    {30385, 28, [](const RuleView& v) {
+        if (v.length >= 600) return false;
+        const Pos shell = v.first(w::powershell);
+        const Pos fetch = v.first_of({w::downloadfile, w::downloadstring}, v.first(w::webclient, shell));
+        return v.has_any({w::activexobject, w::createobject}) && v.has_any({w::hidden, w::bypass}, shell) &&
+               v.first(w::http, fetch) - fetch < 40;
+    }},
+    // A heap spray: a sled doubled up to a block's size and copied into an array.
+    {50089, 18, [](const RuleView& v) {
+        if (v.length < 156 || v.size < 1100) return false;
+        const Pos sled = v.first_of({w::unset_151, w::unset_870, w::unset_561, w::unset_519, w::n0x0c0c0c0c});
+        if (!sled) return false;
+        const Pos grow = v.seq(60, {w::while_, w::length}, v.first(w::unescape));
+        const Pos fill = v.seq(200, {w::array, w::for_}, grow);
+        return fill - grow < 600 && between(sled - grow, -8000, 1000) && v.has(w::substr, grow, fill + 200);
+    }},
+    // Kilobytes of escaped machine code, followed by the loops that spread it over the heap.
+    {50098, 18, [](const RuleView& v) {
+        if (!between(v.size, 10000, 14000) || v.bytes('%') <= 1200) return false;
+        return v.has_seq(700, {w::unescape_paren, w::while_, w::length, w::substring, w::new_array, w::for_});
+    }},
+    // An executable as a list of decimal bytes, written to disk and started.
+    {20004, 38, [](const RuleView& v) {
+        if (v.length < 25001 || v.length <= v.size - 5000) return false;
+        if (v.bytes(",'") <= 3000 || v.digits <= v.length / 4) return false;
+        return v.counts(w::n77_90_144, 1, 4) && v.count(w::activexobject) + v.count(w::createobject) >= 2 &&
+               v.seq_of(2000,
+                        {{w::savetofile, w::run}, {w::savetofile, w::exec},
+                         {w::createtextfile, w::write, w::dot_run}});
+    }},
+    // A downloader that asks each host of a list for its counter page.
+    {20014, 27, [](const RuleView& v) {
+        if (!between(v.length, 2501, 3999)) return false;
+        const Pos page = v.first(w::unset_1400, v.first(w::split));
+        const Pos save = v.first(w::savetofile, page);
+        return save - page < 1000 && v.has(w::responsebody, page, save);
+    }},
     // A huge chain of one-letter variables joined with '&' and run from the last line.
     {20028, 44, [](const RuleView& v) {
         if (v.length < 92161) return false;
@@ -216,7 +338,13 @@ constexpr Rule RULES[] = {
     }},
     // A variable set at the top, decoded character by character in a loop and run.
     {20029, 44, decodes_variable_in_loop},
-    // SHAPE 20034
+    // A huge list of numbers that a short loop turns into characters and runs.
+    {20034, 44, [](const RuleView& v) {
+        if (!between(v.length, 92161, 131071) || v.digits < 81921) return false;
+        const Pos decode = v.seq(200, {w::for_, w::chr});
+        const Pos run = v.first(w::execute, decode);
+        return run > v.length - 500 && v.count(w::chr, 0, run) < 10;
+    }},
     // Nothing but a run of characters computed by arithmetic.
     {20024, 44, [](const RuleView& v) {
         if (v.length < 4097 || v.size < 10241) return false;
@@ -264,11 +392,43 @@ constexpr Rule RULES[] = {
                v.count(w::param, control, url) >= 3 &&
                url - control < 700 && v.first(w::dot_exe, url) - url < 100;
     }},
-    // SHAPE 20060
-    // SHAPE 20062
-    // SHAPE 20063
-    // SHAPE 20068
-    // SHAPE 20095
+    // A string of escaped control bytes that the last statement decrypts with a repeating key.
+    {20060, 27, [](const RuleView& v) {
+        if (v.bytes('\\') < 200 || !(v.first(w::var_blank) < 10)) return false;
+        const Pos decode = v.first(w::string_fromcharcode);
+        const Pos key = v.seq(80, {w::charcodeat, w::charcodeat}, decode);
+        return key > v.length - 200 && key - decode < 100 && contains(v.slice(decode, key), "^") &&
+               v.count(w::charcodeat) == 2 && v.count(w::function) <= 1;
+    }},
+    // Scores of functions that each append a few characters to one string, and a call of each.
+    {20062, 27, [](const RuleView& v) {
+        const i32 functions = v.count(w::function_blank);
+        if (functions < 60 || v.length > 100 * functions || v.count(w::return_) > 3) return false;
+        return between(v.patterns(PUNCT_APPEND_QUOTE), functions - 5, functions + 5) &&
+               v.patterns(PUNCT_OPEN_CLOSE) >= 2 * functions - 10 &&
+               v.has_seq(200, {w::function_blank, w::function_blank, w::function_blank, w::function_blank});
+    }},
+    // A script that writes a ransom note line by line.
+    {20063, 27, [](const RuleView& v) {
+        if (!between(v.length, 3001, 4999)) return false;
+        return v.count(w::writeline) >= 10 && v.count(w::unset_1402) >= 2 && v.count(w::decrypt) >= 2 &&
+               v.has_seq(3000, {w::createtextfile, w::writeline, w::dot_run});
+    }},
+    // A response saved in the temporary folder and started, whatever hides the names of the objects.
+    {20068, 27, [](const RuleView& v) {
+        if (!between(v.length, 501, 8191)) return false;
+        return v.has_seq(1500,
+                         {w::percent_temp_percent, w::readystate, w::responsebody, w::savetofile, w::send,
+                          w::dot_run});
+    }},
+    // A list of codes drowned in blanks, turned into characters and run at the end.
+    {20095, 27, [](const RuleView& v) {
+        if (!between(v.length, 2049, 4095) || !between(v.size, 10241, 11999)) return false;
+        if (v.bytes(' ') <= v.length / 3) return false;
+        const Pos decode = v.seq(300, {w::split, w::ubound, w::chr_paren});
+        const Pos run = v.first(w::execute, decode);
+        return run - decode < 300 && run > v.length - 200;
+    }},
     // A downloader spelled by every second byte of a string.
     {20113, 27, hides_code_in_alternate_bytes},
     // Hundreds of functions that each return a piece of the script.
@@ -280,8 +440,23 @@ constexpr Rule RULES[] = {
                between(v.count(w::return_, start, end), 201, 399) && v.bytes(' ') > v.length / 8 &&
                between(v.bytes("}{;)('"), 1025, 4095);
     }},
-    // SHAPE 20115
-    // SHAPE 20116
+    // A few lines that have a system tool fetch a remote scriptlet or a program.
+    {20115, 27, [](const RuleView& v) {
+        if (!between(v.length, 401, 699) || !v.has_any({w::activexobject, w::createobject})) return false;
+        const Pos scriptlet = v.seq(200, {w::unset_1430, w::http, w::unset_1433});
+        const Pos transfer = v.seq(120, {w::unset_1405, w::unset_1422, w::http});
+        return scriptlet ||
+               (v.first(w::dot_exe, transfer) - transfer < 200 && v.has_any({w::temp, w::appdata}));
+    }},
+    // A list of character codes with just enough code to evaluate it.
+    {20116, 27, [](const RuleView& v) {
+        if (!between(v.length, 901, 4095) || v.digits / 4 <= v.letters) return false;
+        if (v.bytes(",\"") + v.digits <= v.length / 2) return false;
+        const Pos decode = v.first(w::fromcharcode);
+        const Pos run = v.first(w::eval_paren);
+        return (between(decode - run, 1, 30) || (run > decode && run > v.length - 100)) &&
+               v.count(w::fromcharcode) <= 2;
+    }},
     // A bare list of numbers, evaluated twice over at the end.
     {20117, 27, [](const RuleView& v) {
         if (!between(v.length, 1025, 8191)) return false;
@@ -289,8 +464,20 @@ constexpr Rule RULES[] = {
         return v.count(w::eval) >= 2 && run > v.length - 50 && v.bytes(',') + v.digits > run - 100 &&
                v.letters < 100;
     }},
-    // SHAPE 20118
-    // SHAPE 20120
+    // One long number, cut into character codes and evaluated.
+    {20118, 27, [](const RuleView& v) {
+        if (!between(v.length, 1025, 4095) || v.digits <= v.length - 800) return false;
+        if (!between(v.letters, 101, 199)) return false;
+        const Pos decode = v.seq(100, {w::fromcharcode, w::substr});
+        return between(v.whole(w::eval) - decode, -200, 200);
+    }},
+    // A worm that lists security products, copies itself behind shortcuts and evaluates what its server posts
+    // back.
+    {20120, 27, [](const RuleView& v) {
+        if (!between(v.length, 16385, 39999)) return false;
+        return v.count(w::scriptfullname) >= 1 && v.count(w::unset_1469) >= 1 && v.count(w::regwrite) >= 1 &&
+               v.has_seq(200, {w::getobject, w::unset_1450}) && v.whole(w::eval) && v.whole(w::post);
+    }},
     // Over a hundred tiny functions of one size that each append a piece.
     {20123, 27, [](const RuleView& v) {
         if (!between(v.length, 4097, 32767)) return false;
@@ -311,8 +498,21 @@ constexpr Rule RULES[] = {
                v.count(w::catch_, start) == 1 &&
                v.has_seq(200, {w::length, w::replace, w::charcodeat}, v.length - 300);
     }},
-    // SHAPE 20128
-    // SHAPE 20129
+    // Names spelled letter by letter, each letter read from an object literal made for the purpose.
+    {20128, 27, [](const RuleView& v) {
+        if (!between(v.length, 4097, 16383)) return false;
+        const Pos start = v.seq(60, {w::unset_1427, w::unset_1427, w::unset_1427});
+        const Pos end = v.last(w::unset_1427, v.length);
+        return end - start > 1000 && v.count(w::unset_1427, start, end) >= 60 &&
+               count_pattern(v.text, ":QAQ}.") >= 40;
+    }},
+    // The certificate tool misused to fetch or decode a program.
+    {20129, 27, [](const RuleView& v) {
+        if (!between(v.length, 501, 2047) || !v.has_any({w::activexobject, w::createobject})) return false;
+        const Pos tool = v.seq_of(30, {{w::unset_1438, w::unset_1446}, {w::unset_1438, w::unset_1480}});
+        return v.first(w::dot_exe, tool) - tool < 250 &&
+               v.has_any({w::dot_run, w::dot_exec, w::shellexecute});
+    }},
     // An executable in base64 that is saved and run.
     {drops_base64_executable},
     // A browser extension that adds a remote script to every page.
