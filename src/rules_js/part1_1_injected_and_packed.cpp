@@ -216,9 +216,9 @@ constexpr Rule RULES[] = {
     }},
     // A decoder that writes its zeros and ones as sums of a squared sine and cosine.
     {10164, 38, [](const RuleView& v) {
+        if (v.length <= 500) return false;
         return v.has_seq(60, {w::unset_1271, w::unset_1293}) && v.has(w::fromcharcode) &&
                find_pattern(v.text, "(DDD),_2)_+_math.pow(math.cos(DDD),_2)");
-               count_pattern(v.text, "(DDD),_2)_+_math.pow(math.cos(DDD),_2)") >= 2;
     }},
     // A frame that poses as a social widget, appended to a long script.
     {10278, 16, [](const RuleView& v) {
