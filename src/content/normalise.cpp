@@ -15,8 +15,8 @@ constexpr u8 DROPPED = 0;
 constexpr u8 map_byte(u8 byte) {
     u8 mapped = static_cast<u8>(byte - 'A') <= 'Z' - 'A' ? static_cast<u8>(byte | 0x20) : byte;
     mapped = byte < ' ' ? DROPPED : mapped;
-    mapped = (byte == '\t') | (byte >= 0x7F) ? u8{' '} : mapped;
-    return (byte == '\n') | (byte == '\r') ? u8{'\n'} : mapped;
+    mapped = ((byte == '\t') | (byte >= 0x7F)) ? u8{' '} : mapped;
+    return ((byte == '\n') | (byte == '\r')) ? u8{'\n'} : mapped;
 }
 
 constexpr u8 collapse(u8 previous, u8 mapped) {

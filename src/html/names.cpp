@@ -40,7 +40,8 @@ u32 find_slot(const HtmlNameMap& map, const Row* rows, TextSpan name) {
 
 template <typename Row, size_t COUNT>
 void fill_map(HtmlNameMap& map, const Row (&rows)[COUNT]) {
-    for (u16 row = 1; row < COUNT; ++row) map[find_slot(map, rows, rows[row].name)] = row;
+    for (size_t row = 1; row < COUNT; ++row)
+        map[find_slot(map, rows, rows[row].name)] = static_cast<u16>(row);
 }
 
 }  // namespace
