@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     }
 
     Host host;
-    host.scan_services.is_switched_off = [](HostScanHandle, uint32_t, uint32_t id) -> int32_t { return id < SWITCH_HTML_ANALYSIS; };
+    host.scan_services.is_switched_off = [](HostScanHandle, uint32_t, uint32_t id) -> int32_t {
+        return id < SWITCH_HTML_ANALYSIS;
+    };
     MemoryStream stream(std::move(bytes));
     const Outcome outcome = Engine(*module_get_api(), host).scan(stream, options);
     std::puts(outcome.type_name.c_str());

@@ -27,7 +27,8 @@ TextSpan without_carets(TextSpan source, std::span<u8> out) {
     return {out.data(), static_cast<i32>(length)};
 }
 
-Repeats count_repeated_declarations(const RuleView& v, i32 min_gap, i32 end, i32 max_matches, i32 max_compared) {
+Repeats count_repeated_declarations(const RuleView& v, i32 min_gap, i32 end, i32 max_matches,
+                                    i32 max_compared) {
     Repeats repeats;
     Pos reference;
     for (const Neighbours pair : neighbours(v.occurrences(w::var_blank))) {

@@ -6,13 +6,19 @@
 namespace zq {
 
 // `value` differs from `target` by at most `tolerance`.
-constexpr bool close_to(Pos value, Pos target, i32 tolerance) { return between(value, target - tolerance, target + tolerance); }
+constexpr bool close_to(Pos value, Pos target, i32 tolerance) {
+    return between(value, target - tolerance, target + tolerance);
+}
 
 // A part of the text's length, or a position in it, as a percentage; 0 beyond the length.
-inline Pos share(const RuleView& v, Pos part) { return part ? Pos(stats_get_percent(*part, v.length)) : Pos(); }
+inline Pos share(const RuleView& v, Pos part) {
+    return part ? Pos(stats_get_percent(*part, v.length)) : Pos();
+}
 
 // At most the first `limit` positions.
-inline std::span<const i32> at_most(std::span<const i32> positions, size_t limit) { return positions.first(std::min(limit, positions.size())); }
+inline std::span<const i32> at_most(std::span<const i32> positions, size_t limit) {
+    return positions.first(std::min(limit, positions.size()));
+}
 
 // The two runs of `length` bytes are equal and lie wholly in the text.
 bool same_bytes(const RuleView& v, Pos left, Pos right, i32 length);
@@ -34,6 +40,7 @@ struct Repeats {
 
 // Compares the stretches of `min_gap` to 500 bytes between declarations that begin more than 500 bytes before
 // `end` with the first one that its successor repeats. Stops at either limit.
-Repeats count_repeated_declarations(const RuleView& v, i32 min_gap, i32 end, i32 max_matches, i32 max_compared);
+Repeats count_repeated_declarations(const RuleView& v, i32 min_gap, i32 end, i32 max_matches,
+                                    i32 max_compared);
 
 }  // namespace zq

@@ -19,12 +19,15 @@ bool evals_joined_variable(const RuleView& v) {
 }
 
 bool repeats_filler_after_loop(const RuleView& v) {
-    if (!between(v.size, 204800, 307200) || v.count(w::while_) != 1 || v.count(w::var_blank) <= v.length / 4096) return false;
+    if (!between(v.size, 204800, 307200) || v.count(w::while_) != 1 ||
+        v.count(w::var_blank) <= v.length / 4096)
+        return false;
     const Pos bound = v.first(w::length);
     if (!(bound >= 1025 && v.first(w::while_, bound - 1024) < bound)) return false;
     if (v.bytes('=') <= v.bytes('+') || v.bytes('_') <= 1024) return false;
     return neighbours(at_most(v.occurrences(w::var_blank, bound), 11)).count([&](Neighbours pair) {
-        return between(pair.gap(), 300, 1024) && is_space(v.at(pair.left - 1)) && is_space(v.at(pair.right - 1)) && same_bytes(v, pair.left, pair.right, pair.gap() / 2);
+        return between(pair.gap(), 300, 1024) && is_space(v.at(pair.left - 1)) &&
+               is_space(v.at(pair.right - 1)) && same_bytes(v, pair.left, pair.right, pair.gap() / 2);
     }) > 8;
 }
 
@@ -44,7 +47,8 @@ bool evals_conditional_array(const RuleView& v) {
     }
     if (!(eval - array > most) || !v.matches(v.find_bytes(array, 20, "="), "=_[")) return false;
     if (!is_string_list(v.window(array, 1024)) || !is_string_list(v.window(eval - 2048, 1024))) return false;
-    return quoted_strings(v.slice(array + 1, eval)).count([](TextSpan) { return true; }) > (eval - array) / 10;
+    return quoted_strings(v.slice(array + 1, eval)).count([](TextSpan) { return true; }) >
+           (eval - array) / 10;
 }
 
 // The short statements that are about as long as the first of them.
@@ -69,10 +73,15 @@ Detection fills_array_by_statements(const RuleView& v) {
     const Pos array = v.first(w::new_array);
     const Pos eval = v.first(w::eval);
     if (!(array < 500 && eval > v.length - 50 && v.has(w::join, eval - 100, eval))) return {};
-    if (v.bytes('[') != v.bytes(']') || v.bytes(';') <= v.length / 40 || v.punctuation <= v.length / 4) return {};
+    if (v.bytes('[') != v.bytes(']') || v.bytes(';') <= v.length / 40 || v.punctuation <= v.length / 4)
+        return {};
     if (count_even_statements(v.slice(array, 500)) < 11) return {};
-    if (v.bytes('[') > v.length / 100 && v.bytes('=') > v.length / 20 && close_to(v.bytes(';'), v.bytes('='), 100)) return {20227, 27};
-    const bool pushes = v.bytes('(') > v.length / 25 && v.bytes('\'') > 1024 && v.bytes(',') > v.length / 30 && between(v.bytes('\''), v.bytes('('), 3 * v.bytes('('));
+    if (v.bytes('[') > v.length / 100 && v.bytes('=') > v.length / 20 &&
+        close_to(v.bytes(';'), v.bytes('='), 100))
+        return {20227, 27};
+    const bool pushes = v.bytes('(') > v.length / 25 && v.bytes('\'') > 1024 &&
+                        v.bytes(',') > v.length / 30 &&
+                        between(v.bytes('\''), v.bytes('('), 3 * v.bytes('('));
     return pushes ? Detection{20228, 27} : Detection{};
 }
 
@@ -101,7 +110,8 @@ bool decodes_strings_by_calls(const RuleView& v) {
     const auto calls = [&](i32 min_length) {
         return quoted_strings(v.rest(v.first(w::function, v.length / 3) + 1)).count([&](TextSpan string) {
             const Pos start = v.position_of(string);
-            return string.len >= min_length && v.matches(start - 3, "L(") && v.at(start + string.len + 1) == ')';
+            return string.len >= min_length && v.matches(start - 3, "L(") &&
+                   v.at(start + string.len + 1) == ')';
         });
     };
     return calls(25) >= 10 || calls(20) >= 12;
@@ -141,11 +151,21 @@ i32 count_cleaned_uses(const RuleView& v, WordId word) {
 Detection returns_pieces_from_functions(const RuleView& v) {
     if (!between(v.length, 10240, 20480) || v.has_any({w::window, w::document})) return {};
     const i32 functions = v.count(w::function_blank);
-    if (!between(functions, 41, 99) || v.count(w::return_) <= functions - 5 || !v.counts(w::var_blank, 81, 199)) return {};
-    if (!(v.first(w::catch_, v.length - 100) - v.seq(40, {w::return_, w::try_}, v.length / 2) < 4096) || v.digits >= 4096) return {};
-    if (v.bytes('"') > 1024 && v.bytes('[') > v.bytes('(') && v.bytes('"') / 3 > v.bytes(',') && v.has(w::wscript) && v.count(w::array) > 10 && v.seq(200, {w::function_blank, w::var_blank, w::return_}) < 200) return {20240, 27};
+    if (!between(functions, 41, 99) || v.count(w::return_) <= functions - 5 ||
+        !v.counts(w::var_blank, 81, 199))
+        return {};
+    if (!(v.first(w::catch_, v.length - 100) - v.seq(40, {w::return_, w::try_}, v.length / 2) < 4096) ||
+        v.digits >= 4096)
+        return {};
+    if (v.bytes('"') > 1024 && v.bytes('[') > v.bytes('(') && v.bytes('"') / 3 > v.bytes(',') &&
+        v.has(w::wscript) && v.count(w::array) > 10 &&
+        v.seq(200, {w::function_blank, w::var_blank, w::return_}) < 200)
+        return {20240, 27};
     const i32 colons = v.bytes(':');
-    const bool in_objects = colons > v.length / 100 && colons > v.bytes('[') && v.bytes(';') > v.bytes('(') && between(v.bytes(','), v.length / 100, v.length / 50) && between(v.bytes('('), v.length / 120, v.length / 80) && between(colons, v.bytes(','), 2 * v.bytes(',')) && v.first(w::var_blank) < 50;
+    const bool in_objects = colons > v.length / 100 && colons > v.bytes('[') && v.bytes(';') > v.bytes('(') &&
+                            between(v.bytes(','), v.length / 100, v.length / 50) &&
+                            between(v.bytes('('), v.length / 120, v.length / 80) &&
+                            between(colons, v.bytes(','), 2 * v.bytes(',')) && v.first(w::var_blank) < 50;
     return in_objects ? Detection{20241, 27} : Detection{};
 }
 
@@ -154,15 +174,22 @@ bool calls_string_prototype_decoders(const RuleView& v) {
     const Pos decoder = v.first(w::dot_charcodeat);
     const Pos next = v.whole(w::function, decoder);
     if (!(decoder >= 2049 && next - decoder < 4096) || v.count(w::prototype, next) < 4) return false;
-    if (v.count(w::dot_fromcharcode, decoder, next) < 2 || v.count(w::while_, decoder, next) < 2 || v.count(w::dot_charcodeat, decoder, next) < 3) return false;
+    if (v.count(w::dot_fromcharcode, decoder, next) < 2 || v.count(w::while_, decoder, next) < 2 ||
+        v.count(w::dot_charcodeat, decoder, next) < 3)
+        return false;
     const Pos attempt = v.whole(w::try_);
     const Pos handler = v.whole(w::catch_, attempt);
-    if (!between(handler - attempt, 2048, 6144) || !(v.length - handler < 1024) || !v.has(w::typeof_, attempt)) return false;
+    if (!between(handler - attempt, 2048, 6144) || !(v.length - handler < 1024) ||
+        !v.has(w::typeof_, attempt))
+        return false;
     const TextSpan body = v.slice(attempt, handler);
     const i32 starts = body.len - 10;
     bool calls_method = false;
-    for (i32 i = 0; i < starts && !calls_method; ++i) calls_method = body[i] == '"' && body[i + 1] == '.' && is_name(body[i + 2]);
-    return calls_method && count_pattern(body, ",\"", starts) >= 50 && count_pattern(body, "(\"", starts) >= 10 && count_pattern(body, "\"+(\"", starts) >= 1 && percent(v.letters, v.length) > 70;
+    for (i32 i = 0; i < starts && !calls_method; ++i)
+        calls_method = body[i] == '"' && body[i + 1] == '.' && is_name(body[i + 2]);
+    return calls_method && count_pattern(body, ",\"", starts) >= 50 &&
+           count_pattern(body, "(\"", starts) >= 10 && count_pattern(body, "\"+(\"", starts) >= 1 &&
+           percent(v.letters, v.length) > 70;
 }
 
 bool ends_with_call(const RuleView& v) {
@@ -173,13 +200,17 @@ bool ends_with_call(const RuleView& v) {
 }
 
 bool guesses_key_of_long_string(const RuleView& v) {
-    if (!between(v.length, 4096, 16384) || !v.has_all({w::substr, w::match}) || !v.has_seq(15, {w::return_, w::new_blank, w::function})) return false;
+    if (!between(v.length, 4096, 16384) || !v.has_all({w::substr, w::match}) ||
+        !v.has_seq(15, {w::return_, w::new_blank, w::function}))
+        return false;
     const Pos array = v.seq(10, {w::new_blank, w::array});
     const Pos function = v.seq(20, {w::new_blank, w::function}, array);
     const Pos random = v.seq(10, {w::math, w::random}, array);
     if (!(random - array < 512 && function - array < 512)) return false;
     if (v.bytes('^') < 1 || v.bytes('+') <= 40 || (v.bytes('"') <= 60 && v.bytes('\'') <= 60)) return false;
-    return find_pattern(v.window(array, 10), "Q") && find_pattern(v.window(function, 10), "Q") && v.find_bytes(random, 21, ")]") && ends_with_call(v) && text_find_quoted_string(v.text).len > std::max(2048, v.length / 3);
+    return find_pattern(v.window(array, 10), "Q") && find_pattern(v.window(function, 10), "Q") &&
+           v.find_bytes(random, 21, ")]") && ends_with_call(v) &&
+           text_find_quoted_string(v.text).len > std::max(2048, v.length / 3);
 }
 
 // Where the code begins: at the very start, or behind a header of long comment lines.
@@ -200,21 +231,31 @@ Pos find_code_start(const RuleView& v) {
 
 bool returns_host_from_function(const RuleView& v) {
     if (!between(v.length, 2048, 8192) && !between(v.length, 10240, 32768)) return false;
-    if (v.digits >= v.size / 4 || v.has(w::true_) || !v.counts({{w::false_, 1, 4}, {w::catch_, 1, 4}, {w::var_blank, 0, 49}, {w::function_blank, 1, 9}})) return false;
+    if (v.digits >= v.size / 4 || v.has(w::true_) ||
+        !v.counts({{w::false_, 1, 4}, {w::catch_, 1, 4}, {w::var_blank, 0, 49}, {w::function_blank, 1, 9}}))
+        return false;
     const i32 functions = v.count(w::function_blank);
-    if (v.count(w::try_) < v.count(w::catch_) || !v.counts(w::return_, functions / 2, functions + 1) || !v.has_any({w::parseint, w::substr, w::string})) return false;
-    const auto among_functions = [&](Pos place) { return between(v.count(w::function_blank, place - 400, place + 200), 1, 5); };
+    if (v.count(w::try_) < v.count(w::catch_) || !v.counts(w::return_, functions / 2, functions + 1) ||
+        !v.has_any({w::parseint, w::substr, w::string}))
+        return false;
+    const auto among_functions = [&](Pos place) {
+        return between(v.count(w::function_blank, place - 400, place + 200), 1, 5);
+    };
     const Pos start = find_code_start(v);
     const Pos host = v.seq(20, {w::return_, w::wscript}, start);
-    if (host - start < (v.length - start) / 2 && among_functions(host) && (v.quotes() > v.size / 150 || v.size / 4 > v.length)) return true;
-    return v.length > 4096 && among_functions(v.seq(50, {w::wscript, w::return_}, start)) && v.counts(w::if_blank_paren, 1, 3) && between(v.quotes(), 200, 400);
+    if (host - start < (v.length - start) / 2 && among_functions(host) &&
+        (v.quotes() > v.size / 150 || v.size / 4 > v.length))
+        return true;
+    return v.length > 4096 && among_functions(v.seq(50, {w::wscript, w::return_}, start)) &&
+           v.counts(w::if_blank_paren, 1, 3) && between(v.quotes(), 200, 400);
 }
 
 bool has_ten_padded_functions(const RuleView& v) {
     i32 count = 0;
     Pos start = v.first(w::function_blank);
     while (const Pos end = v.first(w::return_, start + 1)) {
-        if (between(end - start, 100, 300) && v.has(w::var_blank, end - 50, end) && ++count == 10) return true;
+        if (between(end - start, 100, 300) && v.has(w::var_blank, end - 50, end) && ++count == 10)
+            return true;
         start = v.first(w::function_blank, end);
     }
     return false;

@@ -26,7 +26,8 @@ bool has_crowded_declarations(const RuleView& v, i32 min_gap, Pos end) {
     for (i32 attempt = 0; attempt < 5; ++attempt) {
         const Pos first = v.first(w::var_blank, second + 1);
         second = v.first(w::var_blank, first + 1);
-        if (between(second - first, min_gap, 500) && second + 500 < v.length / 2) return v.count(w::var_blank, second + 1, end - 1) >= 20;
+        if (between(second - first, min_gap, 500) && second + 500 < v.length / 2)
+            return v.count(w::var_blank, second + 1, end - 1) >= 20;
     }
     return false;
 }
@@ -53,10 +54,12 @@ bool runs_code_from_string_table(const RuleView& v) {
     if (!between(v.bytes('='), v.bytes('+'), 500) || !v.counts(w::catch_, 1, 3)) return false;
     const auto runs_with = [&](WordId word) {
         const Pos run = v.first(word, v.length / 2);
-        return handler - run < 2048 && between(v.count(word, run, handler), 1, 4) && between(v.count(w::if_blank, run, handler), 1, 4);
+        return handler - run < 2048 && between(v.count(word, run, handler), 1, 4) &&
+               between(v.count(w::if_blank, run, handler), 1, 4);
     };
     if (!runs_with(w::eval) && !runs_with(w::new_function)) return false;
-    const auto conditions = std::ranges::count_if(v.occurrences(w::if_blank, 1), [&](i32 position) { return v.at(position + 3) == '('; });
+    const auto conditions = std::ranges::count_if(v.occurrences(w::if_blank, 1),
+                                                  [&](i32 position) { return v.at(position + 3) == '('; });
     return conditions >= 1 && conditions <= 5 && opens_with_string_table(v, 30);
 }
 
@@ -65,16 +68,21 @@ bool shell_executes_powershell(const RuleView& v) {
     const Pos execute = v.first(w::shellexecute, v.seq(50, {w::activexobject, w::shell, w::application}));
     const TextSpan command = v.slice(execute, v.first(w::open, execute));
     if (!(execute < 100) || command.len <= v.length / 3) return false;
-    if (v.bytes('-') <= v.bytes('(') || !between(v.bytes("-^"), 4, 100) || count_bytes(command, "-^") <= 3) return false;
+    if (v.bytes('-') <= v.bytes('(') || !between(v.bytes("-^"), 4, 100) || count_bytes(command, "-^") <= 3)
+        return false;
     u8 buffer[2048];
-    return v.holds_in_order(without_carets(command, buffer), {w::powershell, w::executionpolicy, w::bypass, w::webclient, w::downloadfile, w::http_colon_slash_slash, w::dot_exe});
+    return v.holds_in_order(without_carets(command, buffer),
+                            {w::powershell, w::executionpolicy, w::bypass, w::webclient, w::downloadfile,
+                             w::http_colon_slash_slash, w::dot_exe});
 }
 
 // Thirty of the first forty character conversions are all that a function returns, in the first half.
 bool has_character_functions(const RuleView& v) {
     i32 count = 0;
     for (const i32 call : at_most(v.occurrences(w::string_fromcharcode), 40)) {
-        if (call <= 50 || v.count(w::function_blank, call - 50, call) != 1 || v.count(w::return_, call - 10, call) != 1) continue;
+        if (call <= 50 || v.count(w::function_blank, call - 50, call) != 1 ||
+            v.count(w::return_, call - 10, call) != 1)
+            continue;
         if (!v.has(w::var_blank, call - 50, call + 30) && ++count == 30) return call < v.length / 2;
     }
     return false;
@@ -84,11 +92,16 @@ Detection branches_to_powershell(const RuleView& v) {
     if (!between(v.length, 2000, 20000) || !v.has_any({w::function_blank, w::var_blank}, 0, 20)) return {};
     const i32 functions = v.count(w::function_blank);
     if (!between(functions, 3, 50) || functions <= v.length / 1200) return {};
-    if (!v.has(w::return_) || !close_to(v.count(w::return_), functions, 3) || !(v.first_of({w::else_, w::switch_}) > v.length / 10)) return {};
+    if (!v.has(w::return_) || !close_to(v.count(w::return_), functions, 3) ||
+        !(v.first_of({w::else_, w::switch_}) > v.length / 10))
+        return {};
     const Pos shell = v.first(w::cmd);
     u8 buffer[501];
-    const TextSpan command = without_carets(v.slice(shell.or_else(v.first(w::dot_exe, v.length / 2)), v.length - 10), buffer);
-    if (!v.holds_in_order(command, {w::executionpolicy, w::bypass, w::webclient, w::downloadfile, w::dot_exe})) return {};
+    const TextSpan command =
+        without_carets(v.slice(shell.or_else(v.first(w::dot_exe, v.length / 2)), v.length - 10), buffer);
+    if (!v.holds_in_order(command,
+                          {w::executionpolicy, w::bypass, w::webclient, w::downloadfile, w::dot_exe}))
+        return {};
     return shell ? Detection{20322, 27} : Detection{20329, 27};
 }
 
@@ -98,10 +111,15 @@ bool is_one_long_array(const RuleView& v) {
     if (!v.has_seq(100, {w::while_, w::eval}, v.length - 4096)) return false;
     const u8 top = stats_get_top_byte(v.histogram);
     if ((top != ',' && !is_quote(top)) || v.bytes(top) <= v.length / 8) return false;
-    const Neighbours array = neighbours(v.occurrences(w::var_blank)).find([&](Neighbours pair) { return pair.gap() > v.length - 8192; });
-    if (array.left >= v.length / 10 || array.right <= v.length / 2 || v.has(w::function, array.left, array.right)) return false;
+    const Neighbours array = neighbours(v.occurrences(w::var_blank)).find([&](Neighbours pair) {
+        return pair.gap() > v.length - 8192;
+    });
+    if (array.left >= v.length / 10 || array.right <= v.length / 2 ||
+        v.has(w::function, array.left, array.right))
+        return false;
     const TextSpan tail = v.window(array.right - 1024, 1024);
-    return count_byte(v.window(array.left, 1024), '[') == 1 && count_byte(tail.first(text_find_byte(tail, ';')), ']') == 1;
+    return count_byte(v.window(array.left, 1024), '[') == 1 &&
+           count_byte(tail.first(text_find_byte(tail, ';')), ']') == 1;
 }
 
 i32 top_separator_count(const RuleView& v) {

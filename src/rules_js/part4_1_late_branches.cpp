@@ -10,23 +10,33 @@ TextSpan tested_name(const RuleView& v, Pos branch) {
     const TextSpan head = v.window(branch, 20);
     const TextSpan condition = head.from(text_find_byte(head, '(') + 1);
     const i32 length = text_skip_class(condition, CC_NAME);
-    return branch + 20 < v.length && length >= 3 && length < condition.len ? condition.first(length) : TextSpan{};
+    return branch + 20 < v.length && length >= 3 && length < condition.len ? condition.first(length)
+                                                                           : TextSpan{};
 }
 
 bool compiles_under_tested_name(const RuleView& v) {
-    if (!between(v.length, 4096, 131072) || !v.counts(w::if_blank_paren, 1, 2) || v.has(w::document)) return false;
+    if (!between(v.length, 4096, 131072) || !v.counts(w::if_blank_paren, 1, 2) || v.has(w::document))
+        return false;
     const Pos branch = v.first(w::if_blank_paren, v.length / 10);
     if (!(branch > v.length / 4) || !v.has(w::this_, 0, branch)) return false;
     const i32 variables = v.count(w::var_blank, 0, branch);
     const i32 prototypes = v.count(w::prototype, 0, branch);
     const i32 assignments = v.bytes('=');
-    const bool of_strings = v.punctuation > v.length / 3 && v.digits < v.length / 10 && v.bytes('\'') > v.bytes(',');
-    const bool numeric = v.punctuation > v.length / 8 && v.bytes(',') > variables && between(variables, v.bytes('[') / 3, v.bytes('[')) && v.digits > v.length / 8 && v.bytes('+') / 10 > v.bytes('-') && prototypes > 0;
-    const bool dense = of_strings && between(variables, assignments / 2, assignments) && prototypes > 0 && branch <= v.length - 1024;
-    const bool sparse = of_strings && between(variables, assignments / 10, assignments / 2) && prototypes <= 3 && variables > 0 && v.has_none({w::if_blank_paren, w::var_blank}, branch + 1);
+    const bool of_strings =
+        v.punctuation > v.length / 3 && v.digits < v.length / 10 && v.bytes('\'') > v.bytes(',');
+    const bool numeric = v.punctuation > v.length / 8 && v.bytes(',') > variables &&
+                         between(variables, v.bytes('[') / 3, v.bytes('[')) && v.digits > v.length / 8 &&
+                         v.bytes('+') / 10 > v.bytes('-') && prototypes > 0;
+    const bool dense = of_strings && between(variables, assignments / 2, assignments) && prototypes > 0 &&
+                       branch <= v.length - 1024;
+    const bool sparse = of_strings && between(variables, assignments / 10, assignments / 2) &&
+                        prototypes <= 3 && variables > 0 &&
+                        v.has_none({w::if_blank_paren, w::var_blank}, branch + 1);
     if (!numeric && !dense && !sparse) return false;
     const TextSpan name = tested_name(v, branch);
-    return std::ranges::any_of(at_most(v.occurrences(w::new_function), 5), [&](i32 compile) { return compile > 300 && v.find_bytes(compile - 300, 300, name); });
+    return std::ranges::any_of(at_most(v.occurrences(w::new_function), 5), [&](i32 compile) {
+        return compile > 300 && v.find_bytes(compile - 300, 300, name);
+    });
 }
 
 // The name after the first `].` of the statement that begins a stretch between declarations.
@@ -44,7 +54,9 @@ bool calls_method_of_array(const RuleView& v, Neighbours stretch, TextSpan metho
     const TextSpan code = v.slice(stretch.left, stretch.right);
     const TextSpan call = code.first(text_find_byte(code, ')') + 1);
     const ByteHistogram counts = histogram_of(call);
-    return counts['['] == 1 && counts['='] == 1 && counts['.'] == 1 && counts['('] == 1 && stats_get_punct_count(counts) >= code.len / 4 && contains(code.from(text_find_byte(call, '.') + 1), method);
+    return counts['['] == 1 && counts['='] == 1 && counts['.'] == 1 && counts['('] == 1 &&
+           stats_get_punct_count(counts) >= code.len / 4 &&
+           contains(code.from(text_find_byte(call, '.') + 1), method);
 }
 
 bool picks_from_arrays_by_one_method(const RuleView& v) {
@@ -53,7 +65,9 @@ bool picks_from_arrays_by_one_method(const RuleView& v) {
     if (!(branch > v.length - 1024) || !between(v.quotes(), v.bytes(',') / 2, 4 * v.bytes(','))) return false;
     const Pos host = v.seq(80, {w::wscript, w::var_blank});
     const Pos choice = v.seq(100, {w::switch_, w::case_, w::true_}, host);
-    if (!(v.count(w::var_blank, 0, choice) > (choice - host) / 100) || v.count(w::var_blank, 0, branch) >= v.bytes('[')) return false;
+    if (!(v.count(w::var_blank, 0, choice) > (choice - host) / 100) ||
+        v.count(w::var_blank, 0, branch) >= v.bytes('['))
+        return false;
     if (v.punctuation <= v.length / 4 || v.digits >= v.punctuation) return false;
 
     TextSpan method;
@@ -72,7 +86,8 @@ bool picks_from_arrays_by_one_method(const RuleView& v) {
     for (const Neighbours stretch : neighbours(at_most(v.occurrences(w::var_blank, resume), 21))) {
         if (steps++ == 0) {
             usual_gap = stretch.gap();
-        } else if (stretch.gap() >= usual_gap / 2 && stretch.gap() <= i64{100} * usual_gap && stretch.right < choice && calls_method_of_array(v, stretch, method)) {
+        } else if (stretch.gap() >= usual_gap / 2 && stretch.gap() <= i64{100} * usual_gap &&
+                   stretch.right < choice && calls_method_of_array(v, stretch, method)) {
             ++calls;
         }
     }
@@ -80,26 +95,36 @@ bool picks_from_arrays_by_one_method(const RuleView& v) {
 }
 
 Detection decodes_in_switch_loop(const RuleView& v) {
-    if (!between(v.length, 4096, 65536) || !v.counts({{w::while_, 1, 2}, {w::function_blank, 5, 49}}) || !v.has(w::undefined)) return {};
-    if (!close_to(v.count(w::return_), v.count(w::function_blank), 1) || v.count(w::var_blank) <= 2 * v.count(w::function_blank)) return {};
-    if (!v.has_seq(200, {w::while_, w::length, w::switch_, w::case_, w::true_}) || v.quotes() <= std::max(v.length / 20, v.bytes('='))) return {};
+    if (!between(v.length, 4096, 65536) || !v.counts({{w::while_, 1, 2}, {w::function_blank, 5, 49}}) ||
+        !v.has(w::undefined))
+        return {};
+    if (!close_to(v.count(w::return_), v.count(w::function_blank), 1) ||
+        v.count(w::var_blank) <= 2 * v.count(w::function_blank))
+        return {};
+    if (!v.has_seq(200, {w::while_, w::length, w::switch_, w::case_, w::true_}) ||
+        v.quotes() <= std::max(v.length / 20, v.bytes('=')))
+        return {};
     const bool compiles = v.counts(w::new_function, 1, 2);
     if (!compiles && !v.counts(w::dot_match, 1, 2)) return {};
-    const Pos decoder = compiles ? v.seq(100, {w::new_function, w::length}) : v.seq(100, {w::dot_match, w::replace});
+    const Pos decoder =
+        compiles ? v.seq(100, {w::new_function, w::length}) : v.seq(100, {w::dot_match, w::replace});
     if (!v.has(compiles ? w::return_ : w::true_, decoder - 100, decoder)) return {};
 
     const i32 switches = v.count(w::switch_);
     const i32 cases = v.count(w::case_);
     const i32 colons = v.bytes(':');
-    if (switches == 1 && cases == 1 && colons >= 1 && v.count(w::if_blank_paren) > colons + 2) return {20346, 27};
+    if (switches == 1 && cases == 1 && colons >= 1 && v.count(w::if_blank_paren) > colons + 2)
+        return {20346, 27};
     if (between(switches, 2, 6) && between(cases, colons / 2, colons)) return {20346, 27};
     if (!between(switches, 2, 8) || cases >= colons) return {};
     const Pos loop = v.first(w::while_);
     const i32 late_colons = count_byte(v.rest(loop), ':');
-    return between(v.count(w::case_, loop), late_colons / 2, late_colons) ? Detection{20347, 27} : Detection{};
+    return between(v.count(w::case_, loop), late_colons / 2, late_colons) ? Detection{20347, 27}
+                                                                          : Detection{};
 }
 
-// The eval at or after `from`, or the next one if that follows closely. Absent without a next one up to `limit`.
+// The eval at or after `from`, or the next one if that follows closely. Absent without a next one up to
+// `limit`.
 Pos inner_eval(const RuleView& v, Pos from, i32 limit) {
     const Pos eval = v.first(w::eval, from);
     const Pos next = v.first(w::eval, eval + 4);
@@ -108,9 +133,11 @@ Pos inner_eval(const RuleView& v, Pos from, i32 limit) {
 }
 
 bool evals_through_one_decoder(const RuleView& v) {
-    if (!between(v.length, 8192, 131072) || !v.counts({{w::eval, 11}, {w::function_blank, 1, 4}})) return false;
+    if (!between(v.length, 8192, 131072) || !v.counts({{w::eval, 11}, {w::function_blank, 1, 4}}))
+        return false;
     const Pos join = v.seq(80, {w::split, w::join});
-    if (!(join < 500 || join > v.length - 500) || stats_get_punct_count(v.histogram) <= v.length / 3) return false;
+    if (!(join < 500 || join > v.length - 500) || stats_get_punct_count(v.histogram) <= v.length / 3)
+        return false;
     Pos eval = inner_eval(v, 0, v.length - 10);
     Pos quote;
     for (i32 attempt = 1;; ++attempt) {
@@ -130,29 +157,40 @@ bool evals_through_one_decoder(const RuleView& v) {
 }
 
 bool shell_executes_transfer(const RuleView& v) {
-    if (!between(v.length, 2000, 16384) || !v.counts(w::function_blank, v.length / 1500, 19) || v.count(w::var_blank) <= v.bytes('{')) return false;
+    if (!between(v.length, 2000, 16384) || !v.counts(w::function_blank, v.length / 1500, 19) ||
+        v.count(w::var_blank) <= v.bytes('{'))
+        return false;
     const Pos execute = v.first(w::shellexecute);
     const Pos verb = v.first(w::open, execute);
-    if (!between(verb - execute, 100, 1024) || v.count(w::cmd, execute, verb) != 1 || v.count(w::open, execute, verb) != 1) return false;
+    if (!between(verb - execute, 100, 1024) || v.count(w::cmd, execute, verb) != 1 ||
+        v.count(w::open, execute, verb) != 1)
+        return false;
     if (v.has_seq(15, {w::case_, w::default_})) return false;
     const TextSpan source = v.slice(execute, verb);
     u8 buffer[1024];
     const TextSpan command = without_carets(source, buffer);
-    return command.len > source.len / 2 && source.len - command.len > source.len / 10 && v.holds_in_order(command, {w::cmd, w::dot_exe, w::powershell, w::executionpolicy, w::bypass, w::bitstransfer, w::http_colon_slash_slash, w::destination, w::start_process, w::dot_exe});
+    return command.len > source.len / 2 && source.len - command.len > source.len / 10 &&
+           v.holds_in_order(
+               command, {w::cmd, w::dot_exe, w::powershell, w::executionpolicy, w::bypass, w::bitstransfer,
+                         w::http_colon_slash_slash, w::destination, w::start_process, w::dot_exe});
 }
 
 // A case label for true, undefined or null follows `branch`.
 bool switches_on_constant(const RuleView& v, Pos branch) {
-    return v.seq_of(10, {{w::case_, w::true_}, {w::case_, w::undefined}, {w::case_, w::null}}, branch).found();
+    return v.seq_of(10, {{w::case_, w::true_}, {w::case_, w::undefined}, {w::case_, w::null}}, branch)
+        .found();
 }
 
 bool has_environment_check(const RuleView& v, Pos branch) {
     const bool case_undefined = v.has_seq(40, {w::case_, w::undefined}, branch);
-    if (v.count(w::var_blank, branch) < v.count(w::var_blank, 0, branch) && between(v.count(w::function_blank, 0, branch), 1, 29)) {
-        return !v.has(w::switch_, branch - 100) || case_undefined || v.has_seq(40, {w::case_, w::null}, branch);
+    if (v.count(w::var_blank, branch) < v.count(w::var_blank, 0, branch) &&
+        between(v.count(w::function_blank, 0, branch), 1, 29)) {
+        return !v.has(w::switch_, branch - 100) || case_undefined ||
+               v.has_seq(40, {w::case_, w::null}, branch);
     }
     const i32 early = v.count(w::undefined, 0, branch);
-    return !v.has(w::switch_, 0, branch - 100) && v.has(w::switch_, branch) && early >= 1 && v.count(w::undefined, branch) > early && case_undefined;
+    return !v.has(w::switch_, 0, branch - 100) && v.has(w::switch_, branch) && early >= 1 &&
+           v.count(w::undefined, branch) > early && case_undefined;
 }
 
 // The first 500 bytes that hold a '[' behind a label or condition.
@@ -169,9 +207,13 @@ TextSpan find_indexing_branch(const RuleView& v, Pos branch) {
 bool has_long_statement_in_branch(const RuleView& v) {
     if (!between(v.length, 8192, 65536)) return false;
     const Pos branch = v.first(w::if_blank_paren);
-    if (!(branch > v.length / 4 && v.seq(60, {w::function_blank, w::return_}) < branch) || v.count(w::activexobject, branch) != 1) return false;
+    if (!(branch > v.length / 4 && v.seq(60, {w::function_blank, w::return_}) < branch) ||
+        v.count(w::activexobject, branch) != 1)
+        return false;
     if (v.bytes('[') != v.bytes(']') || !between(v.bytes('+'), v.length / 100, v.length / 10)) return false;
-    if (v.has_any({w::function_blank, w::default_}, branch) || v.has(w::document) || !has_environment_check(v, branch)) return false;
+    if (v.has_any({w::function_blank, w::default_}, branch) || v.has(w::document) ||
+        !has_environment_check(v, branch))
+        return false;
     const Pos run = v.first(w::run, branch);
     if (v.first_of({w::var_blank, w::break_}, run) - run > v.length / 10) return true;
 
@@ -183,7 +225,9 @@ bool has_long_statement_in_branch(const RuleView& v) {
         const i32 exit = *v.whole(w::break_, bracket, WB_LEFT).or_else(v.length);
         const Pos length = std::min(declaration, exit) - bracket;
         if (declaration == exit || !(length > v.length / 30)) continue;
-        if (between(length, v.length / 10, v.length / 3) || (between(length, 500, 1024) && v.has(w::run, 0, v.length / 2))) return true;
+        if (between(length, v.length / 10, v.length / 3) ||
+            (between(length, 500, 1024) && v.has(w::run, 0, v.length / 2)))
+            return true;
     }
     return false;
 }
@@ -216,18 +260,27 @@ i32 count_methods_called_at_once(const RuleView& v) {
 bool compiles_in_late_branch(const RuleView& v) {
     if (!between(v.length, 4096, 65536) || !v.counts(w::if_blank_paren, 1, 2)) return false;
     const Pos branch = v.first(w::if_blank_paren);
-    if (!(branch > v.length / 10) || !v.has(w::new_function, branch, branch + 300) || !between(v.count(w::var_blank), branch / 250 + 1, branch / 10 - 1)) return false;
+    if (!(branch > v.length / 10) || !v.has(w::new_function, branch, branch + 300) ||
+        !between(v.count(w::var_blank), branch / 250 + 1, branch / 10 - 1))
+        return false;
     const i32 early = v.count(w::var_blank, 0, branch);
     const i32 late = v.count(w::var_blank, branch);
     const i32 brackets = v.bytes('[');
     const i32 commas = v.bytes(',');
     const bool nested = early > 2 * late && v.count(w::if_blank_paren, branch + 10) == 1;
-    const bool of_strings = v.quotes() > v.length / 10 && brackets < v.quotes() && early > late && early > v.length / 250 && late < 20 && between(early, v.bytes('=') / 2, v.bytes('='));
-    const bool of_differences = nested && v.bytes('-') > v.length / 10 && commas > v.length / 10 && brackets < v.bytes('-') && v.digits > v.length / 4;
-    const bool of_numbers = nested && between(brackets, commas / 30, commas / 15) && v.digits > 4 * v.letters && between(v.digits, v.punctuation, 2 * v.punctuation);
+    const bool of_strings = v.quotes() > v.length / 10 && brackets < v.quotes() && early > late &&
+                            early > v.length / 250 && late < 20 &&
+                            between(early, v.bytes('=') / 2, v.bytes('='));
+    const bool of_differences = nested && v.bytes('-') > v.length / 10 && commas > v.length / 10 &&
+                                brackets < v.bytes('-') && v.digits > v.length / 4;
+    const bool of_numbers = nested && between(brackets, commas / 30, commas / 15) &&
+                            v.digits > 4 * v.letters && between(v.digits, v.punctuation, 2 * v.punctuation);
     if (!of_strings && !of_differences && !of_numbers) return false;
-    if (v.has_any({w::activexobject, w::wscript}, branch - 2048, branch) || (v.has(w::wscript, 0, branch) && commas > v.length / 8)) return true;
-    return between(stats_get_top_byte(v.histogram), '!', '/') && v.punctuation > v.length / 2 && stats_get_top_count(v.histogram) > v.length / 5;
+    if (v.has_any({w::activexobject, w::wscript}, branch - 2048, branch) ||
+        (v.has(w::wscript, 0, branch) && commas > v.length / 8))
+        return true;
+    return between(stats_get_top_byte(v.histogram), '!', '/') && v.punctuation > v.length / 2 &&
+           stats_get_top_count(v.histogram) > v.length / 5;
 }
 
 // What follows the compiled functions, up to the next eval or handler, decodes something.
@@ -239,9 +292,15 @@ bool compiled_functions_decode(const RuleView& v) {
     for (const i32 start : v.occurrences(w::new_function, 1)) {
         const Pos end = v.first_of({w::eval, w::catch_}, start);
         if (compiled <= 2) {
-            if (between(end - start, 100, 700) && v.has(w::while_, start, end) && v.has_any({w::substr, w::parseint}, start, end)) return true;
+            if (between(end - start, 100, 700) && v.has(w::while_, start, end) &&
+                v.has_any({w::substr, w::parseint}, start, end))
+                return true;
         } else if (end) {
-            const bool decodes = v.has_all({w::new_array, w::for_, w::length}, start, end) || v.has_any({w::parseint, w::fromcharcode, w::eval}, start, end) || (v.has_all({w::math, w::floor, w::random}, start, end) && between(end - start, 50, 200)) || (start - previous > v.length / 2 && v.count(w::return_, previous, start) == 2);
+            const bool decodes =
+                v.has_all({w::new_array, w::for_, w::length}, start, end) ||
+                v.has_any({w::parseint, w::fromcharcode, w::eval}, start, end) ||
+                (v.has_all({w::math, w::floor, w::random}, start, end) && between(end - start, 50, 200)) ||
+                (start - previous > v.length / 2 && v.count(w::return_, previous, start) == 2);
             if (decodes && ++hits == 3) return true;
         }
         previous = end;
@@ -255,20 +314,25 @@ bool draws_random_keys(const RuleView& v) {
     const Pos handler = v.first(w::catch_, math);
     if (handler - math < 100 && v.has(w::floor, math, handler)) return true;
     const i32 variables = v.count(w::var_blank);
-    return v.counts({{w::floor, 1, 1}, {w::random, 1, 1}, {w::var_blank, 1, 19}, {w::function_blank, variables / 2 + 1, variables - 1}});
+    return v.counts({{w::floor, 1, 1},
+                     {w::random, 1, 1},
+                     {w::var_blank, 1, 19},
+                     {w::function_blank, variables / 2 + 1, variables - 1}});
 }
 
 bool is_mostly_wordy_variables(const RuleView& v) {
     if (!between(v.length, 4096, 16384)) return false;
     const Pos start = v.first(w::var_blank);
     const Pos object = v.first(w::activexobject);
-    if (!(start < 100 && object > start) || !v.has_seq(120, {w::for_, w::length, w::var_blank}, object)) return false;
+    if (!(start < 100 && object > start) || !v.has_seq(120, {w::for_, w::length, w::var_blank}, object))
+        return false;
     i32 wordy = 0;
     for (const Neighbours pair : neighbours(at_most(v.occurrences(w::var_blank), 11))) {
         if (pair.left + 1 >= object || v.has(w::function, pair.left, pair.right)) break;
         const TextSpan value = v.slice(pair.left, pair.right);
         if (value.len <= v.length / 10) continue;
-        if (stats_count_digits(value) >= value.len / 10 || stats_count_letters(value) <= value.len / 2) return false;
+        if (stats_count_digits(value) >= value.len / 10 || stats_count_letters(value) <= value.len / 2)
+            return false;
         wordy += value.len;
     }
     return wordy > v.length - 1024;
@@ -279,21 +343,28 @@ bool opens_with_array_rows(const RuleView& v) {
     const auto declarations = at_most(v.occurrences(w::var_blank), 101);
     return declarations.size() >= 2 && neighbours(declarations).count([&](Neighbours row) {
         const TextSpan head = v.window(row.left + 4, 16);
-        return !(between(row.gap(), 30, 200) && !v.has(w::function, row.left, row.right) && contains(head.from(text_find_byte(head, '=')), "[") && v.find_bytes(row.right - 5, 6, "];"));
+        return !(between(row.gap(), 30, 200) && !v.has(w::function, row.left, row.right) &&
+                 contains(head.from(text_find_byte(head, '=')), "[") && v.find_bytes(row.right - 5, 6, "];"));
     }) < 10;
 }
 
 bool branches_after_array_rows(const RuleView& v) {
     if (!between(v.length, 16384, 102400)) return false;
     const Pos branch = v.first(w::if_blank_paren);
-    if (!(branch > v.length / 2) || v.count(w::function_blank) >= 20 || !v.has_any({w::activexobject, w::wscript}) || v.punctuation <= v.length / 10) return false;
-    if (v.bytes(':') >= v.bytes('=') || v.bytes(':') >= v.length / 1000 || v.bytes('{') >= v.length / 500) return false;
+    if (!(branch > v.length / 2) || v.count(w::function_blank) >= 20 ||
+        !v.has_any({w::activexobject, w::wscript}) || v.punctuation <= v.length / 10)
+        return false;
+    if (v.bytes(':') >= v.bytes('=') || v.bytes(':') >= v.length / 1000 || v.bytes('{') >= v.length / 500)
+        return false;
     const i32 early = v.count(w::var_blank, 0, branch);
     const i32 late = v.count(w::var_blank, branch);
     if (early < late + late / 3 || late >= v.length / 200 || v.count(w::case_, branch) > late) return false;
     if (!between(v.bytes('='), early, 3 * early) || v.bytes('[') <= early) return false;
     const i32 conditions = v.count(w::if_blank_paren);
-    const bool tests_constants = v.has_seq(40, {w::if_blank_paren, w::undefined}, branch) && (v.has_seq(30, {w::if_blank_paren, w::true_}, branch) || (conditions < v.length / 1000 && v.count(w::else_) < conditions && v.has_seq(30, {w::if_blank_paren, w::null}, branch)));
+    const bool tests_constants = v.has_seq(40, {w::if_blank_paren, w::undefined}, branch) &&
+                                 (v.has_seq(30, {w::if_blank_paren, w::true_}, branch) ||
+                                  (conditions < v.length / 1000 && v.count(w::else_) < conditions &&
+                                   v.has_seq(30, {w::if_blank_paren, w::null}, branch)));
     return switches_on_constant(v, branch) || tests_constants || opens_with_array_rows(v);
 }
 
@@ -305,7 +376,13 @@ bool ends_with_one_block(const RuleView& v) {
 
 bool is_guard_branch(const RuleView& v, Pos branch) {
     if (v.count(w::if_blank_paren) >= 3) {
-        return v.seq_of(15, {{w::case_, w::undefined}, {w::case_, w::null}, {w::case_, w::false_}}, v.first(w::switch_)) || v.seq_of(30, {{w::if_blank_paren, w::null}, {w::if_blank_paren, w::true_}, {w::if_blank_paren, w::undefined}}, branch + 1);
+        return v.seq_of(15, {{w::case_, w::undefined}, {w::case_, w::null}, {w::case_, w::false_}},
+                        v.first(w::switch_)) ||
+               v.seq_of(30,
+                        {{w::if_blank_paren, w::null},
+                         {w::if_blank_paren, w::true_},
+                         {w::if_blank_paren, w::undefined}},
+                        branch + 1);
     }
     const Pos otherwise = v.whole(w::else_, branch);
     if (!otherwise) return true;
@@ -317,9 +394,12 @@ bool is_guard_branch(const RuleView& v, Pos branch) {
 Detection branches_after_piece_functions(const RuleView& v) {
     if (!between(v.length, 2000, 131072) || v.bytes(':') >= 20) return {};
     const Pos branch = v.first(w::if_blank_paren);
-    if (!(branch > v.length / 10) || !v.counts(w::if_blank_paren, 1, std::min(49, v.length / 100 - 1))) return {};
+    if (!(branch > v.length / 10) || !v.counts(w::if_blank_paren, 1, std::min(49, v.length / 100 - 1)))
+        return {};
     const i32 functions = v.count(w::function_blank, 0, branch);
-    if (v.count(w::function_blank, branch) >= functions / 10 || !between(functions, branch / 160, branch / 10)) return {};
+    if (v.count(w::function_blank, branch) >= functions / 10 ||
+        !between(functions, branch / 160, branch / 10))
+        return {};
     if (v.punctuation <= v.length / 20 || v.letters <= v.length / 3) return {};
     if ((v.length <= 7000 && !v.has_all({w::cmd, w::run}, branch)) || !is_guard_branch(v, branch)) return {};
 
@@ -332,11 +412,22 @@ Detection branches_after_piece_functions(const RuleView& v) {
     const bool one_return_each = close_to(returns, functions, 5);
     const bool pass_arguments = one_return_each && between(v.bytes(','), calls / 2, 3 * calls);
     const bool indexed_eval = v.has(w::eval, branch / 2, branch) && between(calls, brackets, 3 * brackets);
-    if (v.has_all({w::activexobject, w::wscript}) && pass_arguments && between(blocks - functions, 0, 80) && calls > v.length / 80) return {20406, 27};
-    if (indexed_eval && (one_return_each || close_to(returns / 2, functions, 5)) && between(statements, calls / 4, calls / 2) && between(assignments - blocks, 0, 50)) return {20407, 27};
-    if (indexed_eval && one_return_each && between(assignments, 2 * blocks, 4 * blocks) && between(statements, assignments, 2 * assignments)) return {20408, 27};
-    if (v.has(w::eval, 0, branch) && close_to(returns, functions, 3) && between(assignments, blocks, 2 * blocks) && between(statements, 2 * assignments, 4 * assignments) && between(calls, brackets / 2, 2 * brackets)) return {20409, 27};
-    if (v.has_seq(20, {w::wscript, w::shell}) && branch > v.length - v.length / 4 && pass_arguments && between(blocks - functions, 0, 50) && calls > v.length / 100) return {20410, 27};
+    if (v.has_all({w::activexobject, w::wscript}) && pass_arguments && between(blocks - functions, 0, 80) &&
+        calls > v.length / 80)
+        return {20406, 27};
+    if (indexed_eval && (one_return_each || close_to(returns / 2, functions, 5)) &&
+        between(statements, calls / 4, calls / 2) && between(assignments - blocks, 0, 50))
+        return {20407, 27};
+    if (indexed_eval && one_return_each && between(assignments, 2 * blocks, 4 * blocks) &&
+        between(statements, assignments, 2 * assignments))
+        return {20408, 27};
+    if (v.has(w::eval, 0, branch) && close_to(returns, functions, 3) &&
+        between(assignments, blocks, 2 * blocks) && between(statements, 2 * assignments, 4 * assignments) &&
+        between(calls, brackets / 2, 2 * brackets))
+        return {20409, 27};
+    if (v.has_seq(20, {w::wscript, w::shell}) && branch > v.length - v.length / 4 && pass_arguments &&
+        between(blocks - functions, 0, 50) && calls > v.length / 100)
+        return {20410, 27};
     return {};
 }
 

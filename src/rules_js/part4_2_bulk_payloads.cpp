@@ -9,7 +9,8 @@ namespace {
 // The short functions up to the first that reaches past a quarter of the text.
 i32 count_leading_short_functions(const RuleView& v) {
     i32 count = 0;
-    for (Pos end = v.seq(50, {w::function_blank, w::return_}); end; end = v.seq(50, {w::function_blank, w::return_}, end + 1)) {
+    for (Pos end = v.seq(50, {w::function_blank, w::return_}); end;
+         end = v.seq(50, {w::function_blank, w::return_}, end + 1)) {
         ++count;
         if (end + 1 >= v.length / 4) break;
     }
@@ -34,9 +35,10 @@ bool calls_methods_of_literals(const RuleView& v) {
 bool functions_test_name(const RuleView& v, TextSpan name) {
     const auto functions = at_most(v.occurrences(w::function_blank, 1), 100);
     return functions.size() == 100 && std::ranges::all_of(functions, [&](i32 function) {
-        const Pos test = v.whole(w::if_paren, function, WB_LEFT);
-        return test - function <= 100 && v.count(w::var_blank, function, test) == 1 && v.length - test >= v.length / 2 && v.find_bytes(test, 100, name);
-    });
+               const Pos test = v.whole(w::if_paren, function, WB_LEFT);
+               return test - function <= 100 && v.count(w::var_blank, function, test) == 1 &&
+                      v.length - test >= v.length / 2 && v.find_bytes(test, 100, name);
+           });
 }
 
 bool declares_unused_strings(const RuleView& v) {
@@ -65,21 +67,36 @@ bool declares_unused_strings(const RuleView& v) {
 
 bool strips_filler_from_string(const RuleView& v) {
     const Pos loop = v.first(w::for_blank_paren);
-    if (v.length > 16384 && v.count(w::replace) == 1 && v.count(w::for_blank_paren) == 1 && v.has(w::dot_length, loop, loop + 100)) return true;
-    if (v.counts(w::split, 1, 3) && v.count(w::join) == v.count(w::split) && v.has_seq(80, {w::split, w::join})) {
-        return v.has(w::function_blank) ? v.has_seq(150, {w::function_blank, w::return_}, v.length / 4) : v.count(w::new_array) == 1;
+    if (v.length > 16384 && v.count(w::replace) == 1 && v.count(w::for_blank_paren) == 1 &&
+        v.has(w::dot_length, loop, loop + 100))
+        return true;
+    if (v.counts(w::split, 1, 3) && v.count(w::join) == v.count(w::split) &&
+        v.has_seq(80, {w::split, w::join})) {
+        return v.has(w::function_blank) ? v.has_seq(150, {w::function_blank, w::return_}, v.length / 4)
+                                        : v.count(w::new_array) == 1;
     }
-    return v.counts(w::replace, 1, 2) && v.has_seq(80, {w::replace, w::regexp}) && (v.has_seq(150, {w::function_blank, w::return_}) || v.has_seq(50, {w::var_blank, w::eval}, v.length - 100) || v.has_seq(500, {w::if_blank_paren, w::eval}, v.length - 1024));
+    return v.counts(w::replace, 1, 2) && v.has_seq(80, {w::replace, w::regexp}) &&
+           (v.has_seq(150, {w::function_blank, w::return_}) ||
+            v.has_seq(50, {w::var_blank, w::eval}, v.length - 100) ||
+            v.has_seq(500, {w::if_blank_paren, w::eval}, v.length - 1024));
 }
 
 bool evals_stripped_string(const RuleView& v) {
-    if (!between(v.length, 5000, 65536) || v.has(w::document) || v.letters <= v.length / 2 || v.bytes('{') >= 20) return false;
-    if (!v.counts({{w::if_blank_paren, 1, 4}, {w::eval, 1, 4}, {w::var_blank, 0, 19}, {w::function_blank, 0, 2}, {w::return_, 0, 2}})) return false;
+    if (!between(v.length, 5000, 65536) || v.has(w::document) || v.letters <= v.length / 2 ||
+        v.bytes('{') >= 20)
+        return false;
+    if (!v.counts({{w::if_blank_paren, 1, 4},
+                   {w::eval, 1, 4},
+                   {w::var_blank, 0, 19},
+                   {w::function_blank, 0, 2},
+                   {w::return_, 0, 2}}))
+        return false;
     if (!between(v.bytes('='), v.bytes('.') / 2, 3 * v.bytes('.'))) return false;
     if (!(share(v, v.whole(w::eval, v.length / 2)) >= 61) || !strips_filler_from_string(v)) return false;
     // Two equal bytes at the start are taken for a comment line.
     const i32 code = v.at(0) == v.at(1) ? text_skip_line(v.window(0, 1024)) : 0;
-    return v.has_any({w::var_blank, w::function_blank}, code, code + 49) || (v.count(w::var_blank) < 5 && share(v, v.letters) >= 81 && share(v, v.digits) < 5);
+    return v.has_any({w::var_blank, w::function_blank}, code, code + 49) ||
+           (v.count(w::var_blank) < 5 && share(v, v.letters) >= 81 && share(v, v.digits) < 5);
 }
 
 bool opens_once_or_twice(const RuleView& v) {
@@ -89,11 +106,13 @@ bool opens_once_or_twice(const RuleView& v) {
 }
 
 bool opens_with_number_table(const RuleView& v) {
-    if (const Pos array = v.first(w::new_array)) return v.count(w::new_array) < 3 && between(v.first(w::function, array) - array, 300, v.length / 8);
+    if (const Pos array = v.first(w::new_array))
+        return v.count(w::new_array) < 3 && between(v.first(w::function, array) - array, 300, v.length / 8);
     if (v.seq(200, {w::split, w::for_, w::parseint}) < v.length / 5) return true;
     const Pos split = v.first(w::split);
     const Pos parse = v.first(w::parseint, split);
-    return v.counts({{w::split, 1, 4}, {w::parseint, 1, v.count(w::split)}}) && parse - split < 1024 && v.count(w::for_, split, parse) == 1;
+    return v.counts({{w::split, 1, 4}, {w::parseint, 1, v.count(w::split)}}) && parse - split < 1024 &&
+           v.count(w::for_, split, parse) == 1;
 }
 
 // Where a replace or a split takes the filler out of the payload.
@@ -108,18 +127,27 @@ Pos find_filler_removal(const RuleView& v) {
 }
 
 bool evals_long_letter_string(const RuleView& v) {
-    if (!between(v.length, 8192, 102400) || share(v, v.letters) < 81 || share(v, v.punctuation) > 12) return false;
-    if (v.bytes(' ') >= v.length / 100 || v.bytes("\r\n") >= 50 || !v.counts({{w::var_blank, 0, 19}, {w::eval, 1, 4}})) return false;
+    if (!between(v.length, 8192, 102400) || share(v, v.letters) < 81 || share(v, v.punctuation) > 12)
+        return false;
+    if (v.bytes(' ') >= v.length / 100 || v.bytes("\r\n") >= 50 ||
+        !v.counts({{w::var_blank, 0, 19}, {w::eval, 1, 4}}))
+        return false;
     if (!v.counts(w::regexp, 1, 2) && !v.counts(w::split, 1, 2)) return false;
     const Pos removal = find_filler_removal(v);
-    const Pos eval = v.counts(w::new_blank, 2, 6) ? v.whole(w::eval, v.first(w::if_blank, v.seq(100, {w::new_blank, w::new_blank}))) : v.first(w::eval, v.first(w::if_blank_paren, removal));
-    return removal && v.count(w::new_blank) <= 6 && eval > v.length / 3 && v.first(w::if_blank_paren, v.length / 8) - v.find_bytes(0, 4096, "=") > v.length / 3;
+    const Pos eval = v.counts(w::new_blank, 2, 6)
+                         ? v.whole(w::eval, v.first(w::if_blank, v.seq(100, {w::new_blank, w::new_blank})))
+                         : v.first(w::eval, v.first(w::if_blank_paren, removal));
+    return removal && v.count(w::new_blank) <= 6 && eval > v.length / 3 &&
+           v.first(w::if_blank_paren, v.length / 8) - v.find_bytes(0, 4096, "=") > v.length / 3;
 }
 
 bool has_unbroken_variable(const RuleView& v) {
     i32 previous = 0;
     for (const i32 next : at_most(v.occurrences(w::var_blank, 4), 5)) {
-        if (between(next - previous, v.length / 4, v.length / 2) && !v.has(w::function_blank, previous, next) && count_class(v.window(previous + 100, 924), CC_SPACE) == 0) return true;
+        if (between(next - previous, v.length / 4, v.length / 2) &&
+            !v.has(w::function_blank, previous, next) &&
+            count_class(v.window(previous + 100, 924), CC_SPACE) == 0)
+            return true;
         previous = next;
     }
     return false;

@@ -7,21 +7,33 @@ namespace zq {
 namespace {
 
 Detection carries_program_or_command(const RuleView& v) {
-    if (v.length <= 65536 || !v.has_all({w::unset_1799, w::command}) || !v.counts(w::unset_1616, 51, 199)) return {};
+    if (v.length <= 65536 || !v.has_all({w::unset_1799, w::command}) || !v.counts(w::unset_1616, 51, 199))
+        return {};
     if (share(v, v.letters) <= 70 || share(v, v.digits) >= 10 || !v.whole(w::exe, 0, WB_LEFT)) return {};
     const Pos launch = v.whole(w::unset_1799, 0, WB_LEFT);
-    if (!(launch > 65536 && v.seq(150, {w::unset_1704, w::unset_927, w::unset_1616, w::unset_1799, w::false_, w::unset_1704}, launch - 100) - launch < 100)) return {};
+    if (!(launch > 65536 &&
+          v.seq(150, {w::unset_1704, w::unset_927, w::unset_1616, w::unset_1799, w::false_, w::unset_1704},
+                launch - 100) -
+                  launch <
+              100))
+        return {};
 
     // The byte before a base64 program is its quote, which must not come again soon.
     const Pos program = v.first(w::tvqqaamaaaaeaaaa);
-    if (v.size > 100000 && program > 65536 && program + 3000 < v.length && !v.find_bytes(program, 2048, v.window(program - 1, 1))) return {20498, 46};
+    if (v.size > 100000 && program > 65536 && program + 3000 < v.length &&
+        !v.find_bytes(program, 2048, v.window(program - 1, 1)))
+        return {20498, 46};
     if (v.has(w::webclient)) {
         const Pos download = v.seq(100, {w::webclient, w::object, w::webclient, w::downloadstring});
         return download > 65536 && share(v, download) > 90 ? Detection{20581, 46} : Detection{};
     }
     if (v.length > 150000) return {};
-    if (share(v, v.seq_repeated(2, 150, {w::unset_1616, w::command, w::script, w::unset_1704})) > 90) return {20581, 46};
-    if (share(v, v.seq_repeated(2, 150, {w::unset_1616, w::command, w::script, w::unset_1704, w::unset_1514, w::unset_292})) > 90) return {20500, 46};
+    if (share(v, v.seq_repeated(2, 150, {w::unset_1616, w::command, w::script, w::unset_1704})) > 90)
+        return {20581, 46};
+    if (share(v, v.seq_repeated(2, 150,
+                                {w::unset_1616, w::command, w::script, w::unset_1704, w::unset_1514,
+                                 w::unset_292})) > 90)
+        return {20500, 46};
     return {};
 }
 
@@ -33,9 +45,12 @@ bool has_hex_block(const RuleView& v) {
 }
 
 bool hides_address_in_base64(const RuleView& v) {
-    if (!between(v.length, 20481, 65535) || !v.counts({{w::settimeout, 2, 10}, {w::charcodeat, 4, 20}, {w::this_, 20, 60}, {w::storage, 1, 5}})) return false;
+    if (!between(v.length, 20481, 65535) ||
+        !v.counts({{w::settimeout, 2, 10}, {w::charcodeat, 4, 20}, {w::this_, 20, 60}, {w::storage, 1, 5}}))
+        return false;
     const Pos setting = v.first(w::unset_1447);
-    if (!(setting >= 1025 && v.has(w::url, setting - 100, setting) && setting + 4096 < v.raw.len)) return false;
+    if (!(setting >= 1025 && v.has(w::url, setting - 100, setting) && setting + 4096 < v.raw.len))
+        return false;
     const Pos storage = v.seq(300, {w::storage, w::storage}, v.length - 1024);
     if (!(v.length - storage < 1024) || (v.at(storage + 7) != '.' && v.at(storage + 7) != '[')) return false;
     // Base64 needs its case, which only the raw content has kept.
@@ -52,7 +67,8 @@ bool has_long_cipher_argument(const RuleView& v, Pos from) {
         if (v.at(call + 3) != '\'') continue;
         const TextSpan rest = v.window(call + 3, 501);
         const TextSpan argument = rest.first(text_find_byte(rest, ')'));
-        return between(argument.len, 300, 500) && !contains(argument, " ") && stats_count_digits(argument) > argument.len / 4;
+        return between(argument.len, 300, 500) && !contains(argument, " ") &&
+               stats_count_digits(argument) > argument.len / 4;
     }
     return false;
 }
@@ -61,17 +77,31 @@ bool has_long_cipher_argument(const RuleView& v, Pos from) {
 bool has_rotated_string_table(const RuleView& v) {
     const Pos table = v.first(w::var_blank);
     const Pos code = v.first(w::var_blank, table + 1);
-    return code - table > v.length / 2 && v.count(w::underscore_0x, table, code) < 10 && v.has_none({w::function_blank}, table, code) && v.has_all({w::push, w::shift, w::abcdefghijklmnopqrstuvwxyz012345}, code) && between(v.count(w::decodeuricomponent, code), 1, 5) && v.has_seq(200, {w::fromcharcode, w::indexof, w::base64, w::decode}, code);
+    return code - table > v.length / 2 && v.count(w::underscore_0x, table, code) < 10 &&
+           v.has_none({w::function_blank}, table, code) &&
+           v.has_all({w::push, w::shift, w::abcdefghijklmnopqrstuvwxyz012345}, code) &&
+           between(v.count(w::decodeuricomponent, code), 1, 5) &&
+           v.has_seq(200, {w::fromcharcode, w::indexof, w::base64, w::decode}, code);
 }
 
 bool decodes_numbers_into_element(const RuleView& v) {
-    if (!between(v.length, 4096, 65536) || !v.has(w::settimeout) || v.count(w::document) >= 10 || v.bytes(' ') >= v.length / 100) return false;
-    if (!between(v.digits, v.letters / 2, 3 * v.letters) || v.punctuation <= v.length / 10 || !v.has_seq(200, {w::unset_724, w::unset_1723, w::unset_1393})) return false;
+    if (!between(v.length, 4096, 65536) || !v.has(w::settimeout) || v.count(w::document) >= 10 ||
+        v.bytes(' ') >= v.length / 100)
+        return false;
+    if (!between(v.digits, v.letters / 2, 3 * v.letters) || v.punctuation <= v.length / 10 ||
+        !v.has_seq(200, {w::unset_724, w::unset_1723, w::unset_1393}))
+        return false;
     const Pos digits = share(v, v.digits);
-    if (v.counts({{w::eval, 1, 5}, {w::split, 1, 3}, {w::string_fromcharcode, 1, 3}}) && between(v.bytes('('), v.bytes(','), (v.count(w::eval) + 1) * v.bytes(',')) && between(digits, 31, 59) && v.has_seq(200, {w::document_getelementbyid, w::unset_1709, w::split, w::fromcharcode})) return true;
+    if (v.counts({{w::eval, 1, 5}, {w::split, 1, 3}, {w::string_fromcharcode, 1, 3}}) &&
+        between(v.bytes('('), v.bytes(','), (v.count(w::eval) + 1) * v.bytes(',')) &&
+        between(digits, 31, 59) &&
+        v.has_seq(200, {w::document_getelementbyid, w::unset_1709, w::split, w::fromcharcode}))
+        return true;
     const Pos split = v.first(w::split);
     const Pos result = v.first(w::return_, split);
-    return v.counts(w::unescape, 10, 20) && v.has_seq(50, {w::createelement, w::div}) && between(result - split, 50, 200) && v.count(w::fromcharcode, split, result) == 1 && v.count(w::length, split, result) == 1 && between(digits, 31, 49);
+    return v.counts(w::unescape, 10, 20) && v.has_seq(50, {w::createelement, w::div}) &&
+           between(result - split, 50, 200) && v.count(w::fromcharcode, split, result) == 1 &&
+           v.count(w::length, split, result) == 1 && between(digits, 31, 49);
 }
 
 // clang-format off

@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(DocumentFacts, CountEndTagsAsElements) {
-    const Store& store = publish("<div onclick='a()'><img src=a><script>b()</script></div><button>" + term(t::verify) + "</button>");
+    const Store& store = publish("<div onclick='a()'><img src=a><script>b()</script></div><button>" +
+                                 term(t::verify) + "</button>");
     EXPECT_EQ(env_get_number(store, VAR_ELEMENT_COUNT), 7u);
     EXPECT_EQ(env_get_number(store, VAR_DIV_COUNT), 2u);
     EXPECT_EQ(env_get_number(store, VAR_IMG_COUNT), 1u);
@@ -81,7 +82,8 @@ TEST_F(DocumentFacts, RecogniseBorrowedTitles) {
 
 TEST_F(DocumentFacts, FindTheFormThatAsksForAPassword) {
     const std::string secret = "<input type='" + term(t::password) + "'>";
-    const std::string submit = "<input type='" + term(t::submit) + "' value='" + term(t::view_document) + "'>";
+    const std::string submit =
+        "<input type='" + term(t::submit) + "' value='" + term(t::view_document) + "'>";
     const std::string other_form = "<form action=elsewhere></form>";
     const struct {
         const char* what;
@@ -93,7 +95,8 @@ TEST_F(DocumentFacts, FindTheFormThatAsksForAPassword) {
         {"no form", "<p>text</p>", false, false, false},
         {"the only form", "<form><input name=a>" + secret + submit + "</form>", true, true, true},
         {"a button outside the form", "<form>" + secret + "</form>" + submit, true, true, false},
-        {"chosen by a script", other_form + "<form action='a" + term(t::dot_php) + "'>" + secret + "</form>", true, true, false},
+        {"chosen by a script", other_form + "<form action='a" + term(t::dot_php) + "'>" + secret + "</form>",
+         true, true, false},
         {"chosen by a hash", other_form + "<form action='#'></form>", true, false, false},
         {"none chosen", other_form + "<form>" + secret + "</form>" + submit, false, true, true},
         {"too many forms before", repeat(other_form, 5) + "<form action='#'>", false, false, false},
@@ -114,7 +117,8 @@ TEST_F(DocumentFacts, FunctionsSearchAShortTitleAndSumTenImages) {
     EXPECT_EQ(call(VAR_FN_TITLE_CONTAINS, "wide"), 1);
     EXPECT_EQ(call(VAR_FN_TITLE_CONTAINS, "narrow"), 0);
     EXPECT_EQ(call(VAR_FN_TITLE_CONTAINS, ""), 0);
-    EXPECT_EQ(call(VAR_FN_IMG_LENGTH_SUM, "img"), 10 * html_get_node_length(html_get_last_element(context_.document)));
+    EXPECT_EQ(call(VAR_FN_IMG_LENGTH_SUM, "img"),
+              10 * html_get_node_length(html_get_last_element(context_.document)));
     EXPECT_EQ(call(VAR_FN_IMG_LENGTH_SUM, "imgs"), 0);
 
     publish("<title>" + repeat("wide", 32) + "</title>");

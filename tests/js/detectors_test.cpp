@@ -96,7 +96,8 @@ std::vector<Case> make_cases() {
          word(w::dot_php), ""},
         {30368,
          padded("function f(){" + says({w::document, w::write, w::string, w::fromcharcode, w::parseint}) +
-                    "}var codes=" + string_of(110) + ";" + says({w::split, w::length, w::document, w::write, w::write}),
+                    "}var codes=" + string_of(110) + ";" +
+                    says({w::split, w::length, w::document, w::write, w::write}),
                 500),
          "codes", "codescodes"},
         {30353,

@@ -62,7 +62,8 @@ TEST(JsLexer, CutsTokens) {
 TEST(JsLexer, KnowsKeywordsOnlyAsTheyAreSpelled) {
     EXPECT_EQ(js_classify_name("instanceof"), JS_TOKEN_INSTANCEOF);
     EXPECT_EQ(js_classify_name("do"), JS_TOKEN_DO);
-    for (const char* name : {"instanceOf", "ainstanceof", "_do", "do0", "d", "static", "NULL", R"(\u0064o)"}) {
+    for (const char* name :
+         {"instanceOf", "ainstanceof", "_do", "do0", "d", "static", "NULL", R"(\u0064o)"}) {
         EXPECT_EQ(js_classify_name(name), JS_TOKEN_IDENTIFIER) << name;
     }
 }

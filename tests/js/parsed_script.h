@@ -34,15 +34,18 @@ public:
 private:
     static std::string outline_children(const JsNode& parent) {
         static constexpr const char* NAMES[] = {
-            "none", "assign", "array", "block", "break", "call", "catch", "cond", "continue", "do", "debugger", "empty", "stmt", "for",
-            "forin", "function", "lambda", "identifier", "if", "literal", "label", "logical", "member", "new", "object", "program",
-            "property", "return", "sequence", "switch", "case", "this", "throw", "try", "unary", "update", "var", "decl", "while", "with", "chain"};
+            "none",   "assign",   "array",  "block",   "break",  "call",  "catch",    "cond",    "continue",
+            "do",     "debugger", "empty",  "stmt",    "for",    "forin", "function", "lambda",  "identifier",
+            "if",     "literal",  "label",  "logical", "member", "new",   "object",   "program", "property",
+            "return", "sequence", "switch", "case",    "this",   "throw", "try",      "unary",   "update",
+            "var",    "decl",     "while",  "with",    "chain"};
         static_assert(std::size(NAMES) == JS_KINDS_END);
 
         std::string line;
         for (const JsNode* node = js_get_first_child(parent); node; node = js_get_next_sibling(*node)) {
             if (!line.empty()) line += ' ';
-            line += js_has_text(*node) ? str(js_get_node_text(node)) : NAMES[node->kind] + ('(' + outline_children(*node) + ')');
+            line += js_has_text(*node) ? str(js_get_node_text(node))
+                                       : NAMES[node->kind] + ('(' + outline_children(*node) + ')');
         }
         return line;
     }

@@ -64,7 +64,8 @@ TEST(JsParser, BuildsStatements) {
         {"if (a) b; else function f() {}", "if(a stmt(b) function(f block()))"},
         {"while (a) break; do continue; while (b) c", "while(a break()) do(continue() b) stmt(c)"},
         {"for (;;); for (a = (b in c); d; e);", "for(empty()) for(assign(a chain(b c)) d e empty())"},
-        {"for (var i = 0 in o); for (a.b in o);", "forin(var(decl(i 0)) o empty()) forin(member(a b) o empty())"},
+        {"for (var i = 0 in o); for (a.b in o);",
+         "forin(var(decl(i 0)) o empty()) forin(member(a b) o empty())"},
         {"switch (a) { case 1: case 2: break; default: }", "switch(a case(1) case(2 break()) case())"},
         {"try {} catch (e) { throw e } finally {}", "try(block() catch(e block(throw(e))) block())"},
         {"with (a) debugger", "with(a debugger())"},
@@ -138,7 +139,8 @@ TEST(JsParser, NamesTheError) {
         {"({get a() {}, a: 1})", JS_MSG_ACCESSOR_DATA_PROPERTY},
         {"({get a() {}, set a(v) {}, get a() {}})", JS_MSG_ACCESSOR_GET_SET},
     };
-    for (const auto& [script, message] : CASES) EXPECT_EQ(ParsedScript(script).error().message, message) << script;
+    for (const auto& [script, message] : CASES)
+        EXPECT_EQ(ParsedScript(script).error().message, message) << script;
     EXPECT_EQ(ParsedScript("a = b c").error().index, 6);
 }
 
@@ -181,7 +183,8 @@ TEST(JsParser, LimitsNesting) {
     EXPECT_EQ(ParsedScript(in_parentheses(48)).error().message, JS_MSG_NESTED_TOO_DEEPLY);
 
     EXPECT_EQ(ParsedScript(repeat("{", 500) + repeat("}", 500)).failures(), 0);
-    for (const char* opener : {"!", "new ", "{", "if(a)", "if(a);else ", "function f(){", "try{", "switch(a){case 1:"}) {
+    for (const char* opener :
+         {"!", "new ", "{", "if(a)", "if(a);else ", "function f(){", "try{", "switch(a){case 1:"}) {
         EXPECT_EQ(ParsedScript(repeat(opener, 50000)).error().message, JS_MSG_NESTED_TOO_DEEPLY) << opener;
     }
 }
@@ -196,7 +199,8 @@ TEST(JsParser, StaysInsideAScriptCutAnywhere) {
         for (const std::string_view piece : {EVERY_CONSTRUCT.substr(0, cut), EVERY_CONSTRUCT.substr(cut)}) {
             const ParsedScript parsed(piece);
             for (const JsNode* node : parsed.nodes()) {
-                ASSERT_TRUE(node->start >= 0 && node->start <= node->end && node->end <= std::ssize(piece)) << piece;
+                ASSERT_TRUE(node->start >= 0 && node->start <= node->end && node->end <= std::ssize(piece))
+                    << piece;
             }
         }
     }

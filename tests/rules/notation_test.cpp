@@ -7,7 +7,8 @@ namespace zq {
 namespace {
 
 constexpr Pos ABSENT;
-static_assert(!(ABSENT < 5) && !(ABSENT >= 5) && !(ABSENT == ABSENT) && !(ABSENT != 5) && !between(ABSENT, -9, 9));
+static_assert(!(ABSENT < 5) && !(ABSENT >= 5) && !(ABSENT == ABSENT) && !(ABSENT != 5) &&
+              !between(ABSENT, -9, 9));
 static_assert(!(ABSENT + 1) && !(7 - ABSENT) && !(Pos(7) / 0) && !ABSENT.at_least(0) && !Pos::of(NOT_FOUND));
 static_assert(Pos(3) - 10 == -7 && ABSENT.or_else(4) == 4 && ABSENT.or_minus_one() == -1);
 
@@ -22,14 +23,16 @@ TEST(Walks, PatternsMatchOnlyInsideTheText) {
         {"a match may run past the last start", "xx1,2,", "D,", 3, 1},
         {"and may not begin after it", "xx+'", "+Q", 2, 0},
     };
-    for (const auto& row : cases) EXPECT_EQ(count_pattern(row.text, row.pattern, row.starts), row.count) << row.why;
+    for (const auto& row : cases)
+        EXPECT_EQ(count_pattern(row.text, row.pattern, row.starts), row.count) << row.why;
     EXPECT_EQ(*find_pattern("a = [b=['", "=_[Q"), 6);
     EXPECT_FALSE(matches_at("ab", -1, "Aa"));
 }
 
 TEST(Walks, QuotedStringsIncludeEmptyOnesAndEndAtAnOpenOne) {
     std::vector<std::string> found;
-    for (const TextSpan string : quoted_strings(R"(f('', "it's", 'a\'b')+"open 'x')")) found.push_back(str(string));
+    for (const TextSpan string : quoted_strings(R"(f('', "it's", 'a\'b')+"open 'x')"))
+        found.push_back(str(string));
     EXPECT_EQ(found, (std::vector<std::string>{"", "it's", R"(a\'b)"}));
     EXPECT_EQ(str(first_dominant_string("'1234' '12345'", 45, 10)), "12345");
 }
@@ -44,7 +47,8 @@ protected:
         context_.keywords = table_;
         context_.host = &host();
         context_.punct_counts = &counts_;
-        context_.content = context_.text = {reinterpret_cast<u8*>(text_.data()), static_cast<i32>(text_.size())};
+        context_.content =
+            context_.text = {reinterpret_cast<u8*>(text_.data()), static_cast<i32>(text_.size())};
         ASSERT_EQ(kw_build_index(*context_.keyword_index, KW_SLOT_ALL, context_.text, host()), RES_OK);
     }
 
@@ -59,7 +63,8 @@ protected:
 
     std::vector<u32> reported() const {
         std::vector<u32> numbers;
-        for (const DetectionNode* node = results_->head; node; node = node->next) numbers.push_back(node->number);
+        for (const DetectionNode* node = results_->head; node; node = node->next)
+            numbers.push_back(node->number);
         return numbers;
     }
 
@@ -101,10 +106,16 @@ TEST_F(Notation, WindowsAreCutToTheText) {
     EXPECT_FALSE(v.find_bytes(1, 20, word(w::eval)));
 }
 
-bool always(const RuleView&) { return true; }
+bool always(const RuleView&) {
+    return true;
+}
 
 TEST_F(Notation, RunnerGoesOnUntilADetectionIsFinal) {
-    const Rule first[] = {{100, 5, always}, {[](const RuleView&) { return Detection{101, 2, 2}; }}, {102, 27, always}};
+    const Rule first[] = {{100, 5, always},
+                          {[](const RuleView&) {
+                              return Detection{101, 2, 2};
+                          }},
+                          {102, 27, always}};
     const Rule second[] = {{[](const RuleView&) { return Detection{103, 27, 2}; }}, {104, 27, always}};
     EXPECT_EQ(rules_run(&context_, results_, {first, second, first}), RES_OK);
     EXPECT_EQ(reported(), (std::vector<u32>{103, 100, 101, 101}));

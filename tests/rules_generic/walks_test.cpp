@@ -17,7 +17,8 @@ TEST_F(GenericWalks, WrittenFramesAreParsedOneByOne) {
     } cases[] = {
         {"three flat frames in a bare script", frame_writer(3, "src=a.htm width=0 height=9"), 10006},
         {"two are too few", frame_writer(2, "src=a.htm width=0 height=9"), 0},
-        {"a page needs four", "<html><body><script>" + frame_writer(3, "src=a.htm width=9 height=0") + "</script>", 0},
+        {"a page needs four",
+         "<html><body><script>" + frame_writer(3, "src=a.htm width=9 height=0") + "</script>", 0},
         {"a visible frame", frame_writer(4, "src=a.htm width=1 height=9"), 0},
         {"an absolute address", frame_writer(4, "src=http://example.invalid/ width=0 height=9"), 0},
     };
@@ -33,7 +34,8 @@ TEST_F(GenericWalks, FailingToParseAFrameFailsTheScan) {
 
 TEST_F(GenericWalks, JoinedLiteralsMustRunUnbroken) {
     const auto script = [](const std::string& middle, size_t after) {
-        return "var code = " + repeat("'" + std::string(70, '!') + "' + ", 100) + middle + repeat("'" + std::string(70, '!') + "' + ", after) + "0;\neval(code);\n";
+        return "var code = " + repeat("'" + std::string(70, '!') + "' + ", 100) + middle +
+               repeat("'" + std::string(70, '!') + "' + ", after) + "0;\neval(code);\n";
     };
     EXPECT_EQ(scan(script("", 159)).number, 60117u);
     EXPECT_EQ(scan(script("", 158)).number, 0u);

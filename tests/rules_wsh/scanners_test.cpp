@@ -24,7 +24,9 @@ TEST(WindowsScanners, CallArguments) {
     for (const auto& row : cases) {
         const CallArguments call = wshrules_parse_call_args(row.text);
         std::string found;
-        for (i32 i = 0; i < call.count; ++i) found += call.arg_type[i] == CALL_ARG_STRING ? "<" + str(call.args[i]) + ">|" : str(call.args[i]) + "|";
+        for (i32 i = 0; i < call.count; ++i)
+            found += call.arg_type[i] == CALL_ARG_STRING ? "<" + str(call.args[i]) + ">|"
+                                                         : str(call.args[i]) + "|";
         EXPECT_EQ(found, row.arguments) << row.why;
     }
 }
@@ -56,7 +58,8 @@ TEST(WindowsScanners, CommandLine) {
     const std::string window = term(t::dash_w) + " " + term(t::hidden) + " ";
     const std::string encoded = term(t::dash_enc) + " abc";
     CommandLineSwitches switches;
-    const std::string complete = "x " + term(t::dash_nop) + " " + window + term(t::dash_ep) + " " + term(t::unrestricted) + "  " + encoded + " rest";
+    const std::string complete = "x " + term(t::dash_nop) + " " + window + term(t::dash_ep) + " " +
+                                 term(t::unrestricted) + "  " + encoded + " rest";
     ASSERT_TRUE(wshrules_parse_command_line(complete.c_str(), switches));
     EXPECT_EQ(switches.switch_count, 4);
     EXPECT_TRUE(switches.switch4_seen);
@@ -64,7 +67,8 @@ TEST(WindowsScanners, CommandLine) {
     EXPECT_EQ(switches.switch3_variant, ARGUMENT_UNRESTRICTED);
     EXPECT_EQ(str(switches.value), "abc");
 
-    for (const std::string& line : {window, "-unknown " + encoded, term(t::dash_w) + " normal " + encoded, term(t::dash_ex) + " default " + encoded}) {
+    for (const std::string& line : {window, "-unknown " + encoded, term(t::dash_w) + " normal " + encoded,
+                                    term(t::dash_ex) + " default " + encoded}) {
         EXPECT_FALSE(wshrules_parse_command_line(line.c_str(), switches)) << line;
     }
 }
