@@ -102,8 +102,8 @@ TEST_F(Notation, WindowsAreCutToTheText) {
     EXPECT_EQ(v.window(58, 8).len, 2);
     EXPECT_TRUE(v.window(61, 8).empty() && v.slice(9, 3).empty());
     EXPECT_EQ(v.at(60) + v.at(-1), 0);
-    EXPECT_EQ(*v.find_bytes(-5, 99, word(w::eval)), 0);
-    EXPECT_FALSE(v.find_bytes(1, 20, word(w::eval)));
+    EXPECT_EQ(*v.find_bytes(-5, 99, span_of(word(w::eval))), 0);
+    EXPECT_FALSE(v.find_bytes(1, 20, span_of(word(w::eval))));
 }
 
 bool always(const RuleView&) {
