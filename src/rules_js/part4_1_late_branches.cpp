@@ -292,8 +292,7 @@ bool compiled_functions_decode(const RuleView& v) {
     for (const i32 start : v.occurrences(w::new_function, 1)) {
         const Pos end = v.first_of({w::eval, w::catch_}, start);
         if (compiled <= 2) {
-            if (between(end - start, 100, 700) && v.has(w::while_, start, end) &&
-                v.has_any({w::substr, w::parseint}, start, end))
+            if (between(end - start, 100, 700) && v.has_any({w::while_, w::substr, w::parseint}, start, end))
                 return true;
         } else if (end) {
             const bool decodes =

@@ -1,0 +1,79 @@
+#include "support/module_fixture.h"
+
+namespace zq {
+namespace {
+
+class JavaScriptRules : public ModuleFixture {
+protected:
+    u32 detection(const std::string& script, std::vector<u32> switched_off = {}) {
+        const Outcome outcome = scan(script, {.name = "sample.js", .switched_off = std::move(switched_off)});
+        EXPECT_EQ(outcome.status, RES_OK);
+        EXPECT_EQ(outcome.type, CT_JAVASCRIPT);
+        return outcome.number;
+    }
+};
+
+TEST_F(JavaScriptRules, EvenlySpacedStringsNeedASecondPair) {
+    const auto script = [](std::initializer_list<size_t> lengths) {
+        std::string text = "kind = 'Scripting.Dictionary';\n";
+        for (const size_t length : lengths) text += "var a = '" + std::string(length, 'z') + "';\n";
+        return text + "map = new ActiveXObject(kind);\nfor (i = 0; i < a.length; i++) this.put(i);\n";
+    };
+    EXPECT_EQ(detection(script({300, 400, 310, 400, 400})), 20152u);
+    // The odd declaration at the end must not lead back to the first pair.
+    EXPECT_EQ(detection(script({300, 400, 400, 400, 400})), 0u);
+}
+
+TEST_F(JavaScriptRules, EvalAliasIsSoughtAmongWholeWords) {
+    const auto script = [](const std::string& aliases) {
+        return "var s = '';\nfunction f() { return s; }\n" + repeat("s+='1234'.substr(1,2);\n", 40) +
+               aliases + "\ns = s + f() + f();\ngo(s);";
+    };
+    EXPECT_EQ(detection(script("go=eval;")), 20202u);
+    EXPECT_EQ(detection(script("no=evaluate; go=eval;")), 20202u);
+    EXPECT_EQ(detection(script("no=evaluate; go='eva'+l;")), 20202u);
+    EXPECT_EQ(detection(script("go=evaluate;")), 0u);
+    EXPECT_EQ(detection(script("go=null;")), 0u);
+}
+
+TEST_F(JavaScriptRules, CommandIsCopiedWithoutCaretsUpToTheLastBytes) {
+    const std::string head =
+        repeat("function f() { return '" + std::string(500, 'z') + "'; }\n", 4) + "if (f()) f(); else f(";
+    const std::string words = " execution^policy by^pass web^client download^file none.e^xe";
+    EXPECT_EQ(detection(head + "'cmd" + words + "', 'the last bytes');"), 20322u);
+    EXPECT_EQ(detection(head + "'none.exe" + words + "', 'the last bytes');"), 20329u);
+    EXPECT_EQ(detection(head + "'cmd" + words + "');"), 0u);
+    EXPECT_EQ(detection(head + "'" + words + " cmd');"), 0u);
+}
+
+TEST_F(JavaScriptRules, ElseAtTheEndOfTheTextGuardsNothing) {
+    const std::string head = repeat("function piece(a, b) { return a + 'filler filler'; }\n", 150) +
+                             "if (WScript) new ActiveXObject(piece(1, 2)); else";
+    EXPECT_EQ(detection(head + " piece();"), 20406u);
+    EXPECT_EQ(detection(head + " { piece(); }"), 0u);
+    EXPECT_EQ(detection(head), 0u);
+}
+
+TEST_F(JavaScriptRules, LookalikeNameMayBeCutByTheEndOfTheText) {
+    const std::string head = repeat("function o0o0o0a() { return 0; }\n", 6) +
+                             repeat("try { new Function(s)(); } catch (e) {}\n", 3) + "var s = '" +
+                             repeat("o0zzzzzzzzzzzzzzzzzz", 100) + "';\nfunction ";
+    EXPECT_EQ(detection(head + "o0o0"), 20447u);
+    EXPECT_EQ(detection(head + "o0o"), 0u);
+    EXPECT_EQ(detection(head + "oxo0"), 0u);
+}
+
+TEST_F(JavaScriptRules, RandomKeyLoopNeedsAnyOneSignOfDecoding) {
+    const auto script = [](const std::string& step) {
+        return "var s = '" + std::string(3000, 'z') +
+               "';\nfunction key() { return Math.floor(Math.random()); }\n" +
+               "while (true) { try { new Function(s)(); " + step + repeat(" s = key();", 10) +
+               " } catch (e) {} }\n";
+    };
+    EXPECT_EQ(detection(script("s = s.substr(1);")), 20374u);
+    EXPECT_EQ(detection(script("while (s) s = key();")), 20374u);
+    EXPECT_EQ(detection(script("")), 0u);
+}
+
+}  // namespace
+}  // namespace zq
