@@ -369,16 +369,67 @@ bool calls_own_string_method(const RuleView& v) {
 constexpr Rule RULES[] = {
     // Character codes given as sums, with only a handful of names among them.
     {20136, 27, computes_character_codes},
-    // SHAPE 20138
-    // SHAPE 20140
-    // SHAPE 60039
-    // SHAPE 60040
+    // Shuffles a string back into a table of names and calls automation objects through the table.
+    {20138, 27, [](const RuleView& v) {
+        if (!between(v.length, 501, 4095)) return false;
+        const Pos shuffle = v.seq(300, {w::charat, w::fromcharcode, w::unset_26});
+        const Pos object = v.first(w::new_activexobject, shuffle);
+        return object - shuffle > 100 && v.count(w::dot_split, shuffle, object) >= 2 &&
+               v.patterns(PUNCT_UNBRACKET_OPEN) >= 5 && !v.has(w::document);
+    }},
+    // Spells its code with a thousand calls on short literals and evaluates the result under the script host.
+    {20140, 27, [](const RuleView& v) {
+        if (!between(v.length, 16385, 19999) || v.bytes('"') <= v.length / 10 || v.bytes('(') < 1001 ||
+            v.bytes('(') <= v.bytes('.') || v.punctuation <= v.length / 3)
+            return false;
+        const Pos decoder = v.first_of({w::fromcharcode, w::unescape, w::charat});
+        const Pos run = v.whole(w::eval, decoder);
+        return v.length - run < 500 && v.count(w::function, 0, run) < 20 &&
+               v.patterns(PUNCT_OPEN_QUOTE) > 800 &&
+               v.patterns(PUNCT_CLOSE_PLUS) > 500;
+    }},
+    // A table of quoted numbers, followed by the short loop that decodes and evaluates it.
+    {60039, 27, [](const RuleView& v) {
+        if (!between(v.length, 32769, 65535) || v.bytes('\'') <= v.bytes('"') || v.bytes('"') < 2049 ||
+            2 * v.letters >= v.digits || 2 * v.letters >= v.punctuation || v.digits <= v.length / 3)
+            return false;
+        const Pos decoder = v.first(w::function, v.length - 2048);
+        return v.has_all({w::var_blank, w::for_, w::length, w::string, w::fromcharcode, w::parseint, w::split,
+                          w::return_, w::eval},
+                         decoder, decoder + 1024);
+    }},
+    // Straight-line code that decodes a long literal through a base64 element, saves it and runs it.
+    {60040, 31, [](const RuleView& v) {
+        if (!between(v.length, 8193, 16383) || v.bytes('{') >= 2 || !balanced(v, '{', '}')) return false;
+        if (!(v.first(w::var_blank) <= 1)) return false;
+        const Pos tail = v.first(w::activexobject, v.length - 1500);
+        return v.has_all({w::wscript, w::shell, w::expandenvironmentstrings, w::msxml2, w::createelement,
+                          w::base64, w::text,
+                          w::adodb, w::type, w::open, w::write, w::savetofile, w::close, w::dot_run}, tail) &&
+               v.count(w::activexobject, tail) == 3;
+    }},
     // A long array of numbers or strings, sifted with number tests and evaluated.
     {evaluates_filtered_array},
-    // SHAPE 20144
+    // A snippet that sends only visitors who come from a search engine on to a traffic distributor.
+    {20144, 38, [](const RuleView& v) {
+        if (v.length >= 1024) return false;
+        const Pos referrer = v.first(w::document_referrer);
+        const Pos engines = v.first(w::yahoo, referrer);
+        const Pos target = v.first_of({w::in_cgi_query, w::go_php_sid_eq, w::slash_tds_slash}, engines);
+        return target - referrer < 800 && v.has(w::google, referrer, target) && v.has(w::location, engines) &&
+               v.count(w::indexof, referrer, target) + v.count(w::match, referrer, target) >= 1;
+    }},
     // Dozens of strings that are split, reversed and joined.
     {20147, 27, reverses_many_strings},
-    // SHAPE 20151
+    // Picks its names out of split lists of decoys, makes a folder and tries a list of addresses in a loop.
+    {20151, 27, [](const RuleView& v) {
+        if (!between(v.length, 2049, 4095)) return false;
+        const Pos request = v.first(w::unset_49);
+        const Pos scheme = v.first(w::unset_73, request);
+        return scheme - request < 1000 && v.has(w::while_, request, scheme) &&
+               v.has(w::dot_split, request, scheme) &&
+               v.count(w::catch_, scheme) >= 1 && v.count(w::function) >= 5;
+    }},
     // Long strings of one size, interleaved by a loop at the end with the help of a dictionary object.
     {20152, 27, [](const RuleView& v) {
         if (!between(v.length, 1501, 5499)) return false;
@@ -393,8 +444,26 @@ constexpr Rule RULES[] = {
     }},
     // Every name spelled from quoted pieces and looked up in the global object.
     {indexes_global_object},
-    // SHAPE 20154
-    // SHAPE 20155
+    // Every name is glued from the last operands of comma expressions, starting with a member of `this`.
+    {20154, 27, [](const RuleView& v) {
+        if (!between(v.length, 1501, 2999) || v.bytes('+') <= v.length / 12 || v.bytes('+') >= v.length / 8 ||
+            v.bytes('\'') <= v.length / 8 || v.bytes('\'') >= v.length / 4 || v.punctuation <= v.digits ||
+            v.punctuation <= v.letters || v.punctuation <= v.length / 3)
+            return false;
+        const Pos global = v.first(w::this_);
+        const Pos handler = v.first(w::catch_, global);
+        return global < 200 && v.length - handler < 300 && v.count(w::new_blank, global, handler) >= 3 &&
+               v.patterns(PUNCT_UNBRACKET_OPEN) >= 6 && v.patterns(PUNCT_QUOTE_PLUS) >= 30;
+    }},
+    // A packed script whose word list holds an automation object among strings enciphered as digits.
+    {20155, 27, [](const RuleView& v) {
+        if (!between(v.length, 6001, 10239) || v.digits <= v.length / 2) return false;
+        const Pos packer = v.first(w::function_p_a_c_k_e_comma);
+        const Pos object = v.first(w::unset_90, packer);
+        return packer < 100 && v.length - v.first(w::split_paren_apostrophe_bar_apostrophe, object) < 50 &&
+               !v.has(w::document) &&
+               v.patterns(PUNCT_LONG_NUMBER) >= 15;
+    }},
     // Long strings of one size, interleaved by a loop at the end after a regular expression object is made.
     {20156, 27, [](const RuleView& v) {
         if (!between(v.length, 6001, 8191)) return false;
@@ -411,19 +480,77 @@ constexpr Rule RULES[] = {
     {runs_pieces_through_alias},
     // Objects made from a generated name for the global object and used only through string indexes.
     {20160, 27, builds_objects_from_generated_name},
-    // SHAPE 20162
+    // Comma expressions whose last operand gives one letter through a method added to all strings.
+    {20162, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || v.bytes("<>") != 0 ||
+            !balanced(v, '[', ']') ||
+            !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
+            !between(v.digits, 200, 400) ||
+            !between(v.bytes('\''), 1024, 2048) || v.punctuation <= v.length / 3)
+            return false;
+        return v.counts({{w::unset_93, 40}, {w::new_blank, 2, 8}, {w::catch_, 1, 4}}) &&
+               v.has_seq(120, {w::unset_104, w::return_, w::this_});
+    }},
     // One string that fills the file, decoded by a loop and evaluated.
     {20163, 27, decodes_one_long_string},
-    // SHAPE 20164
-    // SHAPE 20165
-    // SHAPE 20166
+    // Puts the letters of each block of a literal back in order and evaluates it without naming the call.
+    {20164, 27, [](const RuleView& v) {
+        if (!between(v.length, 500, 2000)) return false;
+        const Pos run = v.seq(60, {w::eval, w::this_bracket}, v.length - 120);
+        return run &&
+               v.counts({{w::for_, 2, 5}, {w::charat, 1, 4}, {w::dot_join, 1, 3}, {w::substr, 1, 2}}) &&
+               !v.has(w::document) && v.has_seq(400, {w::substr, w::charat, w::dot_join});
+    }},
+    // The same letter-picking method, with the objects made in the first half and used in a guarded second.
+    {20165, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || !balanced(v, '[', ']') ||
+            v.bytes("<>") > 10 ||
+            !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
+            !between(v.digits, 200, v.length / 10) || !between(v.bytes('\''), v.length / 10, v.length / 6) ||
+            v.punctuation <= v.length / 4)
+            return false;
+        const Pos method = v.seq(120, {w::unset_104, w::return_, w::this_});
+        return between(v.first(w::new_blank, method) - method, v.length / 14, v.length / 8) &&
+               v.counts({{w::unset_93, 30}, {w::new_blank, 2, 8}, {w::catch_, 1, 4}});
+    }},
+    // Object and method names glued from dozens of comma expressions of decoy strings.
+    {20166, 27, [](const RuleView& v) {
+        if (!between(v.length, 1024, 4096)) return false;
+        const Pos glue = v.first(w::unset_93);
+        const Pos handler = v.first(w::catch_, v.length - 400);
+        return glue < 400 && v.count(w::unset_93, glue, handler) >= 20 &&
+               v.count(w::new_blank, glue, handler) >= 2 &&
+               v.patterns(PUNCT_QUOTE_COMMA) >= 40 && v.patterns(PUNCT_UNBRACKET_OPEN) >= 5;
+    }},
     // Names spelled through a method added to strings that picks one character.
     {picks_characters_by_prototype},
     // A small script that fetches a program, saves it and runs it.
     {20172, 27, downloads_in_plain_sight},
-    // SHAPE 20188
-    // SHAPE 20179
-    // SHAPE 20180
+    // A small packed script that is mostly numbers and names an automation object but nothing of a page.
+    {20188, 27, [](const RuleView& v) {
+        if (!between(v.length, 2000, 6000)) return false;
+        return v.counts({{w::function_p_a_c_k_e_comma, 1, 1}, {w::unset_90, 1, 1}, {w::document, 0, 0},
+                         {w::window, 0, 0}}) &&
+               v.digits > v.length / 4 && v.patterns(PUNCT_LONG_NUMBER) >= 12 &&
+               v.has_seq(20, {w::eval, w::function_p_a_c_k_e_comma});
+    }},
+    // Has the shell start a hidden PowerShell that downloads a program.
+    {20179, 27, [](const RuleView& v) {
+        if (!between(v.length, 2000, 3000)) return false;
+        const Pos command = v.first(w::powershell);
+        const Pos download = v.seq(100, {w::webclient, w::downloadfile}, command);
+        return download - command < 400 && v.has(w::hidden, command, download) &&
+               v.has(w::dot_exe, download, download + 400) &&
+               v.has_any({w::wscript_shell, w::unset_1461});
+    }},
+    // A compressed wrapper that evaluates a second layer, which unshuffles and evaluates a third.
+    {20180, 27, [](const RuleView& v) {
+        if (!between(v.length, 500, 4096)) return false;
+        const Pos outer = v.seq(10, {w::eval, w::paren_function_paren});
+        const Pos expand = v.seq(40, {w::arguments, w::unset_127}, outer);
+        const Pos inner = v.seq(200, {w::unset_135, w::eval}, expand);
+        return outer < 20 && inner - expand < 2000 && v.count(w::charcodeat, expand, inner) >= 2;
+    }},
     // Escaped or split names passed through a single method added to strings.
     {escapes_strings_for_prototype},
     // A string of hexadecimal digits, decoded and evaluated by the last lines.

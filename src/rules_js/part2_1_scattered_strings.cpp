@@ -397,7 +397,21 @@ constexpr Rule RULES[] = {
                v.has_all({w::try_, w::catch_, w::function, w::new_blank}) &&
                count_unused_strings(v.text) >= 7;
     }},
-    // SHAPE 20190
+    // Builds hundreds of two- and three-letter pieces into code that it evaluates at the end.
+    {20190, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 14336)) return false;
+        const i32 quotes = v.bytes('"');
+        if (!between(quotes, v.length / 5, v.length / 2) || !between(v.bytes('+'), quotes / 3, quotes / 2) ||
+            !balanced(v, '[', ']') || !balanced(v, '(', ')') || v.bytes('(') <= 2 * v.bytes(']') ||
+            !balanced(v, '{', '}') || v.bytes('{') >= 10 || v.digits >= 200 ||
+            v.punctuation <= v.length / 4 ||
+            v.punctuation >= v.length / 2 + 1024)
+            return false;
+        const Pos start = v.first(w::var_blank);
+        const Pos run = v.first_of({w::eval, w::dot_run}, v.length - 300);
+        return start < 100 && run - start > v.length / 2 && v.count(w::function, start, run) < 10 &&
+               !v.has(w::document);
+    }},
     // Many functions that each return a piece, and a loop that retries the download.
     {20191, 27, [](const RuleView& v) {
         if (!between(v.length, 1024, 20480)) return false;
@@ -418,7 +432,16 @@ constexpr Rule RULES[] = {
                v.counts(w::return_, functions - 3, functions + 3) &&
                v.counts(w::var_blank, functions / 2, 4 * functions);
     }},
-    // SHAPE 20192
+    // Keeps syllables in a crowd of variables, some cut from decoys, and calls the script host by computed
+    // names.
+    {20192, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 10240) || !balanced(v, '[', ']') || !balanced(v, '{', '}') ||
+            !between(v.digits, v.length / 35, v.length / 20))
+            return false;
+        return v.counts({{w::var_blank, 30}, {w::unset_145, 2}, {w::document, 0, 0}}) &&
+               v.patterns(PUNCT_ASSIGN_QUOTE) >= 50 &&
+               v.has_seq(300, {w::while_, w::unset_145});
+    }},
     // A script in base64, built up in a variable and decoded by an XML element.
     {60056, 31, decodes_base64_variable},
     // Long strings of one size, then a regular expression object and the loop that interleaves them.
@@ -459,7 +482,12 @@ constexpr Rule RULES[] = {
     }},
     // Long strings of letters, all of one size, interleaved and evaluated at the end.
     {20198, 27, interleaves_letter_strings},
-    // SHAPE 20200
+    // Mostly comments, around a downloader that reaches the script host's methods by computed names.
+    {20200, 27, [](const RuleView& v) {
+        if (v.size <= 8192 || !between(v.length, 2000, 5000)) return false;
+        return v.counts({{w::unset_145, 2}, {w::var_blank, 10}, {w::catch_, 1}, {w::document, 0, 0}}) &&
+               v.patterns(PUNCT_UNBRACKET_OPEN) >= 8 && v.has_seq(2500, {w::unset_145, w::try_, w::catch_});
+    }},
     // Character codes cut from a long string, evaluated and joined on the last line.
     {20201, 27, evaluates_joined_codes},
     // A script in base64, given straight to the XML element that decodes it.
@@ -496,14 +524,59 @@ constexpr Rule RULES[] = {
         const EvalAlias alias = find_eval_alias(v, declarations);
         return alias && is_called_in_tail(v, alias.name, 20);
     }},
-    // SHAPE 20203
+    // Borrowed library code around names that are glued from comma expressions of decoy words.
+    {20203, 27, [](const RuleView& v) {
+        if (!between(v.length, 16384, 32768) || !between(v.digits, v.length / 100, v.length / 80)) {
+            return false;
+        }
+        return v.counts({{w::unset_148, 8}, {w::quote_comma_quote, 60}, {w::unset_104, 1}}) &&
+               v.has_seq(60,
+                         {w::unset_148, w::quote_comma_quote, w::quote_comma_quote, w::quote_comma_quote});
+    }},
     // A wholly escaped script that unescapes one long argument and runs a program.
     {20205, 27, unescapes_long_argument},
     // A base64 dropper that is mostly one string it never uses.
     {60060, 31, pads_with_unused_string},
-    // SHAPE 20206
-    // SHAPE 20208
-    // SHAPE 60061
+    // A packed script, a quarter of it digits, with an automation object in its word list and nothing of a
+    // page.
+    {20206, 27, [](const RuleView& v) {
+        if (!between(v.length, 8192, 32768) || v.bytes('\'') >= 50 || v.bytes('\'') <= v.bytes('\\') ||
+            !between(v.digits, v.length / 4, v.length / 2 + 2048))
+            return false;
+        const Pos start = v.first(w::eval);
+        const Pos unpack = v.seq_of(200, {{w::function_p_a_c_k_e_comma, w::while_paren, w::regexp},
+                                          {w::function_p_a_c_k_e_comma, w::parseint, w::fromcharcode},
+                                          {w::function_p_a_c_k_e_comma, w::return_, w::replace}}, start);
+        const Pos list_end = v.first(w::split_paren_apostrophe_bar_apostrophe, v.length - 50);
+        return start < 100 && v.count(w::unset_90, unpack, list_end) == 1 &&
+               !v.has_any({w::document, w::window}) &&
+               v.patterns(PUNCT_LONG_NUMBER) >= 20;
+    }},
+    // One small function for each step of a download, with names picked out of split lists of decoys.
+    {20208, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 6000) || v.digits >= 1024 || v.punctuation <= 2 * v.digits) return false;
+        return v.counts({{w::function, 12}, {w::split, 4}, {w::catch_, 2}, {w::document, 0, 0}}) &&
+               v.has_any({w::createobject, w::activexobject, w::unset_158}) &&
+               v.patterns(PUNCT_UNBRACKET_PLUS) >= 12 &&
+               v.patterns(PUNCT_DIGIT_OPERATOR) >= 15 &&
+               (v.has_seq(1000, {w::unset_49, w::unset_73}) ||
+                v.has_seq(1500, {w::unset_158, w::while_, w::catch_}));
+    }},
+    // A script-host backdoor behind a table of hexadecimal names: it polls a server and runs what it is sent.
+    {60061, 31, [](const RuleView& v) {
+        if (!between(v.length, 30000, 35000) || !between(v.bytes('+'), 40, 80) ||
+            !between(v.bytes(','), 120, 220) ||
+            !between(v.bytes('"'), 150, 250) || !between(v.bytes('['), 300, 350) ||
+            !between(v.bytes('_'), 400, 600) ||
+            v.size <= 0 || percent(v.digits, v.size) <= 38)
+            return false;
+        return v.has_all({w::underscore_0x, w::var_blank, w::function, w::return_, w::try_, w::catch_,
+                          w::wscript, w::activexobject, w::shell, w::http,
+                          w::open, w::send, w::run}) &&
+               v.has_any({w::responsebody, w::responsetext}) &&
+               v.has_any({w::savetofile, w::createtextfile, w::eval}) &&
+               v.has_any({w::temp, w::appdata, w::startup});
+    }},
     // Method names added up in the last third from pieces assigned before.
     {60064, 31, concatenates_method_names},
     // A downloader's words brought in as the replacement for junk.

@@ -374,8 +374,28 @@ constexpr Rule RULES[] = {
     }},
     // No function at all, only hundreds of pieces appended to one variable.
     {60087, 31, appends_to_one_variable},
-    // SHAPE 20211
-    // SHAPE 60088
+    // Names glued from the last operands of comma expressions, each a run of decoy words.
+    {20211, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 16384)) return false;
+        const WordId glue = v.count(w::unset_148) >= v.count(w::unset_93) ? w::unset_148 : w::unset_93;
+        return v.count(glue) >= 5 && v.patterns(PUNCT_QUOTE_COMMA) >= 40 && v.whole(w::this_) &&
+               (v.has_seq(60,
+                          {w::unset_148, w::quote_comma_quote, w::quote_comma_quote, w::quote_comma_quote}) ||
+                          v.count(w::unset_93) >= 40) &&
+               (v.has(w::unset_104) || v.patterns(PUNCT_UNBRACKET_OPEN) >= 6);
+    }},
+    // Pushes a base64 alphabet letter by letter, decodes a second script into a file and starts it.
+    {60088, 31, [](const RuleView& v) {
+        if (!between(v.length, 8192, 16384)) return false;
+        return v.has_all({w::activexobject, w::fromcharcode, w::dot_split, w::dot_join}) &&
+               v.counts(w::unset_173, 40, 200) &&
+               v.has_seq(100, {w::unset_173, w::unset_173}) &&
+               v.has_seq(100, {w::return_, w::activexobject}) &&
+               v.has_seq(100, {w::function, w::indexof}) && v.has_seq(100, {w::function, w::charat}) &&
+               v.has_seq(100, {w::return_, w::fromcharcode}) &&
+               v.has_seq(300, {w::createtextfile, w::write}) &&
+               v.has_seq(200, {w::write, w::close});
+    }},
     // Numbers matched out of a string, decrypted by exclusive or and made into a function.
     {60091, 31, [](const RuleView& v) {
         if (v.bytes('=') <= 50 || !between(v.bytes('+') - v.bytes('='), -20, 20)) return false;
@@ -405,12 +425,47 @@ constexpr Rule RULES[] = {
         return v.matches(quote, QUOTED_BASE64_SCRIPT) &&
                text_find_quoted_string(v.rest(quote)).len > i64{85} * v.length / 100;
     }},
-    // SHAPE 20215
+    // Joins hundreds of short quoted pieces and hands the result to the evaluator in the last lines.
+    {20215, 31, [](const RuleView& v) {
+        if (!between(v.length, 4096, 16384) || v.bytes('(') < 101 || !balanced(v, '(', ')') ||
+            v.bytes('\'') <= v.length / 5 || v.bytes(",+") <= v.length / 10)
+            return false;
+        const Pos start = v.first_of({w::var_blank, w::function});
+        const Pos run = v.whole(w::eval, v.length - 300);
+        return run - start > v.length / 2 && v.count(w::function, start, run) < 10 && !v.has(w::document) &&
+               v.has_any({w::dot_join, w::reverse, w::fromcharcode}, start);
+    }},
     // A downloader spelled by every n-th byte of a string.
     {20216, 27, spells_code_with_stride},
-    // SHAPE 20217
-    // SHAPE 20218
-    // SHAPE 20219
+    // Appends runs of digits to one string, then decodes them to characters and evaluates those.
+    {20217, 31, [](const RuleView& v) {
+        if (!between(v.length, 2000, 6000)) return false;
+        const i32 joins = v.bytes('+');
+        if (!between(v.bytes('='), joins, joins + 20) || !between(v.bytes('\''), 2 * joins, 2 * joins + 20) ||
+            v.digits < 1025 || 2 * v.digits <= v.letters)
+            return false;
+        const Pos decode = v.first(w::fromcharcode);
+        const Pos run = v.first(w::eval, decode - 300);
+        return run - decode < 500 && v.has_any({w::substr, w::split, w::parseint, w::charat}) &&
+               v.patterns(PUNCT_APPEND_QUOTE) >= 20;
+    }},
+    // Thousands of short quoted pieces that are put together and evaluated in the last lines.
+    {20218, 31, [](const RuleView& v) {
+        if (!between(v.length, 50000, 65536) || v.bytes('\'') <= v.length / 10 || v.bytes("\">") != 0 ||
+            v.digits <= v.length / 10 || v.punctuation <= 2 * v.digits)
+            return false;
+        const Pos start = v.first(w::var_blank);
+        const Pos run = v.whole(w::eval, v.length - 500);
+        return run - start > v.length / 2 && v.count(w::function, start, run) < 10 && !v.has(w::document);
+    }},
+    // Carries a large program in base64, which it writes to disk and starts.
+    {20219, 27, [](const RuleView& v) {
+        if (!between(v.length, 512000, 1048576) || v.letters <= v.length - 65536) return false;
+        const Pos program = v.first_of({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a});
+        const Pos save = v.first_of({w::savetofile, w::createtextfile}, program);
+        return save - program > v.length / 2 && v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, save) &&
+               v.has_any({w::activexobject, w::createobject});
+    }},
     // A long list of tiny strings, put in order by a method added to strings.
     {20220, 27, [](const RuleView& v) {
         if (!between(v.length, 10240, 16384)) return false;
@@ -426,7 +481,17 @@ constexpr Rule RULES[] = {
                v.letters > 3 * v.digits && v.punctuation > v.letters && v.punctuation > v.length / 3 &&
                between(stats_get_top_byte(v.histogram), '\'', '/');
     }},
-    // SHAPE 60097
+    // The same with a smaller program, whose base64 may follow the code that drops it.
+    {60097, 31, [](const RuleView& v) {
+        if (!between(v.length, 65536, 262144) || percent(v.digits, v.length) <= 10 ||
+            percent(v.letters, v.length) <= 70)
+            return false;
+        const Pos program = v.first_of({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a});
+        const Pos save = v.first_of({w::savetofile, w::createtextfile});
+        return program && v.count(w::function, program, program + 32768) == 0 &&
+               v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, save) &&
+               v.has_any({w::activexobject, w::createobject});
+    }},
     // Two functions that each hold a large file in base64.
     {60098, 31, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072)) return false;

@@ -296,7 +296,20 @@ constexpr Rule RULES[] = {
                (v.has_seq(25, {w::shell, w::application}, second) ||
                 v.has_seq(30, {w::activexobject, w::shell}, second));
     }},
-    // SHAPE 20232
+    // A downloader glued from comma expressions of decoy words, which ends in a long stretch of borrowed
+    // code.
+    {20232, 27, [](const RuleView& v) {
+        if (!between(v.length, 8192, 32768) || !v.has(w::unset_104) || !v.counts(w::unset_198, 5, 9)) {
+            return false;
+        }
+        const Pos padding = v.whole(w::this_, v.length - v.length / 3);
+        const Pos end = v.whole(w::this_, v.length - 1024);
+        return between(end - padding, v.length / 6, v.length / 3) &&
+               v.has_all({w::function, w::new_blank}, padding, end) &&
+               v.count(w::this_, padding, end) >= 2 && v.count(w::unset_148, 0, padding) >= 5 &&
+               between(v.count(w::this_bracket, 0, padding), 1, 4) && v.has(w::this_, end + 1) &&
+               v.count(w::quote_comma_quote) >= 40;
+    }},
     // Long strings, each handed to a home-made decoder.
     {60105, 31, decodes_strings_by_calls},
     // A downloader that also writes out and runs a second script line by line.
@@ -315,7 +328,19 @@ constexpr Rule RULES[] = {
                between(v.count(w::savetofile, loop, handler), 1, 7) && v.has(w::dot_exe, loop, handler) &&
                v.seq(80, {w::open, w::write}, loop) < handler;
     }},
-    // SHAPE 20235
+    // Near its start or end, names are added up from syllables that functions return as soon as they are
+    // defined.
+    {20235, 27, [](const RuleView& v) {
+        if (v.length <= 1024) return false;
+        constexpr WordId JOINT = w::unset_237;
+        const Pos last = v.seq(500, {JOINT, w::return_, JOINT, w::return_, JOINT, w::return_, JOINT},
+                               Pos(v.length - 2048).at_least(0));
+        const Pos first = v.first(JOINT, (last - 500).at_least(0));
+        const Pos later = v.first(w::function, first + 300);
+        return later - first <= 500 && v.count(w::return_, first, later) >= 3 &&
+               v.has_any({w::wscript, w::this_bracket}) &&
+               !(v.length >= 2049 && between(last, 1024, v.length - 2048));
+    }},
     // Hundreds of arithmetic functions and try blocks around one automation object.
     {20236, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536) || !between(v.digits, v.length / 10, v.length / 5)) return false;
@@ -481,7 +506,16 @@ constexpr Rule RULES[] = {
         const Pos rewind = v.seq(100, {w::open, w::position}, stream);
         return eval > v.length - 1024 && rewind - stream > v.length / 2 && between(eval - rewind, 1, 1023);
     }},
-    // SHAPE 20258
+    // A long run of digits, decoded in a closing loop with a key and evaluated.
+    {20258, 27, [](const RuleView& v) {
+        if (!between(v.length, 2048, 8192) || v.digits <= v.length / 2) return false;
+        const Pos start = v.first(w::var_blank);
+        const Pos run = v.first(w::eval, v.length - 500);
+        return run >= 1025 && run - start > v.length / 2 && v.has_seq(100, {w::for_, w::length}, run - 600) &&
+               v.has_seq(200, {w::for_, w::substr}, run - 600) &&
+               v.has_seq(20, {w::string, w::fromcharcode}, run - 600) &&
+               v.count(w::var_blank) < 15 && between(v.count(w::var_blank, run - 1024), 5, 14);
+    }},
     // Methods of automation objects called through a table of names.
     {60127, 31, [](const RuleView& v) {
         if (!between(v.raw.len, 4096, 8192) || !v.has_all({w::fromcharcode, w::length, w::function_blank})) {
@@ -552,7 +586,17 @@ constexpr Rule RULES[] = {
                          v.counts(w::var_blank, v.length / 60 + 1, v.length / 40 - 1) &&
                          has_ten_padded_functions(v);
     }},
-    // SHAPE 60137
+    // A large packed script whose word list names the script host's objects beside many enciphered numbers.
+    {60137, 31, [](const RuleView& v) {
+        if (!between(v.length, 20480, 32768)) return false;
+        const Pos packer = v.seq(5, {w::eval, w::function_p_a_c_k_e_comma});
+        const Pos list_end = v.first(w::split, v.length - 20);
+        return packer < 10 &&
+               v.has_all({w::unset_90, w::replace, w::regexp, w::try_, w::catch_}, packer, list_end) &&
+               v.has_any({w::wscript, w::switch_}, packer, list_end) &&
+               v.has(w::split_paren_apostrophe_bar_apostrophe, v.length - 100) &&
+               v.digits > v.length / 4 && !v.has_any({w::document, w::window});
+    }},
     // A splitting method added to strings and called on hundreds of literals.
     {20267, 27, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) || !v.has_all({w::split, w::push, w::math, w::floor})) {
@@ -576,7 +620,21 @@ constexpr Rule RULES[] = {
                v.count(w::var_blank, attempt, handler) < 3 && v.digits > v.length / 10 &&
                v.bytes(";:,\"") > v.length / 10;
     }},
-    // SHAPE 20270
+    // Times its own sleep to notice a sandbox, then downloads through names added up from short variables.
+    {20270, 27, [](const RuleView& v) {
+        if (!between(v.length, 2048, 8192) || v.digits >= v.length / 10 || !v.counts(w::unset_262, 1, 3)) {
+            return false;
+        }
+        const Pos before = v.first(w::unset_262);
+        const Pos after = v.first(w::unset_262, before + 1);
+        const Pos close = v.last(w::wscript, v.length);
+        return v.seq(400, {w::unset_262, w::var_blank}, before, after) &&
+               v.seq(400, {w::var_blank, w::wscript}, before, after) &&
+               v.has_all({w::var_blank, w::unset_145}, before, after) && close - after > v.length / 2 &&
+               between(v.count(w::var_blank, after, close), 11, 39) &&
+               v.seq(2048, {w::for_, w::if_blank_paren}, after, close) &&
+               v.seq(400, {w::while_, w::unset_145}, after, close);
+    }},
     // One string that is cleaned, unescaped and evaluated.
     {20271, 27, [](const RuleView& v) {
         if (!between(v.length, 500, 2048)) return false;
