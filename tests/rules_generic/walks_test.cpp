@@ -32,10 +32,11 @@ TEST_F(GenericWalks, FailingToParseAFrameFailsTheScan) {
     });
 }
 
+// In a page: only there does the content outlast the joining of the text's literals.
 TEST_F(GenericWalks, JoinedLiteralsMustRunUnbroken) {
     const auto script = [](const std::string& middle, size_t after) {
-        return "var code = " + repeat("'" + std::string(70, '!') + "' + ", 100) + middle +
-               repeat("'" + std::string(70, '!') + "' + ", after) + "0;\neval(code);\n";
+        return "<script>var code = " + repeat("'" + std::string(70, '!') + "' + ", 100) + middle +
+               repeat("'" + std::string(70, '!') + "' + ", after) + "0;\neval(code);</script>";
     };
     EXPECT_EQ(scan(script("", 159)).number, 60117u);
     EXPECT_EQ(scan(script("", 158)).number, 0u);
