@@ -501,7 +501,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::for_, 2, 5}, {w::charat, 1, 4}, {w::dot_join, 1, 3}, {w::substr, 1, 2}}) &&
                !v.has(w::document) && v.has_seq(400, {w::substr, w::charat, w::dot_join});
     }},
-    // The same letter-picking method, with the objects made in the first half and used in a guarded second.
+    // Adds a letter-picking method to all strings, and soon makes objects whose names are spelt with it.
     {20165, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || !balanced(v, '[', ']') ||
             v.bytes("<>") > 10 ||

@@ -390,10 +390,10 @@ constexpr Rule RULES[] = {
         return v.has_all({w::activexobject, w::fromcharcode, w::dot_split, w::dot_join}) &&
                v.counts(w::unset_173, 40, 200) &&
                v.has_seq(100, {w::unset_173, w::unset_173}) &&
-               v.has_seq(100, {w::return_, w::activexobject}) &&
-               v.has_seq(100, {w::function, w::indexof}) && v.has_seq(100, {w::function, w::charat}) &&
+               v.has_seq(200, {w::return_, w::activexobject}) &&
+               v.has_seq(200, {w::function, w::indexof}) && v.has_seq(200, {w::function, w::charat}) &&
                v.has_seq(100, {w::return_, w::fromcharcode}) &&
-               v.has_seq(300, {w::createtextfile, w::write}) &&
+               v.has_seq(500, {w::createtextfile, w::write}) &&
                v.has_seq(200, {w::write, w::close});
     }},
     // Numbers matched out of a string, decrypted by exclusive or and made into a function.
@@ -481,7 +481,7 @@ constexpr Rule RULES[] = {
                v.letters > 3 * v.digits && v.punctuation > v.letters && v.punctuation > v.length / 3 &&
                between(stats_get_top_byte(v.histogram), '\'', '/');
     }},
-    // The same with a smaller program, whose base64 may follow the code that drops it.
+    // Drops and starts a program whose base64 stands before or after the code.
     {60097, 31, [](const RuleView& v) {
         if (!between(v.length, 65536, 262144) || percent(v.digits, v.length) <= 10 ||
             percent(v.letters, v.length) <= 70)

@@ -302,7 +302,7 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 8192, 32768) || !v.has(w::unset_104) || !v.counts(w::unset_198, 5, 9)) {
             return false;
         }
-        const Pos padding = v.whole(w::this_, v.length - v.length / 3);
+        const Pos padding = v.whole(w::var_blank, v.length - v.length / 3, WB_LEFT);
         const Pos end = v.whole(w::this_, v.length - 1024);
         return between(end - padding, v.length / 6, v.length / 3) &&
                v.has_all({w::function, w::new_blank}, padding, end) &&
@@ -333,8 +333,10 @@ constexpr Rule RULES[] = {
     {20235, 27, [](const RuleView& v) {
         if (v.length <= 1024) return false;
         constexpr WordId JOINT = w::unset_237;
-        const Pos last = v.seq(500, {JOINT, w::return_, JOINT, w::return_, JOINT, w::return_, JOINT},
-                               Pos(v.length - 2048).at_least(0));
+        const auto sum_from = [&v](Pos from) {
+            return v.chain(500, {JOINT, w::return_, JOINT, w::return_, JOINT, w::return_, JOINT}, from);
+        };
+        const Pos last = sum_from(v.length - 2048).or_else(sum_from(0));
         const Pos first = v.first(JOINT, (last - 500).at_least(0));
         const Pos later = v.first(w::function, first + 300);
         return later - first <= 500 && v.count(w::return_, first, later) >= 3 &&
