@@ -9,6 +9,7 @@
 #include "module/stage.h"
 #include "rules_generic/rules.h"
 #include "rules_js/rules.h"
+#include "rules_page/rules.h"
 
 namespace zq {
 namespace {
@@ -18,6 +19,7 @@ constexpr i32 ANALYSIS_LENGTH_MIN = 13;
 // The set of the content type comes before those that serve several types.
 constexpr std::initializer_list<Stage> RULE_SETS = {
     {jsrules_walk, only(CT_JAVASCRIPT)},
+    {pagerules_walk, only(CT_HTML)},
     {genrules_walk, all_but(CT_XML_PART)},
 };
 
