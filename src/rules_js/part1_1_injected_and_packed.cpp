@@ -169,11 +169,12 @@ i32 count_short_declarations(const RuleView& v) {
 
 // Installers download and run programs too, but they say whose they are.
 bool downloads_and_runs(const RuleView& v) {
-    if (v.has(w::copyright) || !v.has_any({w::savetofile, w::downloadfile, w::unset_1405})) return false;
+    if (v.has(w::copyright)) return false;
+    // The program may also come with the script, as base64.
+    if (v.in_order({w::tvqqaamaaaaeaaaa, w::createtextfile, w::dot_run})) return true;
     return v
         .seq_of(1500, {{w::percent_temp_percent, w::dot_exe, w::responsebody, w::savetofile, w::dot_run},
                        {w::percent_temp_percent, w::responsebody, w::savetofile, w::dot_exe, w::dot_run},
-                       {w::percent_temp_percent, w::dot_scr, w::responsebody, w::savetofile, w::dot_run},
                        {w::percent_temp_percent, w::responsebody, w::savetofile, w::rundll32},
                        {w::getspecialfolder, w::random, w::responsebody, w::savetofile, w::dot_run},
                        {w::unset_1076, w::responsebody, w::savetofile, w::shellexecute},
