@@ -233,7 +233,7 @@ constexpr Rule RULES[] = {
     }},
     // A short packed script with a known word list.
     {81, 10, [](const RuleView& v) {
-        const WordList words = {w::function_p_a_c_k_e_comma,
+        const WordId words[] = {w::function_p_a_c_k_e_comma,
                                 w::unset_1418,
                                 w::unset_342,
                                 w::unset_277,

@@ -83,7 +83,7 @@ constexpr Rule RULES[] = {
     }},
     // Splits a list of numbers and hands the characters to the document.
     {10139, 38, [](const RuleView& v) {
-        const WordList decoder = {w::parseint, w::dot_fromcharcode, w::function, w::for_, w::dot_length};
+        const WordId decoder[] = {w::parseint, w::dot_fromcharcode, w::function, w::for_, w::dot_length};
         if (!v.has_all({w::dot_split, w::document}) || !v.has_any({w::dot_write, w::replace}) ||
             !v.has_all(decoder)) {
             return false;

@@ -34,7 +34,7 @@ bool is_made_of_number_divs(const RuleView& v) {
     i32 digits = 0;
     i32 divs = 0;
     for (const Node div : v.page.all(TAG_DIV)) {
-        const TextSpan text = inner_text(div);
+        const TextSpan text = div.child_text();
         if (text.len <= 20) continue;
         digits += stats_count_digits(text);
         ++divs;
@@ -87,7 +87,7 @@ constexpr Rule RULES[] = {
     {10239, 27, [](const RuleView& v) {
         if (!between(v.size, 30001, 49999) || !between(v.length, 501, 819)) return false;
         return has_elements(v, 6, 15) &&
-               v.page.all(TAG_DIV).any([](Node div) { return stats_count_digits(inner_text(div)) > 30000; });
+               v.page.all(TAG_DIV).any([](Node div) { return stats_count_digits(div.child_text()) > 30000; });
     }},
     // The same digits spread over more than a hundred divs.
     {10241, 27, [](const RuleView& v) {

@@ -31,10 +31,4 @@ inline bool script_fills_body(const RuleView& v) {
     return script.prev().is(TAG_BODY) && script.next(2).is(TAG_BODY);
 }
 
-// The text that follows a start tag; empty for any other node.
-inline TextSpan inner_text(Node element) {
-    const bool has_text = element.is_start() && html_get_node_kind(element.child().get()) == HTML_NODE_TEXT;
-    return has_text ? element.child_text() : TextSpan();
-}
-
 }  // namespace zq
