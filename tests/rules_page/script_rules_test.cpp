@@ -32,7 +32,7 @@ TEST_F(PageScriptRules, AnEscapedFrameMustFollowThePagesEnd) {
 TEST_F(PageScriptRules, DigitsAreSummedOverTheDivs) {
     const auto page = [](size_t divs, size_t other_elements) {
         return page_with(repeat("<div>" + std::string(310, '7') + "</div>", divs) +
-                         repeat("<br>", other_elements) + script(repeat("total = 1; ", 60)));
+                         repeat("<img>", other_elements) + script(repeat("total = 1; ", 60)));
     };
     EXPECT_EQ(scan(page(101, 4)).number, 10241u);
     EXPECT_EQ(scan(page(101, 5)).number, 0u);
