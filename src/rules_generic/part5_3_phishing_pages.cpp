@@ -59,13 +59,15 @@ bool has_open_password_form(const RuleView& v) {
     return form && !form.next_same() && fact_find_typed_input(document, form.get(), 0) != nullptr;
 }
 
-// Three links in a row to PHP pages, the first of them to a known name.
+// Three links in a row to PHP pages, from one to a known name or from the page's very first link.
 bool links_to_provider_pages(const RuleView& v) {
+    i32 links = 0;
     i32 in_a_row = 0;
     for (const Node link : start_tags(v, TAG_A)) {
+        ++links;
         const TextSpan target = link.attr(ATTR_HREF);
         if (target.len > 5 && starts_with(target.last(4), t::dot_php)) {
-            if (in_a_row == 0 && !starts_with(target, t::unset_56)) return false;
+            if (in_a_row == 0 && links > 1 && !starts_with(target, t::unset_56)) return false;
             if (++in_a_row == 3) return true;
         } else if (in_a_row > 0) {
             return false;
