@@ -8,6 +8,7 @@
 #include "module/instance.h"
 #include "module/script_rules.h"
 #include "module/stage.h"
+#include "rules_page/rules.h"
 #include "rules_wsh/rules.h"
 
 namespace zq {
@@ -17,6 +18,7 @@ constexpr u32 NOTIFY_SIZE_MODULUS = 39;
 constexpr i32 KIND_NAME_SIZE = 31;
 
 constexpr std::initializer_list<Stage> STAGES = {
+    {pagerules_scan_dom, only(CT_HTML, CT_PDF_FORM), SWITCH_HTML_ANALYSIS},
     {scan_run_script_rules, all_but(CT_VBSCRIPT), SWITCH_SCRIPT_RULES},
     {jsdet_scan_scripts, all_but(CT_VBSCRIPT), SWITCH_JS_TREE},
     {fact_scan_url, only(CT_PDF_LINK)},

@@ -18,9 +18,9 @@ constexpr i32 ANALYSIS_LENGTH_MIN = 13;
 
 // The set of the content type comes before those that serve several types.
 constexpr std::initializer_list<Stage> RULE_SETS = {
-    {jsrules_walk, only(CT_JAVASCRIPT)},
-    {pagerules_walk, only(CT_HTML)},
-    {genrules_walk, all_but(CT_XML_PART)},
+    {jsrules_walk, only(CT_JAVASCRIPT)},     {pagerules_walk, only(CT_HTML)},
+    {pdfrules_run_form, only(CT_PDF_FORM)},  {pdfrules_run_script, only(CT_PDF_SCRIPT)},
+    {plainrules_run, only(CT_OTHER_SCRIPT)}, {genrules_walk, all_but(CT_XML_PART)},
 };
 
 bool keeps_comments(const ScanContext& context) {

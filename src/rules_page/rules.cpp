@@ -21,4 +21,20 @@ Status pagerules_run_part2(ScanContext* context, ResultList* results) {
     return rules_run(context, results, {PAGE_INJECTION_RULES, PAGE_EXPLOIT_RULES});
 }
 
+Status pdfrules_run_form_dom(ScanContext* context, ResultList* results) {
+    return rules_run(context, results, {PDF_FORM_DOCUMENT_RULES});
+}
+
+Status pdfrules_run_script(ScanContext* context, ResultList* results) {
+    return rules_run(context, results, {PDF_DECODER_RULES, PDF_LAUNCHER_RULES});
+}
+
+Status pdfrules_run_form(ScanContext* context, ResultList* results) {
+    return rules_run(context, results, {PDF_FORM_RULES});
+}
+
+Status plainrules_run(ScanContext* context, ResultList* results) {
+    return rules_run(context, results, {PLAIN_SCRIPT_RULES});
+}
+
 }  // namespace zq

@@ -5,6 +5,9 @@
 
 namespace zq {
 
+extern const RuleTable PDF_FORM_DOCUMENT_RULES;
+extern const RuleTable PAGE_STRUCTURE_RULES;
+
 extern const RuleTable PAGE_SIMPLE_RULES;
 
 extern const RuleTable PAGE_KIT_LOADER_RULES;
@@ -13,5 +16,10 @@ extern const RuleTable PAGE_LANDING_RULES;
 
 extern const RuleTable PAGE_INJECTION_RULES;
 extern const RuleTable PAGE_EXPLOIT_RULES;
+
+extern const RuleTable PDF_DECODER_RULES;
+extern const RuleTable PDF_LAUNCHER_RULES;
+extern const RuleTable PDF_FORM_RULES;
+extern const RuleTable PLAIN_SCRIPT_RULES;
 
 }  // namespace zq
