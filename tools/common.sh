@@ -28,16 +28,17 @@ need() {
         apt-get install -qq -y --no-install-recommends "${missing[@]}" >&2
 }
 
-# build NAME [CMAKE_OPTION...]: brings build/NAME up to date, in silence when it already is.
+# build NAME[:TARGET] [CMAKE_OPTION...]: brings build/NAME up to date, in silence when it already is.
 build() {
-    local folder=$ROOT/build/$1
+    local folder=$ROOT/build/${1%:*} target=all
+    [[ $1 != *:* ]] || target=${1#*:}
     shift
     need g++ cmake ninja-build
     if [[ ! -f $folder/build.ninja || $(cat "$folder/options" 2>/dev/null) != "$*" ]]; then
         cmake -S "$ROOT" -B "$folder" -G Ninja "$@" >/dev/null
         echo "$*" >"$folder/options"
     fi
-    ninja -C "$folder" -j "$(nproc)" |
+    ninja -C "$folder" -j "$(nproc)" "$target" |
         sed -u '/^ninja: Entering directory/d; /^ninja: no work to do/d; /Re-checking globbed directories/d' >&2
 }
 

@@ -7,7 +7,7 @@ constexpr u32 SET_CAPACITY = 1024;
 
 bool has_hash_sets(const HostScanServices* services) {
     return services && services->hashset_create && services->hashset_destroy && services->hashset_add &&
-           services->hashset_find;
+           services->hashset_find && services->hashset_item_hash && services->hashset_item_equal;
 }
 
 }  // namespace

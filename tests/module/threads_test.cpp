@@ -1,7 +1,6 @@
 #include <thread>
 
-#include "env/variable_ids.h"
-#include "support/module_fixture.h"
+#include "module/typed_objects.h"
 
 namespace zq {
 namespace {
@@ -24,6 +23,26 @@ TEST_F(SharedEngine, ThreadsSeeOnlyTheirOwnObjects) {
             }
         });
     }
+}
+
+TEST_F(SharedEngine, EightThreadsGiveTheVerdictsOfOne) {
+    host_.rules = report_variables;
+    const std::vector<TypedObject> objects = typed_objects();
+    const auto scan_all = [&] {
+        std::vector<std::string> verdicts;
+        for (const TypedObject& object : objects)
+            verdicts.push_back(summary(scan(object.bytes, object.options)));
+        return verdicts;
+    };
+
+    // The threads come first, so that they would race for anything that the engine sets up on first use.
+    std::array<std::vector<std::string>, 8> verdicts;
+    std::vector<std::jthread> threads;
+    for (auto& own : verdicts) threads.emplace_back([&] { own = scan_all(); });
+    threads.clear();
+
+    const std::vector<std::string> alone = scan_all();
+    for (const auto& own : verdicts) EXPECT_EQ(own, alone);
 }
 
 }  // namespace
