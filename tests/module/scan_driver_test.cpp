@@ -71,6 +71,25 @@ TEST_F(ScanDriver, AnnouncesAnEncodedScriptInsteadOfScanningIt) {
     EXPECT_EQ(announced, std::vector{static_cast<u32>(encoded.size() % 39)});
 }
 
+TEST_F(ScanDriver, TheExtractionTestPageCallsTheHost) {
+    const auto calls_for = [this](const std::string& heading) {
+        const Instance instance =
+            open("<html><body><h1 id=\"kelmo-extraction-testsample\">" + heading + "</h1></body></html>");
+        int calls = 0;
+        const HostCallback callback = [](u32, void*, const CallbackInfo*, void* user) {
+            ++*static_cast<int*>(user);
+            return RES_HOST_FAILURE;
+        };
+        EXPECT_EQ(api_.module_set_callback(instance.get(), CALLBACK_NOTIFY, callback, &calls), RES_OK);
+        ScanResult result{};
+        EXPECT_EQ(api_.module_scan(instance.get(), &result), RES_OK);
+        return calls;
+    };
+    EXPECT_EQ(calls_for("Test"), 1);
+    EXPECT_EQ(calls_for("Test<hr>"), 0);
+    EXPECT_EQ(calls_for(std::string(40, 'x')), 0);
+}
+
 TEST_F(ScanDriver, PublishesTheFactsOfAScript) {
     auto seen = variables(SCRIPT, {.name = "pdf_js_1", .containers = in_pdf(5000)});
     EXPECT_TRUE(seen[VAR_TYPE_PDF_SCRIPT] && seen[VAR_ORIGIN_PDF_OBJECT] && !seen[VAR_TYPE_JAVASCRIPT]);
