@@ -144,9 +144,42 @@ constexpr Rule RULES[] = {
                v.bytes("()") < 10 && between(v.digits, v.length / 10, v.length / 4) &&
                count_byte(v.slice(0, first), '"') == 2 && count_byte(v.slice(101, first - 100), '"') == 0;
     }},
-    // SHAPE 20273
-    // SHAPE 20274
-    // SHAPE 20275
+    // A downloader that tries a list of hosts in turn, with a ransom note and its commands behind it.
+    {20273, 27, [](const RuleView& v) {
+        if (!between(v.length, 6000, 10240)) return false;
+        const i32 half = v.length / 2;
+        const Pos start = v.first(w::var_blank);
+        const Pos end = v.first(w::else_, v.length - 100).or_else(v.first(w::dot_run, v.length - 100));
+        const Pos saved = v.seq(1500,
+                                {w::expandenvironmentstrings, w::xmlhttp, w::adodb_stream, w::for_, w::send,
+                                 w::responsebody, w::savetofile}, start);
+        return start < 50 && end - start > half && between(v.count(w::var_blank, start, half), 5, 20) &&
+               saved < half && v.first(w::unset_1402, (saved + v.length / 3).at_least(half) + 1) < end;
+    }},
+    // A long first string, whose characters are unmasked in a loop and evaluated at the very end.
+    {20274, 27, [](const RuleView& v) {
+        if (!between(v.length, 1024, 4096)) return false;
+        const Pos start = v.first(w::var_blank);
+        const Pos code = v.first(w::var_blank, start + 4);
+        if (!(start < 50 && code - start > v.length / 2) || v.has(w::document)) return false;
+        const Pos run = v.seq(400, {w::charcodeat, w::fromcharcode, w::eval_paren}, v.length / 2).or_else(
+            v.seq(400, {w::fromcharcode, w::charcodeat, w::eval_paren}, v.length / 2));
+        return run > v.length - 100 && between(v.count(w::var_blank, start, run), 6, 15) &&
+               v.has_seq(300, {w::var_blank, w::for_, w::length, w::charcodeat}, code) &&
+               v.seq(v.length, {w::length, w::length}, start) < run && v.bytes('^') > 0;
+    }},
+    // Syllables in variables, joined into the member names of a download that waits in a loop.
+    {20275, 27, [](const RuleView& v) {
+        if (!between(v.length, 2000, 5000)) return false;
+        const Pos start = v.first(w::var_blank);
+        const Pos stream = v.last(w::unset_145, v.length - 100);
+        return start < 50 && v.length - stream <= v.length / 10 && stream - start > v.length - 1024 &&
+               v.has(w::function_blank, start, stream) &&
+               between(v.count(w::var_blank, start, stream), 11, 99) &&
+               v.seq(100, {w::unset_145, w::while_, w::try_}) < stream &&
+               v.seq(150, {w::while_, w::unset_145, w::catch_}) < stream &&
+               v.patterns(PUNCT_ASSIGN_QUOTE) > 25;
+    }},
     // A long string, cleaned by a global pattern and compiled with random keys until it runs.
     {20277, 27, [](const RuleView& v) {
         if (!between(v.length, 3000, 6000) && !between(v.length, 10240, 32768)) return false;
@@ -265,9 +298,42 @@ constexpr Rule RULES[] = {
                between(v.bytes('+'), calls, 2 * calls) &&
                v.seq_repeated(20, 20, {w::eval, w::var_blank}, 1, 1);
     }},
-    // SHAPE 20286
-    // SHAPE 20287
-    // SHAPE 20288
+    // Decoy objects that each hide one syllable, fetched by calls to name every member used.
+    {20286, 27, [](const RuleView& v) {
+        if (!between(v.length, 8192, 32768)) return false;
+        const Pos start = v.first(w::try_) < 10 ? v.first(w::try_) : v.first(w::function_blank);
+        const Pos handler = v.first(w::catch_, v.length - 100);
+        const Pos call = v.first(w::unset_731, v.seq(1024, {w::var_blank, w::return_}, start));
+        const Pos last_call = v.last(w::unset_731, handler);
+        return start < 10 && call < last_call && handler - last_call < 1024 && v.count(w::unset_731) >= 6 &&
+               v.count(w::return_) > 20 && v.bytes(':') > 50 &&
+               v.has_none({w::document, w::this_dot});
+    }},
+    // Arithmetic that spells each name through an evaluated character call.
+    {20287, 27, [](const RuleView& v) {
+        if (!between(v.length, 8192, 40000) || !v.has_all({w::wscript, w::string_fromcharcode})) return false;
+        const i32 functions = v.count(w::function_blank);
+        const Pos start = v.first(w::function_blank);
+        const Pos body = v.first(w::var_blank, start + 500);
+        return v.counts({{w::eval_paren, 1, 99}, {w::string_fromcharcode, 1, 4},
+                         {w::function_blank, 4, 40}}) &&
+               between(v.count(w::return_), functions, 4 * functions) &&
+               v.count(w::var_blank) > 2 * functions &&
+               start < 10 && body < v.length / 10 && body - start <= 2048 &&
+               between(v.count(w::var_blank, start, body), (body - start) / 200, (body - start) / 20) &&
+               v.has_seq(100, {w::string_fromcharcode, w::return_, w::eval_paren}) &&
+               v.patterns(PUNCT_DIGIT_OPERATOR) > v.length / 200;
+    }},
+    // A mailed script that decodes a base64 program through an XML element, saves it and runs it.
+    {20288, 27, [](const RuleView& v) {
+        if (!between(v.length, 20000, 65536) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
+        const Pos start = v.first(w::var_blank);
+        const Pos decoder = v.seq(300, {w::createelement, w::unset_1044},
+                                  v.seq(100, {w::activexobject, w::msxml2}, start));
+        return start < 10 && decoder < 1024 &&
+               between(v.first(w::savetofile, decoder) - decoder, 1024, v.length / 4) &&
+               v.first(w::dot_run, v.length - 100) - start > 20000 && v.has(w::dot_run, v.length - 50);
+    }},
     // Functions that return pieces, and a guarded eval just before the closing handler.
     {20295, 27, [](const RuleView& v) {
         if (!between(v.length, 13000, 32768) || v.has(w::document) ||
@@ -293,7 +359,19 @@ constexpr Rule RULES[] = {
                code - start > v.length / 2 && between(v.length - loop, 50, 150) &&
                v.counts(w::function_blank, 4, 9) && v.count(w::return_) > v.count(w::function_blank) / 2;
     }},
-    // SHAPE 20291
+    // A .NET object, serialised into one long base64 string, revived and invoked in memory.
+    {20291, 27, [](const RuleView& v) {
+        if (!between(v.length, 16384, 32768) || !v.has(w::unset_985)) return false;
+        const Pos start = v.first(w::function_blank);
+        const Pos decoded = v.first(w::return_, v.first(w::activexobject, start));
+        if (!(start < 20 && decoded < 1024)) return false;
+        const Pos formatter = v.first(w::unset_988, decoded) - decoded;
+        return between(v.count(w::activexobject, start, decoded), 1, 6) &&
+               between(v.count(w::var_blank, start, decoded), 2, 12) &&
+               between(v.count(w::base64, start, decoded), 1, 8) && v.count(w::write, start, decoded) <= 3 &&
+               v.count(w::function_blank, start, decoded) <= 5 && formatter > 8192 &&
+               formatter > v.length / 3;
+    }},
     // Hundreds of variables, then a loop that compiles them until it succeeds.
     {20292, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || v.count(w::var_blank) <= v.length / 100) return false;
@@ -324,9 +402,40 @@ constexpr Rule RULES[] = {
                between(count(w::while_), 1, 2) && between(count(w::unset_1520), 1, 7) &&
                between(v.bytes('"'), v.bytes('+'), 3 * v.bytes('+'));
     }},
-    // SHAPE 20304
-    // SHAPE 20305
-    // SHAPE 20307
+    // Real statements lost among hundreds of idle tests of constants and trigonometric functions.
+    {20304, 27, [](const RuleView& v) {
+        if (!between(v.length, 8192, 32768)) return false;
+        const Pos early = v.first(w::unset_781, v.length / 15);
+        const Pos tests = v.seq(300, {w::if_paren, w::unset_783}, 1025);
+        const i32 numbers = v.count(w::parseint);
+        return early <= v.length / 6 && v.first(w::return_, v.length - 100) - early > v.length / 2 &&
+               between(v.count(w::if_paren), 151, 499) && between(numbers, 20, v.count(w::if_paren)) &&
+               v.has_seq(300, {w::if_paren, w::math, w::if_paren, w::parseint, w::if_paren}, tests + 100) &&
+               v.count(w::unset_783) > 10 &&
+               v.count(w::unset_781) > 5 && v.has_none({w::document, w::this_dot});
+    }},
+    // One-line helpers for each operation of a cipher whose strings are runs of three-digit codes.
+    {20305, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 16384) || !v.has(w::new_blank)) return false;
+        const i32 functions = v.count(w::function_blank);
+        const Pos helpers = v.seq_repeated(3, 400, {w::function_blank, w::var_blank, w::return_});
+        const Pos end = v.last(w::var_blank, v.length);
+        return between(functions, 6, 40) && close_to(v.count(w::return_), functions, 5) &&
+               between(v.count(w::var_blank), 3 * functions, 10 * functions) &&
+               end - helpers > v.length / 2 &&
+               end > v.length - 100 && between(v.bytes('^'), 1, 2) && v.bytes('.') < 10 &&
+               count_pattern(v.text, "(QDDDDDDDDD") > 10;
+    }},
+    // A command line with several switches, spelt in character codes and handed to the shell.
+    {20307, 46, [](const RuleView& v) {
+        if (!between(v.length, 500, 2048) || !v.counts(w::unset_665, 5, 9)) return false;
+        const Pos shell = v.seq(40, {w::activexobject, w::shell});
+        const Pos command = v.seq(400, {w::var_blank, w::string_fromcharcode}, shell);
+        return shell < 100 &&
+               v.seq_of(400, {{w::var_blank, w::shellexecute}, {w::var_blank, w::dot_run}},
+                        command) - command > v.length / 2 &&
+               v.digits > v.length / 2;
+    }},
     // A PowerShell download, broken up by carets and started through the shell.
     {20308, 46, shell_executes_powershell},
     // Hundreds of functions that each pick a value out of an object, and an eval in a handler.
@@ -364,7 +473,16 @@ constexpr Rule RULES[] = {
                 (neighbours(v.occurrences(w::var_blank)).any(fills_file) ||
                  v.last(w::var_blank, v.length) < 2048);
     }},
-    // SHAPE 20316
+    // A delay loop, then an enciphered script that is written to a file and run.
+    {20316, 27, [](const RuleView& v) {
+        if (!between(v.length, 2048, 8192) || v.digits >= 500) return false;
+        const Pos delay = v.seq(60, {w::var_blank, w::while_});
+        const Pos loop = v.seq(300, {w::function_blank, w::while_, w::length}, delay);
+        const Pos helpers = v.seq(400, {w::function_blank, w::return_, w::charcodeat}, loop);
+        return delay < 100 && helpers - loop > v.length / 2 && v.bytes('^') > 0 &&
+               v.has_seq(200, {w::opentextfile, w::dot_write, w::close}, helpers) &&
+               v.has_seq(100, {w::function_blank, w::dot_run}, helpers);
+    }},
     // A short head of splits and joins, then an eval of one huge string.
     {20318, 27, [](const RuleView& v) {
         if (!between(v.size, 65536, 262144) || v.count(w::var_blank) <= 10 || v.bytes('"') >= 3) return false;
@@ -374,7 +492,18 @@ constexpr Rule RULES[] = {
                v.count(w::join, 0, eval) == splits && between(v.count(w::var_blank, 0, eval), 1, 19) &&
                v.has_none({w::var_blank, w::function}, eval) && count_byte(v.window(eval, 4096), '"') == 1;
     }},
-    // SHAPE 20319
+    // Mostly comments; the rest is an array of pieces that a short tail joins and evaluates.
+    {20319, 27, [](const RuleView& v) {
+        if (!between(v.size, 131072, 2097152) || !between(v.length, v.size / 10, v.size - 131072)) {
+            return false;
+        }
+        const Pos start = v.first(w::var_blank);
+        const Pos tail = v.seq(200, {w::join, w::eval}, start).or_else(v.seq(200, {w::eval, w::join}, start));
+        return start < 50 && v.count(w::var_blank) <= 2 && tail - start > v.length - 8192 &&
+               v.has_none({w::function}, 0, tail - 200) &&
+               between(v.count(w::push, start, tail), v.length / 1000, v.length / 30) &&
+               v.has_any({w::eval, w::join}, tail) && v.has_none({w::document, w::require});
+    }},
     // A function for each character, and a closing loop that evaluates their sum.
     {20320, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536) || !between(v.digits, v.length / 15, v.length / 5)) return false;
@@ -392,7 +521,17 @@ constexpr Rule RULES[] = {
     }},
     // Junk functions, then a branch that holds a PowerShell download broken up by carets.
     {branches_to_powershell},
-    // SHAPE 20326
+    // A long table of numbers, turned into characters and evaluated under the script host.
+    {20326, 27, [](const RuleView& v) {
+        if (!between(v.length, 1024, 10240) || v.digits <= v.length / 3) return false;
+        const Pos start = v.first(w::var_blank);
+        const Pos code = v.first(w::var_blank, start + 4);
+        const Pos run = v.first(w::eval_paren, code).or_else(v.first(w::new_function, v.length / 2));
+        return start < 50 && code - start > v.length / 10 && v.has_none({w::function}, start, code) &&
+               between(v.count(w::var_blank, code), 1, 9) &&
+               v.has_all({w::for_, w::length, w::fromcharcode, w::string}, code) &&
+               run - start > v.length - 512 && !v.has(w::document);
+    }},
     // One array across the whole file, and a closing loop that evaluates it.
     {20327, 27, is_one_long_array},
     // Functions full of object literals, all added up in a closing switch.
@@ -419,7 +558,18 @@ constexpr Rule RULES[] = {
                v.punctuation > v.length / 15 &&
                top_separator_count(v) > std::max(v.length / 20, v.punctuation / 2);
     }},
-    // SHAPE 20333
+    // A mailed script that opens with its decoder and carries the rest as a list of numbers.
+    {20333, 27, [](const RuleView& v) {
+        if (!between(v.length, 16384, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
+        const Pos start = v.first(w::function_blank);
+        const Pos loop = v.seq(300, {w::for_, w::length},
+                               v.seq(100, {w::function_blank, w::var_blank}, start));
+        const Pos end = v.seq(300, {w::fromcharcode, w::return_}, loop);
+        return start < 50 && end - start < 1024 && between(v.count(w::var_blank, start, end), 1, 9) &&
+               between(v.count(w::for_, start, end), 1, 3) && v.counts(w::eval, 1, 3) &&
+               v.has(w::string, start, end) && v.digits > v.length / 20 &&
+               between(v.punctuation, v.length / 6, v.length / 3) && !v.has(w::document);
+    }},
     // An archived script that carries a reversed base64 program, saves it and runs it.
     {20334, 27, [](const RuleView& v) {
         if (!between(v.length, 262144, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A) || v.bytes(' ') >= 1024) {

@@ -463,7 +463,16 @@ constexpr Rule RULES[] = {
                                   w::unset_1013, w::unset_139, w::unset_94, w::unset_667, w::unset_215,
                                   w::unset_872, w::unset_95, w::unset_802, w::unset_191});
     }},
-    // SHAPE 20339
+    // A table of pieces, concatenated one at a time by a closing loop and evaluated last of all.
+    {20339, 27, [](const RuleView& v) {
+        if (!v.counts({{w::eval_paren, 1, 2}, {w::concat, 1, 4}})) return false;
+        const Pos run = v.first(w::eval_paren, v.length - 32);
+        const Pos loop = v.chain(100, {w::var_blank, w::for_, w::var_blank}, run - 1023);
+        const Pos bound = v.seq(60, {w::var_blank, w::length}, loop);
+        return between(v.count(w::var_blank, loop - 100, run), 2, 4) && bound < run &&
+               v.seq(200, {w::length, w::concat}, bound) < run && v.bytes(',') > v.length / 10 &&
+               v.bytes(',') > 500 && !v.has(w::document);
+    }},
     // A command line that echoes a VBScript downloader into a file.
     {20340, 27, [](const RuleView& v) {
         if (!between(v.length, 500, 2048) || v.bytes('>') <= 10 || v.bytes('<') >= 5) return false;
@@ -524,7 +533,16 @@ constexpr Rule RULES[] = {
         const Repeats repeats = count_repeated_declarations(v, 20, v.length, INT32_MAX, 100);
         return repeats.matches > 40 && repeats.length * variables > v.length / 3;
     }},
-    // SHAPE 20350
+    // Ransomware in script: it deletes the shadow copies and leaves a note that asks for payment.
+    {20350, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 16384) || v.count(w::unset_850) != 1) return false;
+        const Pos wipe = v.seq(15, {w::unset_850, w::unset_858});
+        return wipe && v.counts({{w::activexobject, 1, 9}, {w::dot_run, 1, 7}}) &&
+               v.has_seq(40, {w::wscript, w::shell}) &&
+               v.digits < v.length / 4 && v.punctuation < v.length / 4 && v.has(w::decrypt) &&
+               v.has_any({w::unset_1402, w::unset_1049}) && v.has_seq(300, {w::write, w::write}) &&
+               !v.has_all({w::copyright, w::license}, wipe);
+    }},
     // A short head that writes a file, and nothing but a list of numbers after it.
     {20351, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || v.digits <= v.length / 3) return false;
@@ -540,7 +558,18 @@ constexpr Rule RULES[] = {
     {20352, 27, evals_through_one_decoder},
     // A background transfer through PowerShell, broken up by carets.
     {20353, 27, shell_executes_transfer},
-    // SHAPE 20354
+    // A few lines that fetch a script and evaluate the answer under the script host.
+    {20354, 27, [](const RuleView& v) {
+        if (!between(v.length, 400, 1000) || v.digits >= 100) return false;
+        const Pos start = v.first(w::var_blank);
+        const Pos run = v.seq(700, {w::send, w::eval, w::responsetext}, start).or_else(
+            v.seq(700, {w::send, w::responsetext, w::eval}, start));
+        const Pos request = v.seq(80, {w::activexobject, w::xmlhttp}, start);
+        return start < 10 && run > v.length - 100 &&
+               v.seq(80, {w::var_blank, w::activexobject}, start) < 150 && request < 150 &&
+               v.has(w::http_colon_slash_slash, request, run) &&
+               v.has_none({w::document, w::window, w::readystate});
+    }},
     // An evaluated substitution cipher over a text full of backticks.
     {20356, 27, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072) || v.bytes('`') <= v.length / 100) return false;
@@ -579,7 +608,15 @@ constexpr Rule RULES[] = {
     }},
     // Variables of strings or numbers, compiled as a function in a late branch.
     {20361, 27, compiles_in_late_branch},
-    // SHAPE 20363
+    // A method added to strings picks one letter from each list of decoy words.
+    {20363, 27, [](const RuleView& v) {
+        if (!between(v.length, 2048, 20000) || !v.counts(w::unset_104, 1, 9)) return false;
+        const Pos name = v.seq(800, {w::this_bracket, w::unset_93, w::unset_93});
+        const Pos later = v.first(w::unset_93, name + 100);
+        return v.has_seq(10, {w::function_blank, w::unset_104}) && v.has_seq(400, {w::unset_104, w::split}) &&
+               later - name <= 400 &&
+               v.count(w::var_blank) < 10;
+    }},
     // One string to a variable, the download objects among them, and a late branch that runs the file.
     {20369, 27, [](const RuleView& v) {
         if (!between(v.length, 32768, 262144) || !v.counts(w::if_blank_paren, 1, 2)) return false;
@@ -592,8 +629,32 @@ constexpr Rule RULES[] = {
                between(v.bytes('\''), assignments, 2 * assignments) && close_to(variables, assignments, 10) &&
                v.counts(w::function_blank, variables / 30 + 1, variables / 10 - 1);
     }},
-    // SHAPE 20370
-    // SHAPE 20371
+    // A downloader that spells its strings by arithmetic and passes the answer through a record set.
+    {20370, 27, [](const RuleView& v) {
+        if (!between(v.length, 2048, 8192) || !v.counts(w::unset_813, 1, 4)) return false;
+        const Pos start = v.first(w::function_blank);
+        const Pos records = v.first(w::unset_813);
+        const Pos speller = v.seq(200, {w::function_blank, w::string_fromcharcode, w::string_fromcharcode},
+                                  records);
+        return start < 50 && between(speller - start, 1024, 4096) &&
+               v.has(w::var_blank, speller - 200, speller) &&
+               v.count(w::string_fromcharcode, start, speller) >= 10 &&
+               v.has(w::activexobject, start, speller) &&
+               v.seq(100, {w::string_dot, w::fromcharcode, w::string_dot, w::fromcharcode}) < speller &&
+               records > v.length / 4;
+    }},
+    // An implant that surveys the machine and its virus scanner, then obeys what a server answers.
+    {20371, 27, [](const RuleView& v) {
+        if (!between(v.length, 6000, 32768)) return false;
+        const Pos survey = v.first(w::unset_895);
+        if (!(survey > v.length / 10) || v.has(w::document)) return false;
+        return v.has(w::wscript_shell, 0, survey) && v.count(w::var_blank, 0, survey) > 10 &&
+               v.count(w::unset_895, survey) < 4 &&
+               v.count(w::unset_880) >= 2 &&
+               v.has_all({w::responsetext, w::regwrite, w::scriptfullname, w::eval}) &&
+               v.seq(300, {w::unset_880, w::unset_1450, w::unset_895}) > survey - 100 &&
+               v.has_seq(v.length, {w::open, w::setrequestheader, w::user_agent, w::send, w::responsetext});
+    }},
     // One function that probes the script host and evaluates a randomly decoded string.
     {20373, 27, [](const RuleView& v) {
         if (!between(v.length, 500, 4096) || v.count(w::function_blank) >= 3) return false;
@@ -663,7 +724,23 @@ constexpr Rule RULES[] = {
         };
         return neighbours(at_most(v.occurrences(w::var_blank, 1024), 21)).count(is_uneven) < 5;
     }},
-    // SHAPE 20392
+    // An alphabet and a long list of indexes into it, concatenated in a loop and evaluated.
+    {20392, 27, [](const RuleView& v) {
+        if (!between(v.length, 16384, 131072) ||
+            !v.counts({{w::eval, 1, 2}, {w::concat, 1, 3}, {w::for_, 1, 5}})) {
+            return false;
+        }
+        const Pos start = v.first(w::var_blank);
+        const Pos alphabet = v.first(w::array, start);
+        const Pos loop = v.first(w::for_, alphabet);
+        return alphabet - start < 500 && loop - alphabet > v.length / 40 &&
+               v.has(w::var_blank, alphabet, alphabet + 1024) &&
+               v.first(w::eval) - v.seq(10, {w::new_blank, w::array}) > v.length / 100 &&
+               v.has_seq(80, {w::for_, w::var_blank, w::length}, loop) &&
+               v.has_seq(200, {w::length, w::concat, w::eval}, loop) &&
+               between(v.count(w::length), v.count(w::concat), 2 * v.count(w::concat)) &&
+               v.digits > v.letters;
+    }},
     // Evals chosen at random around one automation object and a stream.
     {20393, 27, [](const RuleView& v) {
         if (!between(v.length, 8192, 65536) || !v.has(w::wscript)) return false;

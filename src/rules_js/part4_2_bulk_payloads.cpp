@@ -166,8 +166,27 @@ constexpr Rule RULES[] = {
                between(v.bytes('~'), v.length / 15, v.length / 8) && v.distinct_words() < 20 &&
                is_digit(stats_get_top_byte(v.histogram));
     }},
-    // SHAPE 20419
-    // SHAPE 20425
+    // Hundreds of functions that each return one piece, gathered in the second half and evaluated.
+    {20419, 27, [](const RuleView& v) {
+        if (!between(v.length, 40000, 102400) || v.count(w::eval) >= 3 || v.count(w::join) >= 3) return false;
+        const Pos joined = v.first(w::join);
+        const i32 functions = v.count(w::function_blank);
+        return joined > v.length / 2 && v.first(w::eval, joined) > v.length - 100 &&
+               between(v.count(w::var_blank), v.length / 400, v.length / 200) &&
+               functions > v.length / 1000 &&
+               functions > 100 && close_to(v.count(w::return_), functions, 50) &&
+               v.has_none({w::document, w::this_dot, w::require});
+    }},
+    // A hidden command line, escaped twice over with percent signs and octal codes.
+    {20425, 27, [](const RuleView& v) {
+        if (!between(v.length, 2048, 4096)) return false;
+        const Pos start = v.first(w::this_bracket);
+        const Pos end = v.first(w::unset_636);
+        const Pos command = v.seq(200, {w::this_bracket, w::unset_637}, start);
+        const Pos escapes = v.seq(1024, {w::unset_638, w::unset_638, w::unset_638}, command);
+        return start < 100 && end > v.length - 100 && between(v.count(w::unset_637, start, end), 1, 3) &&
+               v.has(w::unset_652, start, end) && escapes < end && v.has(w::unset_638, escapes + 1, end);
+    }},
     // A first quarter of tiny functions whose results are added up and evaluated.
     {20426, 27, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768) || !(v.first(w::function_blank) < 10)) return false;
@@ -189,7 +208,19 @@ constexpr Rule RULES[] = {
                          v.counts(w::var_blank, v.bytes('=') / 4, v.bytes('=')) &&
                          v.bytes('=') > v.bytes('"') && is_hex_run(v, v.length / 10, 4096);
     }},
-    // SHAPE 20429
+    // Checks for the system folder, then evaluates code from which filler letters are removed.
+    {20429, 27, [](const RuleView& v) {
+        if (!between(v.length, 1000, 4096)) return false;
+        const Pos check = v.first(w::unset_721);
+        const Pos run = v.first(w::eval_paren, v.length / 2);
+        return check < v.length / 4 && v.count(w::unset_721) < 3 && run - check > 1024 &&
+               v.counts(w::wscript_shell, 1, 3) &&
+               v.counts(w::dot_replace, 1, v.length / 100 - 1) && v.has(w::filesystemobject, 0, run) &&
+               v.has_seq(40, {w::unset_721, w::windows}) &&
+               v.seq_of(400,
+                        {{w::eval_paren, w::unset_816}, {w::eval_paren, w::dot_replace, w::regexp},
+                         {w::charcodeat, w::fromcharcode, w::eval_paren}}, run);
+    }},
     // A small launcher that cleans a concatenated command for the shell.
     {20430, 27, [](const RuleView& v) {
         if (!between(v.length, 700, 2048) || !(v.first(w::var_blank) < 50)) return false;
@@ -197,8 +228,28 @@ constexpr Rule RULES[] = {
                v.count(w::function) < v.count(w::var_blank) && v.has(w::application, 0, v.length / 2) &&
                v.has_seq(15, {w::wscript, w::shell}) && between(v.bytes('+'), v.bytes(';'), 3 * v.bytes(';'));
     }},
-    // SHAPE 20431
-    // SHAPE 20432
+    // The smallest downloader: fetches a program into the temporary folder and runs it.
+    {20431, 27, [](const RuleView& v) {
+        if (!between(v.length, 400, 1024) || v.count(w::function_blank) >= 3) return false;
+        const Pos saved = v.first(w::savetofile);
+        const Pos run = v.first(w::dot_run, saved);
+        return run > v.length / 2 && saved > v.length / 4 && between(v.count(w::object, 0, run), 1, 4) &&
+               v.has_all({w::xmlhttp, w::adodb_stream, w::http_colon_slash_slash, w::dot_exe, w::temp,
+                          w::responsebody}, 0, saved) &&
+               v.seq(300, {w::open, w::send}) < saved && v.seq(60, {w::write, w::responsebody}) < saved;
+    }},
+    // A wordy script whose second half starts a hidden PowerShell download through WMI.
+    {20432, 27, [](const RuleView& v) {
+        if (!between(v.length, 1024, 4096) ||
+            !v.counts({{w::unset_883, 1, 1}, {w::unset_880, 1, 2}, {w::powershell, 1, 1}})) {
+            return false;
+        }
+        const Pos process = v.first(w::unset_883);
+        return between(v.count(w::var_blank), v.length / 100, v.length / 50) && v.first(w::var_blank) < 100 &&
+               process > v.length / 2 && v.first(w::unset_880) < process && v.has(w::hidden) &&
+               v.has_any({w::downloadstring, w::downloadfile}) && share(v, v.letters) > 70 &&
+               share(v, v.digits) < 15;
+    }},
     // Hundreds of junk variables: truth values and method calls on literals.
     {20433, 27, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072) ||
@@ -251,7 +302,20 @@ constexpr Rule RULES[] = {
                          v.count(w::function) < v.count(w::var_blank) &&
                          v.count(w::return_) == v.count(w::function);
     }},
-    // SHAPE 20440
+    // Long runs of numbers pushed onto an array, turned into characters and evaluated at the end.
+    {20440, 27, [](const RuleView& v) {
+        if (!between(v.length, 32768, 131072) || v.content.len <= 65536 || v.digits <= v.letters) {
+            return false;
+        }
+        const Pos start = v.first(w::var_blank);
+        const Pos second = v.first(w::var_blank, start + 4);
+        const i32 pushes = v.count(w::push, second);
+        return between(second - start, v.length / 4, v.length / 2) &&
+               between(pushes, v.length / 50, v.length / 20) && pushes > v.count(w::var_blank) &&
+               v.has_seq(80, {w::for_, w::length}) && v.has_seq(15, {w::string, w::fromcharcode}) &&
+               v.count(w::fromcharcode) == 1 &&
+               v.first(w::eval) > v.length - 1024;
+    }},
     // Hundreds of junk functions that all test the file's first variable.
     {20441, 27, [](const RuleView& v) {
         if (!between(v.length, 102400, 262144) || v.size / 2 <= v.length ||
@@ -290,7 +354,18 @@ constexpr Rule RULES[] = {
                between(share(v, v.digits), 8, 14) && between(share(v, v.letters), 51, 69) &&
                declares_unused_strings(v);
     }},
-    // SHAPE 20444
+    // Saves a download under a random name in the temporary folder and runs it.
+    {20444, 27, [](const RuleView& v) {
+        if (!between(v.length, 800, 4096) || !v.has(w::activexobject)) return false;
+        const Pos run = v.first(w::dot_run, v.seq(200, {w::responsebody, w::savetofile}));
+        return v.counts({{w::responsebody, 1, 2}, {w::adodb_stream, 1, 2}, {w::dot_run, 1, 2},
+                         {w::savetofile, 1, 2}}) &&
+               share(v, v.digits) < 15 && between(share(v, v.letters), 51, 74) &&
+               run > v.length - v.length / 4 && between(v.count(w::random, 0, run), 1, 2) &&
+               v.counts(w::var_blank, v.count(w::savetofile) + 1, 49) &&
+               (v.has_all({w::expandenvironmentstrings, w::math}) ||
+                v.has_all({w::getspecialfolder, w::math}));
+    }},
     // Little code but one string that is rid of its filler and evaluated.
     {20493, 27, evals_stripped_string},
     // Compiled functions in a script whose names are all made of '0' and 'o'.
@@ -330,7 +405,17 @@ constexpr Rule RULES[] = {
                between(loop - v.first(w::fromcharcode), 500, 4096) &&
                v.seq(50, {w::activexobject, w::filesystemobject}) < loop;
     }},
-    // SHAPE 20455
+    // A loader that revives a serialised .NET object from base64 and invokes it in memory.
+    {20455, 38, [](const RuleView& v) {
+        if (!between(v.length, 25000, 40000)) return false;
+        const Pos decoder = v.seq(600, {w::function_blank, w::activexobject, w::base64, w::write});
+        const Pos formatter = v.first(w::unset_988, v.length - 4096);
+        const Pos invoked = v.seq(600, {w::unset_988, w::activexobject, w::array, w::unset_985, w::unset_998},
+                                  formatter);
+        return decoder < v.length / 10 && between(v.count(w::activexobject, 0, decoder), 1, 6) &&
+               between(v.count(w::var_blank, 0, decoder), 2, 19) && formatter - decoder > v.length - 4096 &&
+               v.first(w::catch_, invoked) > v.length - 100;
+    }},
     // A sum of hundreds of anonymous functions, compiled in the last line.
     {20462, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 131072) || v.letters <= v.length / 2) return false;
@@ -346,10 +431,52 @@ constexpr Rule RULES[] = {
                per_function('=', 1) && per_function('+', 1) &&
                v.seq_repeated(functions / 10, 80, {w::function, w::return_});
     }},
-    // SHAPE 20463
-    // SHAPE 20471
-    // SHAPE 20472
-    // SHAPE 20476
+    // A worm that copies itself to start-up and to removable drives, and takes orders over HTTP.
+    {20463, 27, [](const RuleView& v) {
+        if (!between(v.size, 16384, 3145728) ||
+            !v.has_all({w::scriptfullname, w::regwrite, w::startup, w::unset_1469, w::unset_880, w::unset_895,
+                        w::responsetext, w::setrequestheader, w::user_agent, w::copy})) {
+            return false;
+        }
+        const Pos shell = v.seq(40, {w::wscript, w::shell});
+        return v.counts({{w::unset_880, 2, 19}, {w::function_blank, 11, 99}}) && shell < 8192 &&
+               v.letters > v.length / 2 &&
+               (v.has(w::host, 0, 1024) || v.seq(200, {w::var_blank, w::var_blank, w::var_blank}) < shell) &&
+               (v.has_seq(100, {w::case_, w::eval, w::break_, w::case_, w::break_}) ||
+                v.has_seq(150, {w::setrequestheader, w::user_agent, w::send, w::return_, w::responsetext}));
+    }},
+    // One variable for each character, listed in order, concatenated in a loop and evaluated.
+    {20471, 27, [](const RuleView& v) {
+        if (v.count(w::apostrophe_close_semi) <= 5 || v.bytes(',') < v.length / 10) return false;
+        const Pos loop = v.seq(120, {w::concat, w::var_blank, w::length, w::while_});
+        const Pos alphabet = v.seq(200,
+                                   {w::eval_paren, w::function_blank, w::apostrophe_close_semi,
+                                    w::apostrophe_close_semi, w::apostrophe_close_semi}, loop);
+        const Pos bound = v.first(w::length, (loop - 40).at_least(0));
+        return between(alphabet - loop, 80, 120) && v.has_none({w::length}, bound + 1, alphabet);
+    }},
+    // Every name built from one-letter variables, with a key taken from a provoked error.
+    {20472, 27, [](const RuleView& v) {
+        if (!between(v.length, 4096, 102400) || !v.has_all({w::unset_145, w::parseint}) ||
+            !v.counts(w::function_blank, 4, 7)) {
+            return false;
+        }
+        return v.has_seq(100, {w::function_blank, w::parseint, w::return_}) &&
+               v.has_seq(100, {w::try_, w::catch_}) &&
+               v.has_seq(80, {w::unset_145, w::return_}) && v.digits < v.length / 10 &&
+               v.letters > v.length / 2 &&
+               count_pattern(v.text, "=_QLQ;") > 30;
+    }},
+    // A long run of filler letters, then code that writes a second script and runs it.
+    {20476, 27, [](const RuleView& v) {
+        if (!between(v.length, 65536, 102400) || !v.has(w::activexobject)) return false;
+        const Pos written = v.seq(200, {w::close, w::dot_run}, v.length - 1024);
+        return v.counts({{w::dot_run, 1, 4}, {w::activexobject, 1, 6}, {w::wscript, 1, 9},
+                         {w::random, 1, 6}}) &&
+               v.first(w::function_blank) > v.length / 4 && v.has(w::function_blank, written) &&
+               share(v, v.letters) > 90 &&
+               share(v, v.digits) < 5;
+    }},
     // A stream saved to a special folder, with every split joined again at once.
     {20479, 27, [](const RuleView& v) {
         if (!between(v.length, 8192, 20480) || !v.has_all({w::getspecialfolder, w::wscript})) return false;
@@ -424,7 +551,13 @@ constexpr Rule RULES[] = {
                          close_to(v.count(w::return_), functions, 29) &&
                          between(functions, v.count(w::var_blank), 10 * v.count(w::var_blank));
     }},
-    // SHAPE 20381
+    // Drops two files decoded from base64, one right after the other, and runs a program.
+    {20381, 38, [](const RuleView& v) {
+        if (!v.has(w::unset_1044) || !v.has(w::dot_run)) return false;
+        const Pos program = v.seq(400, {w::unset_1045, w::dot_exe, w::write, w::savetofile, w::close});
+        const Pos script = v.seq(400, {w::unset_1045, w::dot_vbs, w::write, w::savetofile, w::close});
+        return between(script - program, 51, 149) || between(program - script, 51, 149);
+    }},
     // A sleeping downloader with one long variable that has no white space.
     {20496, 27, [](const RuleView& v) {
         if (!between(v.length, 20480, 32768) || v.bytes(',') <= v.length / 100) return false;
