@@ -13,4 +13,27 @@ Pos run_of_hex_executable(const RuleView& v) {
     return dropped ? run : Pos();
 }
 
+bool is_member_access(const RuleView& v, Pos position) {
+    return v.at(position) == '.' || v.at(position) == '[';
+}
+
+bool has_encoded_address(const RuleView& v, Pos position, TextSpan marker) {
+    if (!(position + 4096 < v.raw.len)) return false;
+    const Pos start = position + find(v.raw.sub(*position, 100), marker);
+    if (!(start > position)) return false;
+    u8 address[12];
+    const i32 length = text_decode_base64_variant(v.raw.sub(*start, 32), address);
+    return length >= 10 && v.holds({address, length}, w::http_colon_slash_slash);
+}
+
+bool hides_server_in_base64(const RuleView& v) {
+    if (!between(v.length, 20481, 65535) ||
+        !v.counts({{w::settimeout, 2, 10}, {w::charcodeat, 4, 20}, {w::this_, 20, 60}, {w::storage, 1, 5}}))
+        return false;
+    const Pos setting = v.first(w::unset_1447);
+    const Pos storage = v.seq(300, {w::storage, w::storage}, v.length - 1024);
+    return setting > 1024 && v.has(w::url, setting - 100, setting) && is_member_access(v, storage + 7) &&
+           has_encoded_address(v, setting, TermText(t::name_azm9cd_o));
+}
+
 }  // namespace zq

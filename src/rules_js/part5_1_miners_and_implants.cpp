@@ -1,5 +1,6 @@
 // Embedded programs, coin miners, skimmers, redirects and exploit scripts.
 #include "env/variable_ids.h"
+#include "rules/techniques.h"
 #include "rules_js/layouts.h"
 #include "rules_js/tables.h"
 
@@ -42,23 +43,6 @@ bool has_hex_block(const RuleView& v) {
         if (is_hex_run(v, offset, 2048)) return true;
     }
     return false;
-}
-
-bool hides_address_in_base64(const RuleView& v) {
-    if (!between(v.length, 20481, 65535) ||
-        !v.counts({{w::settimeout, 2, 10}, {w::charcodeat, 4, 20}, {w::this_, 20, 60}, {w::storage, 1, 5}}))
-        return false;
-    const Pos setting = v.first(w::unset_1447);
-    if (!(setting >= 1025 && v.has(w::url, setting - 100, setting) && setting + 4096 < v.raw.len))
-        return false;
-    const Pos storage = v.seq(300, {w::storage, w::storage}, v.length - 1024);
-    if (!(v.length - storage < 1024) || (v.at(storage + 7) != '.' && v.at(storage + 7) != '[')) return false;
-    // Base64 needs its case, which only the raw content has kept.
-    const Pos marker = setting + find(v.raw.sub(*setting, 100), t::name_azm9cd_o);
-    if (!(marker > setting)) return false;
-    u8 address[12];
-    const i32 length = text_decode_base64_variant(v.raw.sub(*marker, 32), address);
-    return length >= 10 && v.holds({address, length}, w::http_colon_slash_slash);
 }
 
 bool has_long_cipher_argument(const RuleView& v, Pos from) {
@@ -201,7 +185,7 @@ constexpr Rule RULES[] = {
                has_hex_block(v);
     }},
     // A script that keeps its server's address in base64 with a shuffled alphabet.
-    {20519, 27, hides_address_in_base64},
+    {20519, 27, hides_server_in_base64},
     // The entry script of a malicious browser extension.
     {20527, 49, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096) ||

@@ -29,6 +29,10 @@ std::string line(const std::string& path, const std::string& type, const std::st
     return path + '\t' + type + '\t' + verdict + "\t-\t-\n";
 }
 
+std::string detected(const std::string& path, WordId type, u32 number, WordId name) {
+    return path + '\t' + word(type) + "\tdetected\t" + std::to_string(number) + '\t' + word(name) + '\n';
+}
+
 std::string clean_script(const std::string& path) {
     return line(path, word(w::name_java_script), "clean");
 }
@@ -83,13 +87,63 @@ TEST_F(Zqscan, TellsItsUsageAndVersion) {
 TEST_F(Zqscan, ScansTheSamples) {
     fs::copy(SAMPLES_FOLDER, folder_ / "s");
     EXPECT_EQ(run("s"), 1);
-    EXPECT_EQ(out_, line("s/encoded.vbe", word(w::name_encoded), "clean") +
-                        line("s/encoded.vbe!decoded", word(w::name_vbscript), "clean") +
-                        clean_script("s/greeting.js") + "s/hidden_address.js\t" + word(w::name_java_script) +
-                        "\tdetected\t20020\t" + word(w::name_script_redirector) + "\n" +
-                        line("s/notes.txt", "-", "skipped") +
-                        line("s/page.html", word(w::name_html), "clean"));
-    EXPECT_EQ(err_, "6 objects: 1 detected, 0 suspicious, 4 clean, 1 skipped, 0 error\n");
+    EXPECT_EQ(out_,
+              line("s/encoded.vbe", word(w::name_encoded), "clean") +
+                  line("s/encoded.vbe!decoded", word(w::name_vbscript), "clean") +
+                  clean_script("s/greeting.js") +
+                  detected("s/hidden_address.js", w::name_java_script, 20020, w::name_script_redirector) +
+                  detected("s/injected_frame.html", w::name_html, 10009, w::name_html_malicious_page) +
+                  detected("s/launcher.vbs", w::name_vbscript, 20557, w::name_script_command_launcher) +
+                  line("s/notes.txt", "-", "skipped") + line("s/page.html", word(w::name_html), "clean"));
+    EXPECT_EQ(err_, "8 objects: 3 detected, 0 suspicious, 4 clean, 1 skipped, 0 error\n");
+}
+
+TEST_F(Zqscan, ReportsEveryKindOfObject) {
+    const std::string page_script = page_with("<p>Text</p>") + "<script>document.write(unescape('%3Ciframe" +
+                                    repeat("%21", 30) + "'));</script><p>";
+    const std::string image = "GIF89a" + repeat("\x01", 40) + std::string("\0;", 2) +
+                              "<script>document.write('<iframe src=\"http://example.invalid/in.cgi?2\" "
+                              "height=1 width=1></iframe>');" +
+                              repeat("a = 1; ", 10) + "</script>";
+    const std::string pdf_script =
+        "for (;;) { a = unescape(b); c = unescape(d); e = a.length; while (a.length < e) a += a.substring(1) "
+        "+ c.substring(2); while (e) f = new Array(); for (;;); }" +
+        repeat("total = total + 1; ", 220);
+    const std::string pdf_form =
+        "<?xml version='1.0'?><script>function a(s) { return s.replace(b); } function c() { while (d); "
+        "return 1; }"
+        "function e(s) { parseInt(s); String(s); return 2; }" +
+        repeat("total = total + 1; ", 400) + "</script>";
+    const std::string extension = "tabs = chrome.tabs; " +
+                                  repeat("this.a = s.charCodeAt(0); this.b = this.c + this.d; ", 6) +
+                                  repeat("setTimeout(a); ", 2) + repeat("a = b; ", 200) +
+                                  "url = \"Azm9CdOLv6VEqjbZpfbZpfbZpfbZpfbZ\"; " + repeat("a = b; ", 3000) +
+                                  "chrome.storage.a; chrome.storage.b;";
+    const std::string office_part = "<?xml version=\"1.0\"?><ax:ocx ax:classid=\"{" +
+                                    word(w::clsid_1efb6596) +
+                                    "}\" xmlns:ax=\"http://schemas.microsoft.com/office/2006/activeX\"/>";
+    const struct {
+        const char* options;
+        const char* name;
+        std::string bytes;
+        WordId type;
+        u32 number;
+    } cases[] = {
+        {"", "page", page_script, w::name_html, 30093},
+        {"", "image", image, w::name_html, 50031},
+        {"--from pdf", "pdf_js_1", pdf_script, w::name_pdf_script, 30122},
+        {"--from pdf", "pdf_form_1", pdf_form, w::name_pdf_form, 30030},
+        {"", "extension", extension, w::name_other_script, 20519},
+        {"", "encoded", encode_script(sample("launcher.vbs")), w::name_vbscript, 20557},
+        {"", "command", "powershell -nop -sta -enc " + repeat("A", 1200), w::name_vbscript, 20549},
+        {"--all --from office", "activeX1.xml", office_part, w::name_office_xml, 60046},
+    };
+    for (const auto& [options, name, bytes, type, number] : cases) {
+        write(name, bytes);
+        run(std::string(options) + ' ' + name);
+        EXPECT_NE(out_.find('\t' + word(type) + '\t'), std::string::npos) << out_;
+        EXPECT_NE(out_.find('\t' + std::to_string(number) + '\t'), std::string::npos) << out_;
+    }
 }
 
 TEST_F(Zqscan, ADetectionOutranksAnErrorUnlessSwitchedOff) {

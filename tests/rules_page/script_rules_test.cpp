@@ -5,10 +5,6 @@ namespace {
 
 using PageScriptRules = ModuleFixture;
 
-std::string page_with(const std::string& body) {
-    return "<html><head><title>News</title></head><body>" + body + "</body></html>";
-}
-
 std::string script(const std::string& code) {
     return "<script>" + code + "</script>";
 }

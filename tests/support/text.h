@@ -33,4 +33,8 @@ inline std::string repeat(std::string_view piece, size_t count) {
     return text;
 }
 
+inline std::string page_with(const std::string& body) {
+    return "<html><head><title>News</title></head><body>" + body + "</body></html>";
+}
+
 }  // namespace zq
