@@ -188,7 +188,7 @@ constexpr RuleOf<Iframe> RULES[] = {
         return frame.before.is(TAG_SCRIPT) && frame.after.is(TAG_SCRIPT) && frame.address.len <= 100 &&
                leads_to(v, frame, w::query_click_eq) && frame.url.is_foreign();
     }},
-    // A frame of no size, in the middle of the page, to a known path.
+    // A frame of no size, in the middle of the page, to the entry script of a traffic director.
     {30142, 39, [](const RuleView& v, const Iframe& frame) {
         return frame.is_square(0) && frame.before && frame.after.next() &&
                leads_to(v, frame, w::unset_1515) &&
@@ -200,7 +200,7 @@ constexpr RuleOf<Iframe> RULES[] = {
                leads_to(v, frame, w::colon_8080_slash) &&
                v.page.hides(frame.node) && frame.url.is_foreign();
     }},
-    // A frame of no size that opens the page and leads to a known path.
+    // A frame of no size that opens the page and leads to a numbered scheme of a traffic director.
     {30151, 39, [](const RuleView& v, const Iframe& frame) {
         return frame.is_square(0) && !frame.before && leads_to(v, frame, w::unset_1664);
     }},
@@ -208,7 +208,7 @@ constexpr RuleOf<Iframe> RULES[] = {
     {30260, 39, [](const RuleView& v, const Iframe& frame) {
         return frame.is_square(1) && leads_to(v, frame, w::colon_8080_slash);
     }},
-    // A narrow frame between the last link and the end of the body.
+    // A narrow frame to a traffic director, between the last link and the end of the body.
     {30158, 39, [](const RuleView& v, const Iframe& frame) {
         return between(frame.width, 0, 4) && frame.before.is(TAG_A) && frame.after.is_end(TAG_BODY) &&
                leads_to(v, frame, w::unset_710);
@@ -247,12 +247,12 @@ constexpr RuleOf<Iframe> RULES[] = {
                              w::unset_144, w::click, w::unset_629}) &&
                frame.url.is_foreign();
     }},
-    // A styled one-pixel frame at the end of the body, to a known path.
+    // A styled one-pixel frame at the end of the body, to a false counter.
     {340, 37, [](const RuleView& v, const Iframe& frame) {
         return frame.is_square(1) && frame.ends_body() && frame.node.has(ATTR_STYLE) &&
                !frame.node.has(ATTR_NAME) && frame.is_http() && v.holds(frame.address, w::unset_674);
     }},
-    // A frame at the end of the body, hidden by its style alone, to a known path.
+    // A frame at the end of the body, hidden by its style alone, to a traffic script.
     {15, 37, [](const RuleView& v, const Iframe& frame) {
         return frame.ends_body() && has_none(frame.node, {ATTR_NAME, ATTR_WIDTH, ATTR_HEIGHT}) &&
                frame.is_http() && v.holds(frame.address, w::unset_970) && v.page.hides(frame.node);
@@ -318,7 +318,7 @@ constexpr RuleOf<Iframe> RULES[] = {
         return frame.node.offset() <
                frame.facts.fourth_last_strip.get([&] { return find_fourth_last_strip(v); });
     }},
-    // A one-pixel frame to a known file at a bare address.
+    // A one-pixel frame to a frame script at a bare address.
     {30284, 28, [](const RuleView& v, const Iframe& frame) {
         return frame.node.is_start() && frame.is_square(1) && frame.has_http_host() &&
                frame.url.has_ip_host() && v.holds_all(frame.address, {w::iframe, w::unset_1269});

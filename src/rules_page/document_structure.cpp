@@ -418,7 +418,7 @@ constexpr Rule RULES[] = {
         return v.page.all(TAG_STYLE,
                           4).any([&](Node style) { return is_style_of_displaced_frame(v, style); });
     }},
-    // A script from a known short address.
+    // A script from one of the short addresses that mass SQL injections plant.
     {30358, 28, [](const RuleView& v) {
         if (v.size >= 100000) return false;
         return v.page.all(TAG_SCRIPT).any([&](Node script) {

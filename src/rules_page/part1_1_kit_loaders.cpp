@@ -75,7 +75,7 @@ constexpr Rule SIMPLE_RULES[] = {
 constexpr Rule RULES[] = {
     // One known script of 68 bytes.
     {30207, 17, [](const RuleView& v) { return v.length == 68 && v.checksum(v.text) == 0x414ca183; }},
-    // Any of several telltale strings.
+    // The opening of a stock shellcode, a spray filler or a heap-grooming library.
     {452, 15, [](const RuleView& v) {
         return v.has_any({w::unset_1011, w::unset_1399, w::unset_1368, w::unset_1387, w::unset_1458,
                           w::unset_450, w::unset_1306}) &&
@@ -225,13 +225,13 @@ constexpr Rule RULES[] = {
                v.script_holds_in_order(501, 999,
                                        {w::dot_length, w::dot_substr, w::dot_fromcharcode, w::parseint});
     }},
-    // Any of several telltale strings, unless the page only talks about them.
+    // Names from widely copied exploits, unless the page only talks about them.
     {294, 10, [](const RuleView& v) {
         return v.has_any({w::unset_1284, w::unset_763, w::unset_869, w::unset_921, w::unset_1729}) &&
                !v.has_any({w::unset_1328, w::unset_1171, w::unset_40, w::unset_888, w::unset_273,
                            w::unset_604, w::unset_655});
     }},
-    // A short packed script with a known word list.
+    // A short packed script whose word list is Unicode escapes of markup.
     {81, 10, [](const RuleView& v) {
         const WordId words[] = {w::function_p_a_c_k_e_comma,
                                 w::unset_1418,
@@ -248,7 +248,7 @@ constexpr Rule RULES[] = {
                v.near(100, {w::function, w::dot_fromcharcode, w::dot_charcodeat, w::dot_split}) &&
                !v.has(w::unset_165);
     }},
-    // Creates objects and runs something, with a known malicious name and no sign of an honest tool.
+    // Creates objects and runs something, with a class id or file name of the data-access exploit.
     {456, 15, [](const RuleView& v) {
         return v.has_all({w::createobject, w::document_createelement}) &&
                v.has_any({w::dot_run, w::dot_shellexecute, w::on_error_resume_next, w::wscript_shell}) &&
@@ -453,7 +453,7 @@ constexpr Rule RULES[] = {
                v.has_all({w::wscript_shell, w::scripting_filesystemobject, w::createtextfile}) &&
                v.count(w::chr) > 500 && v.count(w::dot_write) > 50;
     }},
-    // A function that tries to create one ActiveX control.
+    // A function that tries to create the vulnerable snapshot viewer control.
     {10104, 5, [](const RuleView& v) {
         return between(v.size, 10001, 34999) &&
                v.has_seq(330, {w::function, w::try_, w::var_blank, w::new_activexobject, w::unset_738,

@@ -226,7 +226,7 @@ constexpr Rule RULES[] = {
                           w::scripting_filesystemobject, w::dot_open},
                          run + 1);
     }},
-    // A styled button that triggers a use-after-free in a created element.
+    // A styled button that triggers the use-after-free of the user-data behaviour.
     {10276, 16, [](const RuleView& v) {
         return has_styled_button(v) && v.has_any({w::unescape, w::substring}) &&
                v.has_seq(500,

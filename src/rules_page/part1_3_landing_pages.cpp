@@ -168,7 +168,7 @@ constexpr Rule RULES[] = {
                v.page.elements().any(
                    [](Node element) { return element.is_start() && element.attr(ATTR_ID).len > 2000; });
     }},
-    // An applet, a probe of the document's body, and a download object.
+    // An applet, a probe of the document's body, and an inlined plug-in detector.
     {10282, 27, [](const RuleView& v) {
         return between(v.size, 30000, 40000) && v.page.has(TAG_APPLET) &&
                v.has_seq(250, {w::try_, w::window_document, w::dot_body, w::window_document, w::catch_,

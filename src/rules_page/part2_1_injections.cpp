@@ -191,7 +191,7 @@ constexpr Rule RULES[] = {
                v.has_seq(700, {w::activexobject, w::wscript_shell, w::unset_1227, w::substring, w::try_,
                                w::unset_249, w::unset_1227, w::cmd});
     }},
-    // A written object that points to a remote executable.
+    // A written object with a made-up class id whose code base is a remote executable.
     {30101, 17, [](const RuleView& v) {
         return between(v.length, 101, 5999) &&
                v.has_seq(300, {w::tag_object, w::unset_252, w::unset_1508, w::http_colon_slash_slash,
@@ -222,7 +222,7 @@ constexpr Rule RULES[] = {
                v.has_seq(1000, {w::dot_charat, w::function, w::dot_replace, w::unescape, w::function,
                                 w::dot_write, w::dot_replace, w::return_});
     }},
-    // An iframe with a disguised address, written after the page's end.
+    // An iframe of no width or height, written after the page's end.
     {30113, 17, [](const RuleView& v) {
         if (!between(v.length, 101, 1999) || v.size >= 100000) return false;
         const Pos mark = v.seq_of(200, {{w::document_write, w::tag_iframe, w::unset_844},

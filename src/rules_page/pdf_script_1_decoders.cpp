@@ -302,7 +302,7 @@ constexpr Rule RULES[] = {
     {224, 32, [](const RuleView& v) {
         return v.has_all({w::unset_681, w::eval});
     }},
-    // A heap spray built with substr, and a known payload.
+    // A heap spray built with substr, and shellcode that holds a short jump.
     {26, 32, [](const RuleView& v) {
         return v.has_all({w::dot_length, w::dot_substr, w::unescape, w::unset_129});
     }},
@@ -318,7 +318,7 @@ constexpr Rule RULES[] = {
                std::ranges::all_of(TextSpan("0123456789"),
                                    [&](u8 digit) { return v.bytes(digit) > 20 * v.bytes('e'); });
     }},
-    // A heap spray with a known payload.
+    // Any other unescaped shellcode that holds a short jump.
     {38, 32, [](const RuleView& v) {
         return v.has_all({w::dot_length, w::unescape, w::unset_129});
     }},
@@ -350,7 +350,7 @@ constexpr Rule RULES[] = {
                v.has_all({w::app_viewerversion, w::string_dot, w::unescape}) &&
                v.count(w::string_dot) < 5;
     }},
-    // A known marker in a text of digits.
+    // A text of digits that takes an alias of eval or reads the page's words.
     {74, 32, [](const RuleView& v) {
         return v.has_any({w::unset_1144, w::eq_eval}) && stats_has_digits_over_e(v.histogram) &&
                stats_has_digit_over_e(v.histogram) && v.length > 500;

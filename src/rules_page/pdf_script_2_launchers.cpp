@@ -42,7 +42,7 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 230, 320)) return false;
         return v.has_seq(140, {w::unset_1565, w::for_, w::dot_length, w::dot_charat});
     }},
-    // Two unescaped blocks and the loops of a heap spray.
+    // Two unescaped blocks, the loops of a heap spray and a call of the utility object.
     {30041, 34, [](const RuleView& v) {
         if (!between(v.length, 4000, 6000)) return false;
         const Pos opening = v.seq(600, {w::unescape, w::unescape, w::dot_length});
@@ -79,7 +79,7 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 300, 900)) return false;
         return v.has_seq(400, {w::unset_1278, w::dot_length});
     }},
-    // An exploit function that asks the viewer, then unescapes its payload.
+    // An exploit function that asks the viewer, then unescapes its spray filler.
     {30085, 34, [](const RuleView& v) {
         if (!between(v.length, 2000, 10000)) return false;
         return v.has_seq(600, {w::function, w::app, w::unescape, w::unset_1746});
