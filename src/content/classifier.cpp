@@ -14,7 +14,7 @@ constexpr i32 LEADING_BYTES = 16;
 constexpr i32 TAGS_OF_A_PAGE = 2;
 
 constexpr WordId LEADING_TAGS[] = {w::tag_bang_doctype, w::tag_html,     w::tag_script, w::tag_iframe,
-                                   w::tag_object,       w::tag_head,     w::tag_body,   w::tag_input,
+                                   w::tag_object,       w::tag_head,     w::tag_body,   w::tag_div_blank,
                                    w::tag_meta,         w::tag_query_xml};
 constexpr WordId TAG_WORDS[] = {w::tag_html,   w::tag_title, w::tag_body, w::tag_script, w::tag_iframe,
                                 w::tag_object, w::tag_meta,  w::tag_head, w::tag_applet, w::tag_div};
@@ -252,7 +252,7 @@ ContentType ctype_classify_fallback(const KeywordIndex& index, TextSpan text) {
     if (words.count(w::tag_div) > 100 || text.starts_with("<a href")) return CT_HTML;
     // A shell downloader removes each file that it made executable.
     if (words.has(w::chmod) && words.count(w::chmod) == words.count(w::rm_rf)) return CT_VBSCRIPT;
-    if (words.has(w::document_location)) return CT_JAVASCRIPT;
+    if (words.has(w::slash_star_at_cc_on_blank_slash_star)) return CT_JAVASCRIPT;
     return is_short_launcher(words, text) ? CT_VBSCRIPT : CT_NONE;
 }
 

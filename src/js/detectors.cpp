@@ -103,7 +103,7 @@ bool jsdet_find_alphabet_string(const JsScript& s) {
 // A frame with a remote source that is made only once the mouse moves.
 bool jsdet_find_string_after_sequence(const JsScript& s) {
     if (!s.length_in(1200, 32768)) return false;
-    const i32 frame = s.chain_end(140, {w::unset_1502, w::event, w::mousemove, w::createelement, w::iframe});
+    const i32 frame = s.chain_end(140, {w::attach, w::event, w::mousemove, w::createelement, w::iframe});
     const JsNode* source = s.literal(frame, 10, 300);
     const TextSpan url = js_get_node_text(source);
     return url.len > 40 && source->start - frame <= 50 && s.mentions(url.first(40), {w::http_colon}) &&
@@ -155,7 +155,7 @@ bool jsdet_find_string_with_tail_word(const JsScript& s) {
     const i32 run = s.find(w::eval, patch);
     if (run == NOT_FOUND || run - patch >= 50 || !s.has(w::unescape, patch)) return false;
     const TextSpan payload = js_get_node_text(s.literal(0, 500));
-    return s.mentions(payload.last(100).first(50), {w::unset_607});
+    return s.mentions(payload.last(100).first(50), {w::quote_version_paren_close_plus_quote});
 }
 
 // A long string that is unescaped and run after a global replacement.
@@ -330,7 +330,7 @@ bool jsdet_find_declaration_heavy_script(const JsScript& s) {
         s.count(JS_NODE_FUNCTION_DECLARATION) < 5 || s.count(JS_NODE_FUNCTION_EXPRESSION) < 15) {
         return false;
     }
-    const i32 heap = s.chain_end(150, {w::heaplib, w::unset_1038, w::heap_obj, w::heaplib});
+    const i32 heap = s.chain_end(150, {w::heaplib, w::vtable, w::heap_obj, w::heaplib});
     const i32 code = js_get_node_start(js_find_kind(s.profile, JS_NODE_FUNCTION_DECLARATION, heap));
     return code > heap + 5000 && code > s.length / 3 && code < s.length / 2 &&
            js_get_node_length(s.literal(heap, 5000, code)) > 5000;
@@ -415,7 +415,7 @@ bool jsdet_find_repeated_call_windows(const JsScript& s) {
         return position <= s.length - 1024 && s.mentions(s.text.sub(position, 120), words);
     };
     for (i32 object = 0; object < 2; ++object) {
-        if (!next_write_mentions({w::object, w::unset_1815})) return false;
+        if (!next_write_mentions({w::object, w::clsid})) return false;
         position += 120;
     }
     for (i32 applet = 0; applet < 2; ++applet) {

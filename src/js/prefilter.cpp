@@ -45,9 +45,12 @@ constexpr Trigger TRIGGERS[] = {
     // Words that are rare enough by themselves.
     {0, LENGTH_MAX,
      [](const Text& text) {
-         constexpr WordId MARKERS[] = {w::unset_204, w::gdsg,      w::d21vd12v, w::unset_422,
-                                       w::unset_941, w::unset_947, w::unset_41, w::unset_607,
-                                       w::unset_472, w::unset_512, w::unset_346};
+         constexpr WordId MARKERS[] = {w::unset_204, w::gdsg,
+                                       w::d21vd12v,  w::unset_422,
+                                       w::unset_941, w::unset_947,
+                                       w::unset_41,  w::quote_version_paren_close_plus_quote,
+                                       w::unset_472, w::function_h_u_n_t_e_r_close,
+                                       w::unset_346};
          return std::ranges::any_of(MARKERS, [&](WordId word) { return text.has(word); });
      }},
     {0, 699, [](const Text& text) { return text.has(w::unset_244); }},
@@ -63,7 +66,7 @@ constexpr Trigger TRIGGERS[] = {
      }},
     {0, 8191,
      [](const Text& text) {
-         return text.chain(50, {w::unset_1560, w::unset_1379}, text.first(w::unset_125));
+         return text.chain(50, {w::data, w::unset_1379}, text.first(w::unset_125));
      }},
 
     // Exceptions thrown on purpose, to lose an emulator.
@@ -216,7 +219,7 @@ constexpr Trigger TRIGGERS[] = {
      }},
     {1025, 32767,
      [](const Text& text) {
-         return text.chain(50, {w::document, w::unset_1502, w::mousemove});
+         return text.chain(50, {w::document, w::attach, w::mousemove});
      }},
     {0, 499,
      [](const Text& text) {
@@ -261,7 +264,7 @@ constexpr Trigger TRIGGERS[] = {
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(70, {w::unset_1038, w::var_blank, w::heap_obj, w::heaplib});
+         return text.chain(70, {w::vtable, w::var_blank, w::heap_obj, w::heaplib});
      }},
 };
 

@@ -47,7 +47,6 @@ public:
     bool is(TagId id) const { return node_ && tag() == id; }
     bool is_start() const { return html_get_node_kind(node_) == HTML_NODE_START_TAG; }
     bool is_end() const { return html_get_node_kind(node_) == HTML_NODE_END_TAG; }
-    bool is_empty_tag() const { return html_get_node_kind(node_) == HTML_NODE_EMPTY_TAG; }
     bool is_start(TagId id) const { return is(id) && is_start(); }
     bool is_end(TagId id) const { return is(id) && is_end(); }
 

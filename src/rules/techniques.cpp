@@ -30,7 +30,7 @@ bool hides_server_in_base64(const RuleView& v) {
     if (!between(v.length, 20481, 65535) ||
         !v.counts({{w::settimeout, 2, 10}, {w::charcodeat, 4, 20}, {w::this_, 20, 60}, {w::storage, 1, 5}}))
         return false;
-    const Pos setting = v.first(w::unset_1447);
+    const Pos setting = v.first(w::quote_azm9cd);
     const Pos storage = v.seq(300, {w::storage, w::storage}, v.length - 1024);
     return setting > 1024 && v.has(w::url, setting - 100, setting) && is_member_access(v, storage + 7) &&
            has_encoded_address(v, setting, TermText(t::name_azm9cd_o));

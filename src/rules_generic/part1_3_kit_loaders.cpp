@@ -66,7 +66,7 @@ Pos octal_loader_end(const RuleView& v, Pos probe) {
     const Pos loop = v.seq(100, {w::window_document, w::for_}, probe);
     if (!loop) return v.length;
     if (!(loop + 50 < v.length) || !v.find_bytes(loop, 30, "-145+")) return {};
-    const Pos end = v.seq(100, {w::string, w::unset_1431}, loop);
+    const Pos end = v.seq(100, {w::string, w::bracket_f_unbracket_paren}, loop);
     if (!end) return v.length;
     return v.bytes(',') + v.digits > (end - probe) / 2 ? end : Pos();
 }
@@ -97,7 +97,7 @@ constexpr Rule RULES[] = {
     // The body probe before a comma list that is split.
     {30300, 17, [](const RuleView& v) {
         if (v.length <= 500 || v.length == 1000) return false;
-        const Pos probe = v.seq(60, {w::document_body, w::catch_, w::unset_1594});
+        const Pos probe = v.seq(60, {w::document_body, w::catch_, w::gdsgd});
         const Pos run = v.first(w::xz_e, probe);
         return v.has(w::split, probe, run) &&
                v.has_seq(100, {w::brace_j_i_semi, w::w_j_unbracket, w::window_document}, probe) &&
@@ -126,9 +126,8 @@ constexpr Rule RULES[] = {
     }},
     // A function that creates a one-pixel iframe and attaches it to an element.
     {30306, 17, [](const RuleView& v) {
-        const Pos source = v.seq(1000,
-                                 {w::function, w::document_createelement, w::iframe, w::dot_src,
-                                  w::http_colon_slash_slash});
+        const Pos source = v.seq(
+            1000, {w::function, w::document_createelement, w::iframe, w::dot_src, w::http_colon_slash_slash});
         const Pos attach = v.seq(100, {w::document_getelementbyid, w::appendchild}, source);
         return v.count(w::n1px, source, attach) >= 2 &&
                v.has_seq(1000, {w::position, w::absolute, w::n1px}, source);
@@ -157,8 +156,8 @@ constexpr Rule RULES[] = {
     {30311, 17, [](const RuleView& v) {
         if (!between(v.length, 1501, 39999) || !v.has(w::collectgarbage)) return false;
         const Pos spray = v.seq(100, {w::unescape, w::for_, w::animvalues, w::unescape});
-        const Pos free = v.seq(100, {w::appendchild, w::dot_createelement, w::innerhtml, w::collectgarbage},
-                               spray);
+        const Pos free =
+            v.seq(100, {w::appendchild, w::dot_createelement, w::innerhtml, w::collectgarbage}, spray);
         return v.count(w::unescape, spray, free) >= 4 && v.count(w::dot_createelement, spray, free) >= 6 &&
                v.count(w::appendchild, spray, free) >= 6 &&
                v.has_seq(100, {w::offsetparent, w::null, w::innerhtml},
@@ -177,12 +176,13 @@ constexpr Rule RULES[] = {
     {30315, 17, [](const RuleView& v) {
         if (v.size <= 1500) return false;
         const Pos open = v.seq(100, {w::cookie, w::undefined, w::document_write, w::tag_iframe});
-        const Pos close = v.seq(50, {w::unset_885, w::tag_slash_iframe}, open);
-        if (!(close < 1500 && close > open) || v.count(w::unset_611, open, close) != 2) return false;
+        const Pos close = v.seq(50, {w::gt_tag_slash_iframe, w::tag_slash_iframe}, open);
+        if (!(close < 1500 && close > open) || v.count(w::colon_dash_1, open, close) != 2) return false;
         const i32 length = *(close - open);
-        const Pos left = v.seq(length, {w::left, w::unset_611}, open);
+        const Pos left = v.seq(length, {w::left, w::colon_dash_1}, open);
         return left && v.has_seq(length, {w::tag_iframe, w::position, w::absolute}, open) &&
-               v.has_seq(*(close - left), {w::src_eq, w::http_colon_slash_slash, w::unset_1451, w::unset_885},
+               v.has_seq(*(close - left),
+                         {w::src_eq, w::http_colon_slash_slash, w::dot_php_query, w::gt_tag_slash_iframe},
                          left);
     }},
     // A probe of createElement before a list of quoted numbers.
@@ -232,18 +232,17 @@ constexpr Rule RULES[] = {
     {30324, 17, [](const RuleView& v) {
         if (!between(v.length, 1501, 3999) || !v.has(w::unset_442)) return false;
         const Pos probe = v.seq(50, {w::catch_, w::unset_442, w::eval});
-        return list_between(probe,
-                            v.seq(150, {w::string, w::dot_fromcharcode, w::w_j_unbracket, w::unset_1071},
-                                  probe), v.bytes(','), 4);
+        return list_between(
+            probe, v.seq(150, {w::string, w::dot_fromcharcode, w::w_j_unbracket, w::unset_1071}, probe),
+            v.bytes(','), 4);
     }},
     // Two forms of a split list that is decoded in one fromCharCode.apply.
     {30327, 17, [](const RuleView& v) { return applies_split_list(v, w::unset_397); }},
     {30329, 17, [](const RuleView& v) { return applies_split_list(v, w::unset_969); }},
     // A landing page's long list of zero-padded numbers, with or without its concatenating decoder.
     {[](const RuleView& v) -> Detection {
-        if (v.length <= 10000 ||
-            !(v.first(w::unset_580) >
-              v.seq(60, {w::document_body, w::unset_777, w::catch_, w::eval, w::new_array}))) {
+        if (v.length <= 10000 || !(v.first(w::unset_580) > v.seq(60, {w::document_body, w::unset_777,
+                                                                      w::catch_, w::eval, w::new_array}))) {
             return {};
         }
         if (v.bytes(',') <= v.length / 6 || v.bytes("0,") <= v.length / 3) return {};
@@ -291,8 +290,8 @@ constexpr Rule RULES[] = {
     }},
     // A loader whose key is an octal fraction that only a real engine evaluates.
     {30350, 28, [](const RuleView& v) {
-        if (!v.has_all({w::unset_103, w::unset_1581})) return false;
-        const Pos probe = v.seq(100, {w::document_createelement, w::appendchild, w::unset_103});
+        if (!v.has_all({w::try_brace, w::catch_qw_close})) return false;
+        const Pos probe = v.seq(100, {w::document_createelement, w::appendchild, w::try_brace});
         return probe >= 51 && v.find_bytes(probe - 15, 15, "-012/5") &&
                v.has_all({w::prototype, w::window, w::eval, w::fromcharcode}, probe,
                          octal_loader_end(v, probe));

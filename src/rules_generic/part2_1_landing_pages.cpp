@@ -12,10 +12,10 @@ Detection escaped_iframe(const RuleView& v) {
     const Pos close = v.first(w::tag_slash_iframe, address);
     if (!(close < address + 150 && address > 30)) return {};
     const Pos open = address - 30;
-    if (v.has_all({w::unset_1762, w::display_none}, open, close)) return {30359, 28};
-    if (v.has_all({w::unset_1037, w::display, w::none, w::visibility, w::hidden}, open, close))
+    if (v.has_all({w::slash_tds_in_cgi, w::display_none}, open, close)) return {30359, 28};
+    if (v.has_all({w::slash_go_php_query, w::display, w::none, w::visibility, w::hidden}, open, close))
         return {30360, 28};
-    if (v.has_all({w::unset_370, w::display_none}, open, close)) return {30361, 28};
+    if (v.has_all({w::slash_count_php, w::display_none}, open, close)) return {30361, 28};
     const Pos width = v.first(w::width, open);
     const Pos height = v.first(w::height, width);
     if (height < close && v.find_bytes(width + 5, 5, "\"0\"") && v.find_bytes(height + 5, 5, "\"0\""))
@@ -162,17 +162,15 @@ constexpr Rule RULES[] = {
     {30351, 28, is_remove_child_loader},
     // A written iframe with a known address, moved off the screen by a negative offset.
     {30357, 28, [](const RuleView& v) {
-        if (!v.has_any({w::unset_1118, w::unset_483, w::unset_1329})) return false;
-        const Pos address = v.seq_of(150,
-                                     {{w::document_write, w::iframe, w::unset_1118},
-                                      {w::document_write, w::iframe, w::unset_483},
-                                      {w::document_write, w::iframe, w::unset_1329}});
+        if (!v.has_any({w::slash_in_cgi_query, w::slash_counter_php, w::slash_stats_php})) return false;
+        const Pos address = v.seq_of(150, {{w::document_write, w::iframe, w::slash_in_cgi_query},
+                                           {w::document_write, w::iframe, w::slash_counter_php},
+                                           {w::document_write, w::iframe, w::slash_stats_php}});
         const Pos close = v.first(w::tag_slash_iframe, address);
         const Pos open = v.chain(30, {w::document_write, w::iframe}, address - 150);
         const Pos left = v.first(w::left, open);
-        return close < address + 200 && v.has_any({w::absolute, w::unset_1189}, open, close) &&
-               left + 20 < v.length &&
-               v.find_bytes(v.find_bytes(left + 4, 5, ":-") + 2, 10, "px");
+        return close < address + 200 && v.has_any({w::absolute, w::position_fixed}, open, close) &&
+               left + 20 < v.length && v.find_bytes(v.find_bytes(left + 4, 5, ":-") + 2, 10, "px");
     }},
     // A hidden iframe written with the address of a CGI gate.
     {escaped_iframe},
@@ -187,7 +185,7 @@ constexpr Rule RULES[] = {
     // An iframe of width 100 with a known address in the last line of a script.
     {30364, 28, [](const RuleView& v) {
         return between(v.length, 101, 9999) &&
-               v.find_bytes(v.seq(100, {w::tag_iframe, w::unset_1557, w::width}, v.length - 100) + 5, 5,
+               v.find_bytes(v.seq(100, {w::tag_iframe, w::dot_ru_count, w::width}, v.length - 100) + 5, 5,
                             "=100");
     }},
     // A one-pixel iframe posing as a social widget.
@@ -205,7 +203,7 @@ constexpr Rule RULES[] = {
     {30369, 28, [](const RuleView& v) {
         if (v.length <= 1000 || v.count(w::var_blank) <= 40) return false;
         const Pos start = v.seq(50, {w::regexp, w::var_blank, w::unescape});
-        const Pos end = v.first(w::unset_302, start);
+        const Pos end = v.first(w::defer, start);
         return between(end - start, 1001, 1999) && v.has(w::dot_php, start, start + 100) &&
                v.count(w::unescape, start, end) == 2 && v.count(w::var_blank, start, end) > 30 &&
                v.has_all({w::new_string, w::new_array, w::document_createelement}, start, end) &&
@@ -300,8 +298,8 @@ constexpr Rule RULES[] = {
         const Pos probe = v.seq(100, {w::split, w::window, w::document, w::d21vd12v});
         const Pos run = v.seq(100, {w::s_eq_bracket_unbracket_semi, w::fromcharcode, w::eval_paren}, probe);
         return run + 20 < v.length && v.has(w::eval, run + 4, run + 30) &&
-               v.find_bytes(run + 4, 10, "+w[1") &&
-               run - probe > 3000 && v.bytes(':') + v.digits > (run - probe) / 2;
+               v.find_bytes(run + 4, 10, "+w[1") && run - probe > 3000 &&
+               v.bytes(':') + v.digits > (run - probe) / 2;
     }},
     // A long dotted list that is split and decoded just before a script is attached.
     {30392, 28, [](const RuleView& v) {
@@ -309,14 +307,14 @@ constexpr Rule RULES[] = {
         const Pos probe = v.seq(50, {w::eval, w::catch_, w::eval});
         const Pos end = v.seq(40, {w::unset_286, w::script, w::false_}, probe);
         return end - probe > 1000 &&
-               v.has_all({w::split, w::fromcharcode, w::unset_1431, w::unset_350},
+               v.has_all({w::split, w::fromcharcode, w::bracket_f_unbracket_paren, w::comma_16_close},
                          v.first(w::split, end - 200), end);
     }},
     // A loader that names its list's separator inside a catch block.
     {30393, 28, [](const RuleView& v) {
         if (v.length < 2001 || v.digits <= 1000) return false;
-        const Pos decoder = v.seq(80, {w::function, w::length, w::string, w::unset_764},
-                                  v.seq(70, {w::document, w::body}));
+        const Pos decoder =
+            v.seq(80, {w::function, w::length, w::string, w::unset_764}, v.seq(70, {w::document, w::body}));
         const Pos probe = v.seq(70, {w::eval, w::catch_, w::asfas}, decoder);
         return v.has(w::split, 0, probe) && catch_names_separator(v, probe);
     }},
@@ -325,8 +323,8 @@ constexpr Rule RULES[] = {
         if (v.length <= 10000 || v.length <= v.size / 2 || v.bytes('%') <= 1000 || v.bytes('u') <= 1000) {
             return false;
         }
-        const Pos title = v.seq(30, {w::setattribute, w::title},
-                                v.seq(80, {w::push, w::createelement, w::span}));
+        const Pos title =
+            v.seq(30, {w::setattribute, w::title}, v.seq(80, {w::push, w::createelement, w::span}));
         return v.has_all({w::collectgarbage, w::new_array, w::length}) && v.count(w::unescape) >= 2 &&
                v.has_seq(80, {w::unescape, w::unset_1126}) &&
                v.has_seq(200, {w::unset_1182, w::indexof, w::unset_31, w::useragent, w::unset_1417}, title);
@@ -343,18 +341,18 @@ constexpr Rule RULES[] = {
     }},
     // Written markup that brings in a VBScript infector.
     {634, 20, [](const RuleView& v) {
-        Pos write = v.seq(100, {w::document_write, w::unset_756, w::document_write, w::unset_756});
-        if (!write && v.length < 4000) write = v.seq(25, {w::document_write, w::unset_756});
-        return v.has_all({w::unset_979, w::unset_1065}, v.first(w::vbscript, write)) &&
+        Pos write = v.seq(100, {w::document_write, w::position_absolute_left_0px, w::document_write,
+                                w::position_absolute_left_0px});
+        if (!write && v.length < 4000) write = v.seq(25, {w::document_write, w::position_absolute_left_0px});
+        return v.has_all({w::keyarr_paren, w::thistext}, v.first(w::vbscript, write)) &&
                v.count(w::search) < 50;
     }},
     // A 45 KB landing page of one script: nested probes and a base64 decoder.
     {50065, 18, [](const RuleView& v) {
         return between(v.size, 44001, 45999) && between(v.length, 44001, 45999) &&
                between(v.page.element_count(), 3, 5) && v.page.script_count() == 1 &&
-               v.has_seq(110,
-                         {w::document, w::try_, w::document, w::catch_, w::try_, w::document_body, w::catch_,
-                          w::eval, w::indexof}) &&
+               v.has_seq(110, {w::document, w::try_, w::document, w::catch_, w::try_, w::document_body,
+                               w::catch_, w::eval, w::indexof}) &&
                v.has_seq(160, {w::while_, w::charat, w::charat, w::charat, w::charat}) &&
                v.has_seq(140, {w::string_fromcharcode, w::string_fromcharcode, w::string_fromcharcode});
     }},
@@ -378,57 +376,48 @@ constexpr Rule RULES[] = {
     {50075, 18, [](const RuleView& v) {
         return between(v.size, 1750, 87000) && between(v.length, 1300, 87000) &&
                v.page.element_count() < 1301 &&
-               v.has_seq(1300,
-                         {w::function, w::var_blank, w::unset_628, w::var_blank, w::document_createelement,
-                          w::iframe, w::position, w::absolute, w::unset_309, w::width, w::left,
-                          w::document_getelementbyid, w::document_write, w::document_getelementbyid,
-                          w::appendchild});
+               v.has_seq(1300, {w::function, w::var_blank, w::unset_628, w::var_blank,
+                                w::document_createelement, w::iframe, w::position, w::absolute, w::unset_309,
+                                w::width, w::left, w::document_getelementbyid, w::document_write,
+                                w::document_getelementbyid, w::appendchild});
     }},
     // A probe of local files through an XML parser's errors, with an address encoder.
     {50087, 18, [](const RuleView& v) {
         return v.length >= 2500 &&
-               v.has_seq(150,
-                         {w::var_blank, w::new_activexobject, w::currentversion, w::true_, w::unset_168,
-                          w::onerror, w::onerror}) &&
-               v.has_seq(350,
-                         {w::function, w::var_blank, w::number, w::dot_tostring, w::while_, w::dot_length,
-                          w::return_, w::unescape, w::dot_substr, w::dot_substr});
+               v.has_seq(150, {w::var_blank, w::new_activexobject, w::currentversion, w::true_, w::unset_168,
+                               w::onerror, w::onerror}) &&
+               v.has_seq(350, {w::function, w::var_blank, w::number, w::dot_tostring, w::while_,
+                               w::dot_length, w::return_, w::unescape, w::dot_substr, w::dot_substr});
     }},
     // The same probe alone.
     {50088, 18, [](const RuleView& v) {
         return v.length <= 2500 && v.has(w::unset_1018) &&
-               v.has_seq(250,
-                         {w::var_blank, w::new_activexobject, w::currentversion, w::true_, w::unset_168,
-                          w::onerror, w::onerror});
+               v.has_seq(250, {w::var_blank, w::new_activexobject, w::currentversion, w::true_, w::unset_168,
+                               w::onerror, w::onerror});
     }},
     // A write that happens once for each visitor, guarded by a cookie.
     {50090, 15, [](const RuleView& v) {
         return v.length > 4700 &&
                v.has_seq(400, {w::cookie, w::undefined, w::cookie, w::true_, w::document_write_paren}) &&
-               v.has_seq(100,
-                         {w::function, w::get, w::cookie, w::name, w::var_blank, w::document_cookie,
-                          w::dot_match});
+               v.has_seq(100, {w::function, w::get, w::cookie, w::name, w::var_blank, w::document_cookie,
+                               w::dot_match});
     }},
     // A form check, and a script that empties the page's body.
     {50092, 15, [](const RuleView& v) {
         return v.size >= 35001 && v.length >= 1701 &&
-               v.has_seq(300,
-                         {w::false_, w::function_blank, w::unset_449, w::var_blank, w::input, w::unset_1629,
-                          w::value, w::dot_length, w::value, w::dot_charat, w::alert}) &&
-               v.has_seq(400,
-                         {w::unset_547, w::window_document, w::dot_body, w::null, w::unset_825, w::unset_582,
-                          w::unset_1629, w::unset_192, w::unset_1426, w::dot_length, w::while_, w::dot_length,
-                          w::removechild});
+               v.has_seq(300, {w::false_, w::function_blank, w::unset_449, w::var_blank, w::input,
+                               w::unset_1629, w::value, w::dot_length, w::value, w::dot_charat, w::alert}) &&
+               v.has_seq(400, {w::unset_547, w::window_document, w::dot_body, w::null, w::dot_getelement,
+                               w::unset_582, w::unset_1629, w::unset_192, w::unset_1426, w::dot_length,
+                               w::while_, w::dot_length, w::removechild});
     }},
     // A landing script that tests for querySelector before it decodes.
     {50070, 30, [](const RuleView& v) {
         return v.length >= 3501 && v.size >= 4200 && v.has(w::queryselector) &&
-               (v.has_seq(125,
-                          {w::try_, w::function, w::queryselector, w::window, w::null, w::catch_,
-                           w::function}) ||
-                v.has_seq(260,
-                          {w::eval, w::function, w::body, w::document, w::length, w::parseint, w::try_,
-                           w::catch_, w::string, w::fromcharcode, w::apply}));
+               (v.has_seq(125, {w::try_, w::function, w::queryselector, w::window, w::null, w::catch_,
+                                w::function}) ||
+                v.has_seq(260, {w::eval, w::function, w::body, w::document, w::length, w::parseint, w::try_,
+                                w::catch_, w::string, w::fromcharcode, w::apply}));
     }},
     // A list separated by the letter z behind the body probe.
     {50077, 30, [](const RuleView& v) {
@@ -453,23 +442,21 @@ constexpr Rule RULES[] = {
     }},
     // The short probing stub of a landing page.
     {50082, 30, [](const RuleView& v) {
-        return v.length < 360 &&
-               v.has_seq(200,
-                         {w::document_createelement, w::dot_appendchild, w::catch_, w::try_, w::prototype,
-                          w::catch_, w::string, w::dot_substr, w::unset_1565, w::unset_1064});
+        return v.length < 360 && v.has_seq(200, {w::document_createelement, w::dot_appendchild, w::catch_,
+                                                 w::try_, w::prototype, w::catch_, w::string, w::dot_substr,
+                                                 w::unset_1565, w::unset_1064});
     }},
     // Two forms of a comma list that is split before a probe of the document's body.
     {50083, 30, [](const RuleView& v) {
         return v.length > 2000 && v.bytes(',') > 550 &&
-               v.has_seq(200,
-                         {w::dot_split, w::quote_comma_quote, w::eval, w::dot_substr, w::function_blank,
-                          w::unset_1791, w::dot_body, w::eq_document, w::unset_1048});
+               v.has_seq(200, {w::dot_split, w::quote_comma_quote, w::eval, w::dot_substr, w::function_blank,
+                               w::eq_apostrophe_apostrophe_semi, w::dot_body, w::eq_document, w::unset_1048});
     }},
     {50084, 30, [](const RuleView& v) {
         return v.length > 4500 && v.bytes(',') > 1400 &&
-               v.has_seq(200,
-                         {w::dot_split, w::quote_comma_quote, w::eq_eval, w::function_blank, w::unset_1791,
-                          w::dot_body, w::eq_document, w::unset_1048, w::parseint});
+               v.has_seq(200, {w::dot_split, w::quote_comma_quote, w::eq_eval, w::function_blank,
+                               w::eq_apostrophe_apostrophe_semi, w::dot_body, w::eq_document, w::unset_1048,
+                               w::parseint});
     }},
     // A phishing page written wholly from escapes, whose form posts to a verification script.
     {30400, 39, [](const RuleView& v) {
@@ -485,9 +472,8 @@ constexpr Rule RULES[] = {
     // The frame of the execCommand use-after-free, which writes into its parent.
     {30401, 17, [](const RuleView& v) {
         return body_has_exploit_handlers(v) && between(v.content.len, 201, 1599) &&
-               between(v.length, 101, 1099) &&
-               between(v.page.script_count(), 1, 4) && between(v.page.element_count(), 2, 12) &&
-               v.page.first_script().language == SCRIPT_LANG_NONE &&
+               between(v.length, 101, 1099) && between(v.page.script_count(), 1, 4) &&
+               between(v.page.element_count(), 2, 12) && v.page.first_script().language == SCRIPT_LANG_NONE &&
                (v.has_seq(300, {w::document_dot, w::execcommand, w::parent}) ||
                 v.has_seq(300, {w::parent, w::document, w::execcommand}));
     }},
@@ -502,8 +488,8 @@ constexpr Rule RULES[] = {
     // The same frame with more markup, by its select-all command.
     {30404, 17, [](const RuleView& v) {
         return end_of_editable_div(v) && between(v.content.len, 251, 999) && between(v.length, 131, 799) &&
-               v.count(w::function) >= 2 && v.has_all({w::selectall, w::unset_219}) &&
-               (v.has_any({w::unset_606, w::unset_1220, w::unset_976}) ||
+               v.count(w::function) >= 2 && v.has_all({w::selectall, w::dot_execcommand}) &&
+               (v.has_any({w::document_write_l_quote_close, w::parent_arrr, w::funcb_paren}) ||
                 v.has_seq(600, {w::execcommand, w::parent}));
     }},
     // A VML shape between two bodies, with a Flash movie for the spray.

@@ -23,10 +23,10 @@ bool hides_exploit_in_textarea(const RuleView& v) {
     if (area.next_same() || !(start > 0 && v.content.len - start > 4096)) return false;
     const TextSpan opening = v.page.text(start, 2048);
     const TextSpan shellcode = v.narrow(opening, {w::unset_681, w::unescape});
-    const TextSpan spray = v.narrow(shellcode, {w::unset_1549});
+    const TextSpan spray = v.narrow(shellcode, {w::percent_u0c0c});
     const TextSpan document = v.narrow(spray, {w::document});
     const TextSpan end =
-        v.narrow(document, {w::write, w::unset_1305, w::position, w::absolute, w::unset_817});
+        v.narrow(document, {w::write, w::tag_table, w::position, w::absolute, w::clip_colon});
     return opening.len == 2048 && shellcode.len >= 1749 && spray.len > 1024 &&
            between(spray.len - document.len, 1001, 1799) && document.len < 500 && !end.empty() &&
            document.len - end.len < 100;
@@ -85,10 +85,8 @@ constexpr Rule RULES[] = {
     }},
     // A comma list behind nested probes of the body and the window.
     {50094, 15, [](const RuleView& v) {
-        return v.bytes(',') > 1200 &&
-               v.has_seq(200,
-                         {w::dot_body, w::catch_, w::eq_window, w::try_, w::span, w::window_bracket,
-                          w::unset_510, w::eq_window});
+        return v.bytes(',') > 1200 && v.has_seq(200, {w::dot_body, w::catch_, w::eq_window, w::try_, w::span,
+                                                      w::window_bracket, w::unset_510, w::eq_window});
     }},
     // A written iframe with a known address and a negative left offset.
     {30356, 28, [](const RuleView& v) {
@@ -96,19 +94,16 @@ constexpr Rule RULES[] = {
         const Pos address = v.seq(40, {w::unset_1471, w::unset_780});
         const Pos left = v.first(w::left, address);
         return v.length > address + 150 && v.has(w::absolute, address, address + 150) &&
-               left < address + 200 &&
-               v.find_bytes(v.find_bytes(left + 4, 3, ":"), 5, "-");
+               left < address + 200 && v.find_bytes(v.find_bytes(left + 4, 3, ":"), 5, "-");
     }},
     // A landing page that detects plug-ins and attaches a sized element for each.
     {50099, 18, [](const RuleView& v) {
         return v.page.script_count() >= 6 && between(v.length, 59001, 66999) &&
                v.has_seq(50, {w::try_, w::false_, w::try_, w::true_, w::return_}) &&
                v.has_seq(400, {w::var_blank, w::window_bracket, w::parseint, w::string, w::return_}) &&
-               v.has_seq(200,
-                         {w::unset_575, w::unset_575, w::get, w::unset_1754, w::return_, w::unset_1754}) &&
-               v.has_seq(150,
-                         {w::setattribute, w::width, w::dot_setattribute, w::height, w::dot_appendchild,
-                          w::unset_302});
+               v.has_seq(200, {w::plugin, w::plugin, w::get, w::version, w::return_, w::version}) &&
+               v.has_seq(150, {w::setattribute, w::width, w::dot_setattribute, w::height, w::dot_appendchild,
+                               w::defer});
     }},
     // A small packed exploit that uses a heap-grooming library.
     {50100, 18, [](const RuleView& v) {
@@ -120,7 +115,7 @@ constexpr Rule RULES[] = {
     {20003, 38, [](const RuleView& v) {
         const i32 data = v.bytes("l,") + v.digits;
         if (v.length <= 3000 || data <= 3000 || data <= v.length / 2) return false;
-        const Pos probe = v.seq(60, {w::math, w::document, w::unset_1556, w::eval});
+        const Pos probe = v.seq(60, {w::math, w::document, w::unbrace_catch_paren, w::eval});
         return v.seq(50, {w::window, w::unset_693, w::fromcharcode}, probe) < probe + 50;
     }},
     // A hexadecimal decoder whose random names all begin alike, and which writes its result.
@@ -130,16 +125,15 @@ constexpr Rule RULES[] = {
         const Pos write = v.first(w::document_write, parse);
         const Pos function = v.first(w::function, parse);
         return between(write - parse, 351, 499) && write < v.length - 200 &&
-               v.count(w::function, parse, write) == 2 &&
-               v.count(w::return_, parse, write) == 2 && v.count(w::for_, parse, write) == 1 &&
-               v.count(w::length, parse, write) == 1 &&
+               v.count(w::function, parse, write) == 2 && v.count(w::return_, parse, write) == 2 &&
+               v.count(w::for_, parse, write) == 1 && v.count(w::length, parse, write) == 1 &&
                count_name_repeats(v, *function, *(write - function)) >= 5;
     }},
     // The setCapture use-after-free, packed or plain.
     {20008, 27, [](const RuleView& v) {
         if (v.length < 1001 || v.count(w::unset_116) < 2) return false;
         if (!v.has_all({w::onlosecapture, w::audio, w::setattribute, w::unset_553, w::setcapture,
-                        w::unset_1782, w::unset_1549, w::appendchild})) {
+                        w::unset_1782, w::percent_u0c0c, w::appendchild})) {
             return false;
         }
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
@@ -151,8 +145,8 @@ constexpr Rule RULES[] = {
     // A use-after-free that grooms the heap with elements it creates and clears.
     {20011, 27, [](const RuleView& v) {
         return v.length > 3000 && v.has_all({w::unset_1796, w::unset_775, w::unset_843}) &&
-               v.count(w::unset_536) > 5 && v.count(w::null) > 20 &&
-               v.count(w::unescape) > 10 && v.has_seq(50, {w::function, w::return_, w::unset_1796}) &&
+               v.count(w::unset_536) > 5 && v.count(w::null) > 20 && v.count(w::unescape) > 10 &&
+               v.has_seq(50, {w::function, w::return_, w::unset_1796}) &&
                v.has_seq(100, {w::function, w::unset_1396, w::unset_1396}) &&
                v.has_seq(120, {w::for_, w::document, w::createelement, w::unset_775, w::appendchild}) &&
                v.has_seq(100, {w::document, w::getelementbyid, w::for_, w::unset_843});
@@ -166,14 +160,13 @@ constexpr Rule RULES[] = {
         const Pos write = v.seq(50, {w::eval, w::unescape, w::document_write}, end);
         return between(end - start, 151, 249) && v.count(w::unescape, start, end) == 2 &&
                v.seq(100, {w::for_, w::length, w::fromcharcode, w::parseint}, start) < end &&
-               write < end + 50 &&
-               between(v.first(w::unescape, write) - write, 1001, 2499);
+               write < end + 50 && between(v.first(w::unescape, write) - write, 1001, 2499);
     }},
     // The onpropertychange use-after-free with its pointer-writing routine.
     {20017, 16, [](const RuleView& v) {
         const Pos writer = v.first(w::dword2data);
         const Pos collect = v.first(w::collectgarbage, writer);
-        return v.has_all({w::unset_175, w::unset_768}, writer, collect) &&
+        return v.has_all({w::unescape_u1414, w::tostring_16_close}, writer, collect) &&
                v.has_seq(200, {w::getelementsbytagname, w::onpropertychange, w::appendchild}, collect);
     }},
     // A page whose last VBScript lines call an exploitable control.
@@ -185,8 +178,9 @@ constexpr Rule RULES[] = {
     {20066, 27, [](const RuleView& v) {
         const TextSpan code = v.page.first(TAG_CODE).child_text();
         return v.content.len > 16384 && between(code.len, 16385, 20479) &&
-               between(v.narrow(code.last(100),
-                                {w::window, w::settimeout, w::onload, w::tag_slash_script_gt}).len, 1, 19) &&
+               between(v.narrow(code.last(100), {w::window, w::settimeout, w::onload, w::tag_slash_script_gt})
+                           .len,
+                       1, 19) &&
                v.holds_in_order(code.last(2048), {w::unescape, w::unset_553, w::audio, w::outertext});
     }},
     // An exploit inside a textarea that is never closed.
@@ -195,22 +189,21 @@ constexpr Rule RULES[] = {
     {20071, 27, [](const RuleView& v) {
         if (v.length <= 800) return false;
         const Pos start = v.seq(40, {w::event, w::obj, w::spray});
-        const Pos spray = v.seq(150,
-                                {w::new_array, w::for_, w::length, w::string, w::fromcharcode, w::replace},
-                                start);
+        const Pos spray =
+            v.seq(150, {w::new_array, w::for_, w::length, w::string, w::fromcharcode, w::replace}, start);
         const Pos groom = v.seq(150, {w::function, w::new_array, w::createelement}, spray);
         const Pos free = v.seq(150,
                                {w::function, w::event, w::obj, w::createeventobject, w::getelementbyid,
-                                w::sp1, w::innerhtml, w::window, w::setinterval}, groom);
+                                w::sp1, w::innerhtml, w::window, w::setinterval},
+                               groom);
         const Pos reuse = v.seq(22, {w::event, w::obj, w::srcelement}, free);
         return between(v.seq(22, {w::useragent, w::indexof}, reuse) - start, 1025, 3071);
     }},
     // A large array decoded with a key taken from the page's own markup.
     {20073, 27, [](const RuleView& v) {
         if (v.length <= 8192) return false;
-        const Pos array = v.first(w::new_array,
-                                  v.seq(80, {w::document, w::getelementsbytagname, w::html, w::tostring,
-                                             w::substr}));
+        const Pos array = v.first(
+            w::new_array, v.seq(80, {w::document, w::getelementsbytagname, w::html, w::tostring, w::substr}));
         const Pos decoder = v.first(w::string, array);
         return decoder - array >= 8193 && v.has(w::eval, v.first(w::length, decoder));
     }},
@@ -261,16 +254,15 @@ constexpr Rule RULES[] = {
         if (v.digits <= v.length / 2 || !(v.seq(40, {w::eval, w::run, w::string, w::fromcharcode}) < 50)) {
             return false;
         }
-        const TextSpan script = v.narrow(v.content,
-                                         {w::hcp_colon_slash_slash, w::service, w::hcp_colon_slash_slash,
-                                          w::sysinfo, w::dot_htm, w::eval});
+        const TextSpan script =
+            v.narrow(v.content, {w::hcp_colon_slash_slash, w::service, w::hcp_colon_slash_slash, w::sysinfo,
+                                 w::dot_htm, w::eval});
         return !script.empty() && between(v.content.len - script.len, 201, 499);
     }},
     // The list of 20076 in a smaller script that pops its key.
     {20089, 27, [](const RuleView& v) {
         return between(v.length, 4097, 10239) &&
-               decodes_list_between_splits(v,
-                                           v.seq(40, {w::unset_766, w::split, w::pop}, v.first(w::window)));
+               decodes_list_between_splits(v, v.seq(40, {w::throttle, w::split, w::pop}, v.first(w::window)));
     }},
     // A reversed key, a list of digits, and the loop in the last line.
     {20090, 27, [](const RuleView& v) {
@@ -288,12 +280,10 @@ constexpr Rule RULES[] = {
         }
         const Node link = v.page.first(TAG_A);
         return (v.count(w::new_string) == 2 || v.count(w::new_string) == 4) &&
-               (v.count(w::string) == 4 || v.count(w::string) == 6) &&
-               v.count(w::parseint) == 2 && v.count(w::length) == 2 && v.count(w::for_) == 4 &&
-               v.count(w::join) == 4 &&
+               (v.count(w::string) == 4 || v.count(w::string) == 6) && v.count(w::parseint) == 2 &&
+               v.count(w::length) == 2 && v.count(w::for_) == 4 && v.count(w::join) == 4 &&
                v.count(w::window) == 2 && v.count(w::function) == 2 && v.count(w::return_) == 2 &&
-               v.count(w::null) == 2 &&
-               v.has_seq(60, {w::for_, w::substr, w::join}) &&
+               v.count(w::null) == 2 && v.has_seq(60, {w::for_, w::substr, w::join}) &&
                v.has_seq(80, {w::new_string, w::substr, w::substr}) &&
                link.url(ATTR_HREF).extension() == EXT_PHP && link.attr(ATTR_STYLE).len >= 12 &&
                v.holds(link.attr(ATTR_STYLE), w::display_none);
@@ -304,8 +294,8 @@ constexpr Rule RULES[] = {
         const Pos probe = v.seq(20, {w::window, w::document});
         const Pos split = v.first(w::split, probe);
         const Pos list = split - probe;
-        const Pos loop = v.seq(70, {w::while_, w::fromcharcode},
-                               v.seq(25, {w::string, w::window, w::eval}, split));
+        const Pos loop =
+            v.seq(70, {w::while_, w::fromcharcode}, v.seq(25, {w::string, w::window, w::eval}, split));
         return list > v.length - 1024 && list >= 8193 && v.digits > list / 5 &&
                v.has(w::parseint, loop - 100, loop + 100) &&
                v.seq(40, {w::run, w::exe, w::function, w::run}, loop) < 10240;
@@ -315,9 +305,8 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 81921, 102399) || v.count(w::eval) != 1 || v.digits <= v.length / 2) {
             return false;
         }
-        const Pos probe = v.seq(70,
-                                {w::function, w::document, w::unset_1574, w::split}).or_else(v.seq(40,
-                                    {w::window, w::document, w::removechild}));
+        const Pos probe = v.seq(70, {w::function, w::document, w::unset_1574, w::split})
+                              .or_else(v.seq(40, {w::window, w::document, w::removechild}));
         const Pos loop = v.first(w::for_, probe);
         return probe < 100 && loop - probe > 65536 && loop - probe > v.length / 2 &&
                v.seq(50, {w::length, w::string, w::fromcharcode}, loop) - loop < 100;
@@ -353,14 +342,14 @@ constexpr Rule RULES[] = {
         if (!between(end - start, 531, 609) || v.digits < 351) return false;
         const Pos loop = v.seq_of(*(end - start),
                                   {{w::unset_1394, w::unset_296, w::for_, w::charat, w::unescape},
-                                   {w::unset_1394, w::unset_896, w::for_, w::charat, w::unescape}}, start);
+                                   {w::unset_1394, w::unset_896, w::for_, w::charat, w::unescape}},
+                                  start);
         return v.count(w::unescape, loop, end) == 4 && v.has(w::document_write, loop);
     }},
     // A known array-driven decoder that writes its result.
     {60025, 42, [](const RuleView& v) {
-        return v.has_seq(700,
-                         {w::new_array, w::unset_1212, w::charat, w::string_fromcharcode, w::parseint,
-                          w::document_write});
+        return v.has_seq(700, {w::new_array, w::unset_1212, w::charat, w::string_fromcharcode, w::parseint,
+                               w::document_write});
     }},
     // A transparent iframe that follows the mouse to steal its clicks.
     {20102, 38, [](const RuleView& v) {
@@ -368,8 +357,7 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::icontainer);
         const Pos end = v.first(w::onmousemove, start);
         return between(end - start, 301, 1023) && v.count(w::icontainer, start, end) > 5 &&
-               v.count(w::function, start, end) == 1 &&
-               v.count(w::style, start, end) == 4 &&
+               v.count(w::function, start, end) == 1 && v.count(w::style, start, end) == 4 &&
                v.seq(50, {w::function, w::mousefollower, w::window, w::event},
                      v.seq(40, {w::document, w::getelementbyid, w::icontainer}, start)) < end &&
                v.page.all(TAG_IFRAME).any([&v](Node frame) {
@@ -413,9 +401,8 @@ constexpr Rule RULES[] = {
     {60027, 42, [](const RuleView& v) {
         const Pos program = v.seq(30, {w::svchost_exe, w::writedata, w::n4d5a900003000000});
         return between(v.first(w::createobject, program) - program, 112001, 112999) &&
-               v.has_seq(400,
-                         {w::scripting_filesystemobject, w::getspecialfolder, w::createtextfile, w::write,
-                          w::writedata, w::wscript_shell, w::run});
+               v.has_seq(400, {w::scripting_filesystemobject, w::getspecialfolder, w::createtextfile,
+                               w::write, w::writedata, w::wscript_shell, w::run});
     }},
 };
 // clang-format on

@@ -138,7 +138,7 @@ bool decrypts_with_loaded_cipher(const RuleView& v, const Script& script) {
     return script.language == SCRIPT_LANG_NONE && !script.element.has(ATTR_SRC) &&
            script.element.prev().is_end() && cipher.is_start() && !cipher.has(ATTR_LANGUAGE) &&
            between(source.len, 5, 39) && v.holds_any(source, {w::dot_js, w::http_colon_slash_slash}) &&
-           v.holds_all(script.text.last(100), {w::unset_1538, w::decrypt, w::document, w::write});
+           v.holds_all(script.text.last(100), {w::aes_ctr, w::decrypt, w::document, w::write});
 }
 
 // One VBScript function each to fetch, to save and to decode, told by length and contents.
@@ -150,7 +150,7 @@ bool has_downloader_functions(const RuleView& v) {
         const Pos start = v.first(w::function_blank, end + 10);
         end = v.first(w::end_function, start);
         if (!fetches && between(end - start, 1501, 2999) &&
-            v.has_all({w::open, w::send, w::unset_1728, w::createobject}, start, end) &&
+            v.has_all({w::open, w::send, w::settimeouts, w::createobject}, start, end) &&
             v.count(w::settimeout, start, end) == 1) {
             fetches = true;
         } else if (between(end - start, 401, 1023) && v.has_all({w::open, w::createobject}, start, end) &&
@@ -201,13 +201,13 @@ bool is_array_of_pieces(const RuleView& v, i32 from) {
 constexpr Rule RULES[] = {
     // A hidden div written into the top window and later filled with an iframe.
     {20106, 38, [](const RuleView& v) {
-        const Pos div = v.seq(70,
-                              {w::window, w::top, w::document, w::write, w::div, w::style, w::display,
-                               w::none});
+        const Pos div =
+            v.seq(70, {w::window, w::top, w::document, w::write, w::div, w::style, w::display, w::none});
         const Pos source = v.seq(15, {w::unset_600, w::dot_src}, div);
         const Pos query = v.seq(70, {w::escape, w::document, w::typeof_, w::undefined}, source);
         return v.seq(50, {w::write, w::document, w::write, w::document, w::write, w::function}, div) - div <
-               60 && query - source < 100 &&
+                   60 &&
+               query - source < 100 &&
                v.has_seq(60, {w::document, w::getelementbyid, w::innerhtml, w::iframe}, query);
     }},
     // A written iframe that follows the mouse and is removed after a delay.
@@ -218,19 +218,18 @@ constexpr Rule RULES[] = {
         return between(write - frame, 201, 999) &&
                v.has_seq(250,
                          {w::settimeout, w::getelementsbytagname, w::body, w::removechild,
-                          w::addeventlistener, w::mousemove, w::onmousemove}, write);
+                          w::addeventlistener, w::mousemove, w::onmousemove},
+                         write);
     }},
     // An iframe that follows the mouse until the active element shows that it was clicked.
     {20108, 38, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has_all({w::activeelement, w::setinterval})) return false;
         const Pos clicked = v.seq(50, {w::document, w::activeelement, w::iframe});
         const Pos wrapper = v.seq(60, {w::iframe, w::wrapper, w::getelementbyid, w::iframe, w::wrapper});
-        const Pos body = v.seq(90,
-                               {w::document, w::compatmode, w::document, w::documentelement, w::document,
-                                w::body}, wrapper);
-        const Pos follow = v.seq(150,
-                                 {w::mousefollower, w::window, w::event, w::style, w::top, w::style, w::left},
-                                 body);
+        const Pos body = v.seq(
+            90, {w::document, w::compatmode, w::document, w::documentelement, w::document, w::body}, wrapper);
+        const Pos follow =
+            v.seq(150, {w::mousefollower, w::window, w::event, w::style, w::top, w::style, w::left}, body);
         return v.seq(60, {w::function, w::setinterval, w::activeelement}, clicked) - clicked < 200 &&
                between(v.seq(40, {w::document, w::onmousemove, w::function}, follow) - wrapper, 401, 799);
     }},
@@ -238,15 +237,15 @@ constexpr Rule RULES[] = {
     {20109, 38, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has(w::icontainer)) return false;
         const Pos container = v.seq(50, {w::icontainer, w::getelementbyid, w::icontainer});
-        const Pos body = v.seq(80, {w::document, w::compatmode, w::documentelement, w::document, w::body},
-                               container);
+        const Pos body =
+            v.seq(80, {w::document, w::compatmode, w::documentelement, w::document, w::body}, container);
         const Pos follower = v.seq(80, {w::function, w::mousefollower, w::window, w::event}, body);
-        const Pos moved = v.seq_repeated(2, 100,
-                                         {w::icontainer, w::style, w::top, w::icontainer, w::style, w::left},
-                                         follower);
+        const Pos moved = v.seq_repeated(
+            2, 100, {w::icontainer, w::style, w::top, w::icontainer, w::style, w::left}, follower);
         return body - container < 200 &&
-               between(v.seq(70, {w::document, w::onmousemove, w::function, w::mousefollower},
-                             moved) - follower, 301, 599);
+               between(
+                   v.seq(70, {w::document, w::onmousemove, w::function, w::mousefollower}, moved) - follower,
+                   301, 599);
     }},
     // A like-jacking kit's settings among the last scripts of a page.
     {20110, 38, [](const RuleView& v) {
@@ -296,9 +295,9 @@ constexpr Rule RULES[] = {
         const Pos open = v.seq(20, {w::open, w::get, w::http}, client);
         const Pos send = v.seq(40, {w::false_, w::send}, open);
         Pos step = v.seq(180, {w::createobject, w::adodb_stream, w::open, w::write, w::responsebody}, send);
-        for (const WordId word
-             : {w::scripting_filesystemobject, w::getspecialfolder, w::savetofile,
-                w::wscript_shell}) step = v.first(word, step);
+        for (const WordId word :
+             {w::scripting_filesystemobject, w::getspecialfolder, w::savetofile, w::wscript_shell})
+            step = v.first(word, step);
         return between(run - client, 501, 1023) && send - open < 100 && step < run;
     }},
     // An injected script that loads a fake library and tells it the page's title and referrer.
@@ -309,23 +308,21 @@ constexpr Rule RULES[] = {
         return between(write - timer, 401, 1023) && between(end - timer, 401, 2047) &&
                v.count(w::jquery_min_php, timer, end) == 1 &&
                between(v.count(w::encodeuricomponent, timer, end), 1, 7) &&
-               between(v.count(w::document, timer, end), 1, 4) &&
-               v.has(w::window, timer, end);
+               between(v.count(w::document, timer, end), 1, 4) && v.has(w::window, timer, end);
     }},
     // A page that is decrypted from a key and a base64 text, and written.
     {20170, 38, [](const RuleView& v) {
-        const Pos write = v.seq(80, {w::var_blank, w::unset_1538, w::decrypt, w::document, w::write});
+        const Pos write = v.seq(80, {w::var_blank, w::aes_ctr, w::decrypt, w::document, w::write});
         const Pos data = second_of_twin_variables(v, write);
         return write > data && opens_long_base64_literal(v.slice(data, write).first(1024)) &&
-               v.page.scripts(101).any([&v](const Script& script) { return decrypts_with_loaded_cipher(v,
-                   script); });
+               v.page.scripts(101).any(
+                   [&v](const Script& script) { return decrypts_with_loaded_cipher(v, script); });
     }},
     // A VBScript downloader padded with long names.
     {20177, 27, [](const RuleView& v) {
         return between(v.length, 10241, 20479) && v.count(w::on_error_resume_next) == 1 &&
-               v.counts(w::function_blank, 1, 7) &&
-               v.has_all({w::for_, w::sleep}) && v.counts(w::set_blank, 11, 19) &&
-               v.counts(w::wscript, 5, 11) && v.count(w::end_if) > 8 &&
+               v.counts(w::function_blank, 1, 7) && v.has_all({w::for_, w::sleep}) &&
+               v.counts(w::set_blank, 11, 19) && v.counts(w::wscript, 5, 11) && v.count(w::end_if) > 8 &&
                v.digits < 300 && v.letters > v.length / 2 && v.letters > v.length - 3000 &&
                v.punctuation > v.digits && v.punctuation < 1024 && has_downloader_functions(v);
     }},
@@ -339,7 +336,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::function_blank, start, end), 1, 4) &&
                between(v.count(w::var_blank, start, end), 1, 4) &&
                v.seq(30, {w::return_, w::activexobject}).or_else(v.seq(50, {w::activexobject, w::return_})) >
-               start;
+                   start;
     }},
     // A dense script that reaches the global object through a function returning this.
     {20199, 27, [](const RuleView& v) {
@@ -347,8 +344,8 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::string);
         const Pos end = v.first(w::catch_, start);
         return end - start > v.length - v.length / 4 &&
-               v.seq(30, {w::function, w::return_, w::this_}, start) < end &&
-               v.digits > v.length / 10 && v.bytes(' ') < 100 && v.counts(w::string, 1, 3) &&
+               v.seq(30, {w::function, w::return_, w::this_}, start) < end && v.digits > v.length / 10 &&
+               v.bytes(' ') < 100 && v.counts(w::string, 1, 3) &&
                v.count(w::unset_220) <= v.count(w::function);
     }},
     // A downloader padded with functions that each hold a useless switch.
@@ -364,11 +361,9 @@ constexpr Rule RULES[] = {
         const i32 variables = v.count(w::var_blank, start);
         return between(functions, 5, 39) && between(v.count(w::return_, start), functions / 3, functions) &&
                between(switches, functions / 3, 3 * functions + 5) && cases > 2 * switches &&
-               cases < 5 * switches &&
-               between(v.count(w::break_, start), cases, cases + 10) &&
-               between(v.count(w::length, start), 1, 4) &&
-               between(v.count(w::catch_, start), 1, 3) && variables > v.length / 100 &&
-               variables <= v.length / 40 &&
+               cases < 5 * switches && between(v.count(w::break_, start), cases, cases + 10) &&
+               between(v.count(w::length, start), 1, 4) && between(v.count(w::catch_, start), 1, 3) &&
+               variables > v.length / 100 && variables <= v.length / 40 &&
                (v.has_any({w::charat, w::charcode}) || v.has_seq(25, {w::var_blank, w::unset_142}) ||
                 v.has_seq(50, {w::var_blank, w::parseint}));
     }},
@@ -379,11 +374,10 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 16384, 32768)) return false;
         const Pos run = v.first(w::eval);
         if (!(run < 10)) return false;
-        const Pos unpacker = v.seq(70, {w::function, w::function, w::return_, w::parseint}, run)
-                                 .or_else(v.seq(100,
-                                                {w::function, w::while_, w::replace, w::regexp, w::return_},
-                                                run))
-                                 .or_else(v.seq(150, {w::function, w::while_, w::replace, w::return_}, run));
+        const Pos unpacker =
+            v.seq(70, {w::function, w::function, w::return_, w::parseint}, run)
+                .or_else(v.seq(100, {w::function, w::while_, w::replace, w::regexp, w::return_}, run))
+                .or_else(v.seq(150, {w::function, w::while_, w::replace, w::return_}, run));
         const Pos decoder = v.first(w::length, unpacker);
         const Pos split = v.first(w::split, v.length - 1024);
         return decoder > v.length / 2 && split > v.length - 100 &&
@@ -402,9 +396,8 @@ constexpr Rule RULES[] = {
             !v.has_seq(100, {w::http, w::unset_416, w::unset_706, w::run}, v.length / 2)) {
             return false;
         }
-        const Pos objects = v.seq(200,
-                                  {w::wscript, w::createobject, w::unset_1280, w::adodb_stream,
-                                   w::wscript_shell, w::filesystemobject});
+        const Pos objects = v.seq(200, {w::wscript, w::createobject, w::msxml2_dot, w::adodb_stream,
+                                        w::wscript_shell, w::filesystemobject});
         const Pos decrypt = v.seq(150, {w::for_, w::length, w::fromcharcode, w::charcodeat}, objects);
         const Pos save = v.seq(150, {w::type, w::write, w::position, w::savetofile},
                                v.seq(100, {w::type, w::open, w::write}, decrypt));
@@ -418,8 +411,8 @@ constexpr Rule RULES[] = {
         if (!(attempt > v.length / 2 && v.length - handler < 1024 && handler - attempt >= 1025)) return false;
         if (!(v.seq(10, {w::new_blank, w::function}, attempt) < handler)) return false;
         const TextSpan joins = v.window(attempt - 1024, 1024);
-        const i32 strings = quoted_strings(v.slice(1,
-                                                   1024)).count([](TextSpan string) { return !string.empty(); });
+        const i32 strings =
+            quoted_strings(v.slice(1, 1024)).count([](TextSpan string) { return !string.empty(); });
         if (count_pattern(joins, ")_+", 1022) <= 25) {
             return count_pattern(joins, "]_+", 1022) > 25 && strings > 50;
         }
@@ -433,10 +426,9 @@ constexpr Rule RULES[] = {
         const Pos attempt = v.seq(50, {w::try_, w::activexobject});
         const Pos handler = v.first(w::catch_);
         return v.count(w::var_blank) > functions && v.count(w::return_) >= functions &&
-               v.digits > (v.length - 4096) / 2 &&
-               attempt > v.length / 2 && handler > v.length - 100 && handler - attempt < 8192 &&
-               v.bytes('(') == v.bytes(')') && v.bytes(',') > 1024 && v.bytes(':') < 3 &&
-               3 * v.letters > v.digits && 2 * v.letters < v.digits + 2048;
+               v.digits > (v.length - 4096) / 2 && attempt > v.length / 2 && handler > v.length - 100 &&
+               handler - attempt < 8192 && v.bytes('(') == v.bytes(')') && v.bytes(',') > 1024 &&
+               v.bytes(':') < 3 && 3 * v.letters > v.digits && 2 * v.letters < v.digits + 2048;
     }},
     // One huge array of quoted pieces, run under conditional compilation.
     {60108, 31, [](const RuleView& v) {

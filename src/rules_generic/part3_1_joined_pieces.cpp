@@ -89,9 +89,8 @@ constexpr Rule RULES[] = {
         }
         const Pos tail = v.first(w::var_blank, v.length / 2);
         return tail > 1024 && v.length - tail < 1024 && v.first(w::while_) > tail &&
-               v.has_seq(10, {w::new_blank, w::function}) &&
-               v.has_seq(10, {w::new_blank, w::array}) && v.has_seq(10, {w::new_blank, w::date}) &&
-               punctuation_share(v, "+") > 10 &&
+               v.has_seq(10, {w::new_blank, w::function}) && v.has_seq(10, {w::new_blank, w::array}) &&
+               v.has_seq(10, {w::new_blank, w::date}) && punctuation_share(v, "+") > 10 &&
                punctuation_share(v, "=") > 10 && punctuation_share(v, "'\"") > 25 &&
                percent(v.digits, v.content.len) > 12 && appends_pieces_at_both_ends(v, tail);
     }},
@@ -122,7 +121,8 @@ constexpr Rule RULES[] = {
         for (i32 tried = 0; tried < 5; ++tried) {
             report = v.seq(300,
                            {w::jquery_min_php, w::window, w::location, w::host, w::encodeuricomponent,
-                            w::keyword, w::getelementsbytagname}, report + 1);
+                            w::keyword, w::getelementsbytagname},
+                           report + 1);
             if (!(report > 400)) return false;
             if (v.seq(100, {w::document, w::write, w::tag_script, w::http}, report - 400) < report) {
                 return true;
@@ -142,8 +142,8 @@ constexpr Rule RULES[] = {
         }
         const Pos run = v.first(w::eval, v.length / 2);
         return v.first(w::wscript) < 100 && run > v.length - 100 &&
-               v.counts({{w::function, 11, 49}, {w::return_, 11, 49}}) &&
-               v.has(w::wscript, run) && stats_get_top_byte(v.histogram) == '\\';
+               v.counts({{w::function, 11, 49}, {w::return_, 11, 49}}) && v.has(w::wscript, run) &&
+               stats_get_top_byte(v.histogram) == '\\';
     }},
     // One string of hexadecimal escapes that is run in the last line.
     {20255, 27, [](const RuleView& v) {
@@ -152,11 +152,9 @@ constexpr Rule RULES[] = {
         const i32 hex = stats_sum_range(v.histogram, 'a', 'f') + v.digits;
         const u8 top = stats_get_top_byte(v.histogram);
         return v.first(w::var_blank) < 100 && v.first(w::eval, v.length - 1024) > v.length - 100 &&
-               v.digits > v.size / 3 &&
-               between(backslashes, v.size / 5, v.size / 3) &&
-               between(v.bytes('x'), backslashes - 1024, backslashes + 1024) &&
-               v.bytes("[]") < 50 && v.digits > v.letters && (top == '\\' || top == 'x') &&
-               hex > v.size / 3 &&
+               v.digits > v.size / 3 && between(backslashes, v.size / 5, v.size / 3) &&
+               between(v.bytes('x'), backslashes - 1024, backslashes + 1024) && v.bytes("[]") < 50 &&
+               v.digits > v.letters && (top == '\\' || top == 'x') && hex > v.size / 3 &&
                v.bytes('x') + hex + backslashes > v.size / 2;
     }},
     // A downloader hidden among library code, with a base64 table and a list of salted words.
@@ -192,9 +190,9 @@ constexpr Rule RULES[] = {
     // An injected loader with a base64 literal and its own decoder.
     {20259, 27, [](const RuleView& v) {
         if (v.length <= 1024 || !between(v.digits, v.length / 12, v.length / 6)) return false;
-        const Pos data = v.seq(150,
-                               {w::getelementsbytagname, w::parentnode, w::catch_, w::function_blank,
-                                w::var_blank}, v.seq(150, {w::document, w::type, w::javascript}));
+        const Pos data =
+            v.seq(150, {w::getelementsbytagname, w::parentnode, w::catch_, w::function_blank, w::var_blank},
+                  v.seq(150, {w::document, w::type, w::javascript}));
         const Pos next = v.first(w::var_blank, data + 4);
         const Pos decode = v.seq(40, {w::fromcharcode, w::length}, next);
         return next - data > 1024 && decode - next < 100 && v.has_seq(40, {w::for_, w::charat}, next) &&
@@ -204,25 +202,21 @@ constexpr Rule RULES[] = {
     // An array filled cell by cell with pieces, joined and run.
     {60128, 31, [](const RuleView& v) {
         return v.content.len > 8192 && !v.has(w::function_blank) && v.count(w::eval) == 1 &&
-               v.count(w::join) == 1 &&
-               v.count(w::new_blank) == 1 && v.count(w::array) == 1 &&
+               v.count(w::join) == 1 && v.count(w::new_blank) == 1 && v.count(w::array) == 1 &&
                (is_dense(v.content, "D] = '", 500) || is_dense(v.content, "D]='", 500));
     }},
     // Thousands of appended hexadecimal pieces that a regular expression cuts up again.
     {60131, 31, [](const RuleView& v) {
         return between(v.raw.len, 262144, 1048576) && v.has(w::new_blank) &&
-               percent(v.digits, v.length) > 10 &&
-               v.bytes('+') > 1024 && v.bytes('=') > 1024 && v.bytes('}') < 30 &&
-               v.counts({{w::function, 1, 10}, {w::length, 1, 2}, {w::match, 1, 2}}) &&
-               count_pattern(v.raw, "+=QH") >= 2000 &&
-               count_pattern(v.raw, "Q+") >= 5;
+               percent(v.digits, v.length) > 10 && v.bytes('+') > 1024 && v.bytes('=') > 1024 &&
+               v.bytes('}') < 30 && v.counts({{w::function, 1, 10}, {w::length, 1, 2}, {w::match, 1, 2}}) &&
+               count_pattern(v.raw, "+=QH") >= 2000 && count_pattern(v.raw, "Q+") >= 5;
     }},
     // The cell-by-cell array with dollar signs in its name.
     {60134, 31, [](const RuleView& v) {
-        return between(v.length, 4096, 16384) && v.has(w::eval) && v.first(w::unset_1197) < 100 &&
-               v.first(w::array) < 100 &&
-               v.count(w::function_blank) < 2 && percent(v.digits, v.length) > 10 &&
-               percent(v.bytes('$'), v.length) >= 2 &&
+        return between(v.length, 4096, 16384) && v.has(w::eval) && v.first(w::var_blank_dollar) < 100 &&
+               v.first(w::array) < 100 && v.count(w::function_blank) < 2 &&
+               percent(v.digits, v.length) > 10 && percent(v.bytes('$'), v.length) >= 2 &&
                (is_dense(v.text, "D] = Q", 200) || is_dense(v.text, "D]=Q", 200));
     }},
     // A small downloader whose every member name is decoded from a string of digits.
@@ -275,8 +269,7 @@ constexpr Rule RULES[] = {
         const Pos attempt = v.whole(w::try_, v.length / 2);
         const Pos handler = v.first(w::catch_);
         return handler - attempt > v.length / 30 && handler - attempt < v.length / 10 &&
-               handler > v.length - 1024 &&
-               between(v.count(w::var_blank, attempt, handler), 11, 29) &&
+               handler > v.length - 1024 && between(v.count(w::var_blank, attempt, handler), 11, 29) &&
                v.seq(20, {w::new_blank, w::function}, attempt) < handler &&
                (v.has(w::eval, attempt, attempt + 100) ||
                 v.seq(100, {w::new_function, w::new_function}, attempt) - attempt < 200);

@@ -210,9 +210,8 @@ constexpr Rule RULES[] = {
         if (v.bytes('%') == 0 || v.quotes() >= 40 || text_share(v, v.digits) <= 10) return false;
         const Pos wrapper = v.first(w::function);
         return between(wrapper, 1, 99) && v.at(wrapper - 1) == '(' && v.count(w::function) < 10 &&
-               v.count(w::var_blank) < 40 &&
-               v.has_seq(4, {w::new_blank, w::activexobject}) && v.has_seq(100, {w::join, w::split}) &&
-               passes_dominant_literal(v) &&
+               v.count(w::var_blank) < 40 && v.has_seq(4, {w::new_blank, w::activexobject}) &&
+               v.has_seq(100, {w::join, w::split}) && passes_dominant_literal(v) &&
                std::ranges::any_of(v.occurrences(w::function),
                                    [&v](i32 at) { return count_pattern(v.rest(at), "D],", 200) > 20; });
     }},
@@ -243,14 +242,14 @@ constexpr Rule RULES[] = {
         if (!remover) return false;
         const Pos list = v.seq(4, {w::new_blank, w::array});
         if (!(list > remover) || count_loop_headers(v, remover, list) < 4) return false;
-        const auto count = [rest = v.rest(list)](std::string_view pattern) { return count_pattern(rest,
-                pattern, rest.len - 4); };
+        const auto count = [rest = v.rest(list)](std::string_view pattern) {
+            return count_pattern(rest, pattern, rest.len - 4);
+        };
         return count_byte(v.window(list, 2048), ',') > 50 && text_share(v, v.letters) >= 65 &&
                text_share(v, v.punctuation) > 5 && punctuation_share(v, ",") > 10 &&
                (punctuation_share(v, "\"") > 10 || punctuation_share(v, "'") > 10) &&
-               punctuation_share(v, "()") > 10 &&
-               count("Q_+_(") >= 5 && count("Q_,_Q") >= 100 && count("()](") >= 1 && count("=_{Q") == 1 &&
-               count("Q.") >= 10;
+               punctuation_share(v, "()") > 10 && count("Q_+_(") >= 5 && count("Q_,_Q") >= 100 &&
+               count("()](") >= 1 && count("=_{Q") == 1 && count("Q.") >= 10;
     }},
     // A literal of nine tenths of the script, split at once, and one eval outside it.
     {60151, 31, [](const RuleView& v) {
@@ -273,9 +272,9 @@ constexpr Rule RULES[] = {
         const TextSpan alias = name_assigned_before(v, eval_reference(v, start));
         const u8 after_use = v.at(v.find_bytes(v.length - 20, 20, alias) + alias.len);
         return between(variables, v.bytes('=') / 2, v.bytes('=')) &&
-               between(variables, v.bytes(';') / 2, v.bytes(';')) &&
-               v.punctuation > v.digits / 2 && between(v.punctuation, v.length / 8, v.length / 4) &&
-               between(alias.len, 2, 10) && (after_use == ']' || after_use == '(');
+               between(variables, v.bytes(';') / 2, v.bytes(';')) && v.punctuation > v.digits / 2 &&
+               between(v.punctuation, v.length / 8, v.length / 4) && between(alias.len, 2, 10) &&
+               (after_use == ']' || after_use == '(');
     }},
     // A few small functions that decode member names from literal-and-key pairs.
     {60152, 31, [](const RuleView& v) {
@@ -288,8 +287,9 @@ constexpr Rule RULES[] = {
         }
         if (text_share(v, v.punctuation) <= 10 || punctuation_share(v, "()") <= 5) return false;
         if (punctuation_share(v, "+") <= 5 || punctuation_share(v, "'\"") <= 20) return false;
-        const auto count = [&v](std::string_view pattern) { return count_pattern(v.text, pattern,
-                v.length - 2); };
+        const auto count = [&v](std::string_view pattern) {
+            return count_pattern(v.text, pattern, v.length - 2);
+        };
         const i32 opened = count("(Q");
         const i32 keyed = count("Q,");
         return count(")](") > 2 && opened > 10 && count("Q)") < 5 && keyed > 10 && count("=_Q") > 50 &&
@@ -304,10 +304,9 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::function);
         const i32 functions = v.count(w::function);
         return between(start, 3, 99) && v.matches(start - 2, "[(") &&
-               v.first(w::return_, start) - start < 50 &&
-               count_loop_headers(v) == 1 && functions > 100 && v.count(w::return_) == functions &&
-               text_share(v, 2 * functions) > 2 && text_share(v, v.punctuation) > 20 &&
-               punctuation_share(v, "'\"") > 10 &&
+               v.first(w::return_, start) - start < 50 && count_loop_headers(v) == 1 && functions > 100 &&
+               v.count(w::return_) == functions && text_share(v, 2 * functions) > 2 &&
+               text_share(v, v.punctuation) > 20 && punctuation_share(v, "'\"") > 10 &&
                punctuation_share(v, "()") > 30 && count_pattern(v.text.last(1024), ":_Q", 1022) > 40;
     }},
     // A downloader in variables padded with one filler byte, which is removed before eval.
@@ -320,8 +319,8 @@ constexpr Rule RULES[] = {
         const Pos run = v.first(w::eval, start);
         const i32 variables = v.count(w::var_blank, start, run);
         return start < 50 && between(run - start, 16384, 32768) &&
-               v.seq(80, {w::for_, w::this_, w::eval}, start) == run &&
-               variables > 100 && between(variables, v.length / 200, v.length / 80) &&
+               v.seq(80, {w::for_, w::this_, w::eval}, start) == run && variables > 100 &&
+               between(variables, v.length / 200, v.length / 80) &&
                between(v.count(w::dot_run, start, run), 6, 14) &&
                between(v.count(w::dot_exe, start, run), 2, 14) &&
                between(v.count(w::writeline, start, run), 9, 29) &&
@@ -346,10 +345,9 @@ constexpr Rule RULES[] = {
         }
         const auto at_an_end = [&v](Pos position) { return position < 100 || v.length - position < 2048; };
         return between(v.bytes(','), v.length / 8, v.length / 2) && v.digits < 1024 &&
-               v.bytes(',') > v.letters / 3 &&
-               v.bytes('[') < 5 && v.bytes('[') == v.bytes(']') &&
-               at_an_end(v.first_of({w::while_, w::for_})) &&
-               at_an_end(v.first(w::eval)) && has_dominant_variable(v);
+               v.bytes(',') > v.letters / 3 && v.bytes('[') < 5 && v.bytes('[') == v.bytes(']') &&
+               at_an_end(v.first_of({w::while_, w::for_})) && at_an_end(v.first(w::eval)) &&
+               has_dominant_variable(v);
     }},
     // ShellExecute of a PowerShell download whose command is salted with carets.
     {20310, 46, [](const RuleView& v) {
@@ -357,8 +355,8 @@ constexpr Rule RULES[] = {
         const Pos execute = v.seq(80, {w::shell, w::application, w::shellexecute});
         const Pos end = v.first(w::close, execute);
         return v.first(w::createobject) < execute && end - execute > v.length / 2 &&
-               v.bytes("^-") > v.bytes('(') &&
-               between(v.bytes("^-"), 4, 100) && runs_caret_salted_download(v, v.slice(execute, end));
+               v.bytes("^-") > v.bytes('(') && between(v.bytes("^-"), 4, 100) &&
+               runs_caret_salted_download(v, v.slice(execute, end));
     }},
     // Four generations of a downloader that hides among library code.
     {library_padded_downloader},
@@ -367,9 +365,8 @@ constexpr Rule RULES[] = {
         return is_bare_script(v, 8192, 16384) && !v.has(w::function_blank) &&
                v.counts(w::var_blank, v.length / 100 + 1, v.length / 10 - 1) &&
                between(v.digits, v.length / 10, v.length / 5) &&
-               v.first(w::eval, v.length / 2) > v.length - 100 &&
-               v.punctuation > v.length / 5 && v.punctuation < v.length / 3 &&
-               v.bytes("'\"+") > v.length / 10 &&
+               v.first(w::eval, v.length / 2) > v.length - 100 && v.punctuation > v.length / 5 &&
+               v.punctuation < v.length / 3 && v.bytes("'\"+") > v.length / 10 &&
                v.bytes('+') > v.length / 50 && v.bytes('=') > v.length / 50;
     }},
     // An array of hexadecimal-escaped strings that redirects mobile browsers.
@@ -380,8 +377,8 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::var_blank);
         const Pos test = v.seq(100, {w::if_paren, w::dot_match, w::window}, start);
         return start < 100 && test - start > v.length / 6 &&
-               v.has_all({w::unset_752, w::unset_523}, 0, test) &&
-               v.has_any({w::unset_778, w::unset_659}, 0, test) && v.bytes('"') > v.bytes(';') &&
+               v.has_all({w::android, w::blackberry}, 0, test) &&
+               v.has_any({w::iphone, w::symbian}, 0, test) && v.bytes('"') > v.bytes(';') &&
                !v.has_seq(16, {w::jquery, w::document}) &&
                v.bytes("x\\") > (v.first(w::var_blank, start + 4).or_else(v.length) - start) / 2 &&
                stats_sum_range(v.histogram, 'a', 'f') + v.digits > v.length / 2;
@@ -390,8 +387,7 @@ constexpr Rule RULES[] = {
     {20336, 27, [](const RuleView& v) {
         return between(v.length, 1024, 4096) && v.digits > v.length / 2 && v.first(w::eval) < 50 &&
                v.seq(50, {w::this_, w::eval, w::fromcharcode}) < 100 && v.bytes("01") > v.digits / 2 &&
-               v.bytes(",01") > v.length / 2 &&
-               between(v.length - v.punctuation - v.digits, 1, 99);
+               v.bytes(",01") > v.length / 2 && between(v.length - v.punctuation - v.digits, 1, 99);
     }},
     // An array of hexadecimal-escaped names that builds a hidden iframe.
     {20337, 27, [](const RuleView& v) {
@@ -412,7 +408,8 @@ constexpr Rule RULES[] = {
         return start < 50 && run - start > v.length - 100 &&
                v.counts({{w::var_blank, 1, 4}, {w::this_, 2, 2}, {w::length, 1, 1}, {w::for_, 1, 1}}) &&
                between(v.seq(80, {w::for_, w::string, w::fromcharcode, w::charcodeat, w::this_, w::unescape},
-                             start), run - 100, run) &&
+                             start),
+                       run - 100, run) &&
                v.punctuation > v.digits && v.bytes('=') < 100 && v.bytes('"') < 20;
     }},
 };

@@ -76,11 +76,10 @@ constexpr Rule RULES[] = {
         if (!is_bare_script(v, 1, 299) || v.quotes() == 0 || v.bytes('{') != 0) return false;
         Pos step = v.whole(w::msxml2);
         if (!(step >= 3) || v.at(step - 2) != '=') return false;
-        for (const WordId word
-             : {w::activexobject, w::open, w::send, w::eval, w::responsetext}) step = v.whole(word, step);
-        return step &&
-               v.has_none({w::status, w::readystate, w::savetofile, w::write, w::function, w::if_paren,
-                           w::if_blank, w::for_, w::while_});
+        for (const WordId word : {w::activexobject, w::open, w::send, w::eval, w::responsetext})
+            step = v.whole(word, step);
+        return step && v.has_none({w::status, w::readystate, w::savetofile, w::write, w::function,
+                                   w::if_paren, w::if_blank, w::for_, w::while_});
     }},
     // A whole escaped downloader in one string that is run through a constructor.
     {60156, 31, [](const RuleView& v) {
@@ -93,9 +92,8 @@ constexpr Rule RULES[] = {
             return false;
         }
         return runs_through_constructor(v, 500) && punctuation_share(v, "'\"") > 10 &&
-               punctuation_share(v, "()") > 5 &&
-               punctuation_share(v, "[]") > 5 && punctuation_share(v, "+") > 2 &&
-               punctuation_share(v, "\\") > 30 &&
+               punctuation_share(v, "()") > 5 && punctuation_share(v, "[]") > 5 &&
+               punctuation_share(v, "+") > 2 && punctuation_share(v, "\\") > 30 &&
                v.counts({{w::var_blank, 101}, {w::if_blank, 21, 49}, {w::function, 11, 29}}) &&
                wrapped_code(v, v.length - 299).last(4).starts_with(")()");
     }},
@@ -121,13 +119,12 @@ constexpr Rule RULES[] = {
         const TextSpan tail = v.window(v.length - 300, 299);
         const TextSpan body = v.text.first(v.length - 1);
         return v.count(w::if_blank) + v.count(w::if_paren) < 20 && v.count(w::function) < 5 &&
-               v.has_all({w::script, w::window, w::open}) &&
-               count_pattern(v.text, "=_Q(", 20) > 0 && contains(tail, "()") &&
+               v.has_all({w::script, w::window, w::open}) && count_pattern(v.text, "=_Q(", 20) > 0 &&
+               contains(tail, "()") &&
                (contains(tail, "})") || contains(tail, ")}") || contains(v.text.last(300), ")()")) &&
                count_bytes(body, "()") > 800 && count_if(body, is_quote) > 500 &&
-               count_pattern(v.text, "Q,") > 80 &&
-               count_pattern(v.text, "(Q") > 30 && count_pattern(v.text, ").") > 20 &&
-               count_pattern(v.text, "[Q") > 1;
+               count_pattern(v.text, "Q,") > 80 && count_pattern(v.text, "(Q") > 30 &&
+               count_pattern(v.text, ").") > 20 && count_pattern(v.text, "[Q") > 1;
     }},
     // One string of digits first, then a short decoder that runs it through a constructor.
     {60159, 31, [](const RuleView& v) {
@@ -163,20 +160,31 @@ constexpr Rule RULES[] = {
                          {w::quote_unbracket_semi, 130, 200}, {w::apostrophe_close_semi, 10, 30}}) &&
                v.ifs() < 5 && v.loops() < 5 && between(text_share(v, v.punctuation), 11, 19) &&
                text_share(v, v.digits) < 3 && punctuation_share(v, ":") > 5 &&
-               punctuation_share(v, ",") > 5 &&
-               punctuation_share(v, "\"") > 15;
+               punctuation_share(v, ",") > 5 && punctuation_share(v, "\"") > 15;
     }},
     // A downloader among library code with one literal of more than 6 KB.
     {60165, 31, [](const RuleView& v) {
         return is_bare_script(v, 16384, 32768) && between(v.bytes(','), 300, 500) &&
                v.has_any({w::shift, w::n0x3c}) &&
-               v.counts({{w::quote_comma_quote, 10, 40}, {w::unset_11, 1, 10},
-                         {w::quote_unbracket_semi, 1, 10}, {w::apostrophe_close_semi, 2, 10},
-                         {w::quote_close_semi, 4, 12}, {w::function_paren, 8, 20},
-                         {w::function_blank, 12, 25}, {w::return_, 15, 40}, {w::var_blank, 50, 80},
-                         {w::break_, 1, 10}, {w::string, 1, 10}, {w::charcodeat, 2, 8},
-                         {w::fromcharcode, 1, 4}, {w::split, 1, 3}, {w::length, 1, 4}, {w::replace, 1, 10},
-                         {w::new_array, 1, 3}, {w::typeof_, 1, 4}, {w::undefined, 1, 3},
+               v.counts({{w::quote_comma_quote, 10, 40},
+                         {w::apostrophe_comma_apostrophe, 1, 10},
+                         {w::quote_unbracket_semi, 1, 10},
+                         {w::apostrophe_close_semi, 2, 10},
+                         {w::quote_close_semi, 4, 12},
+                         {w::function_paren, 8, 20},
+                         {w::function_blank, 12, 25},
+                         {w::return_, 15, 40},
+                         {w::var_blank, 50, 80},
+                         {w::break_, 1, 10},
+                         {w::string, 1, 10},
+                         {w::charcodeat, 2, 8},
+                         {w::fromcharcode, 1, 4},
+                         {w::split, 1, 3},
+                         {w::length, 1, 4},
+                         {w::replace, 1, 10},
+                         {w::new_array, 1, 3},
+                         {w::typeof_, 1, 4},
+                         {w::undefined, 1, 3},
                          {w::new_blank, 4, 12}}) &&
                v.ifs() < 30 && v.loops() < 15 && between(text_share(v, v.digits), 5, 15) &&
                between(text_share(v, v.punctuation), 5, 15) && has_long_literal(v.text, 6144);
@@ -194,13 +202,27 @@ constexpr Rule RULES[] = {
     // A downloader among library code that shifts its pieces off a list.
     {60168, 31, [](const RuleView& v) {
         return is_bare_script(v, 20000, 40000) && v.bytes(',') > 300 &&
-               v.counts({{w::eval, 1, 4}, {w::prototype, 1, 10}, {w::quote_unbracket_semi, 1, 10},
-                         {w::string, 1, 8}, {w::new_array, 1, 3}, {w::shift, 2, 10}, {w::fromcharcode, 1, 5},
-                         {w::quote_close_semi, 10, 20}, {w::arguments, 1, 10}, {w::push, 1, 10},
-                         {w::unset_56, 1, 10}, {w::replace, 1, 10}, {w::split, 1, 5}, {w::typeof_, 1, 4},
-                         {w::function_blank, 5, 20}, {w::function_paren, 10, 30},
-                         {w::apostrophe_close_semi, 1, 5}, {w::charcodeat, 2, 6},
-                         {w::quote_comma_quote, 20, 60}, {w::break_, 2, 6}, {w::var_blank, 50, 100}}) &&
+               v.counts({{w::eval, 1, 4},
+                         {w::prototype, 1, 10},
+                         {w::quote_unbracket_semi, 1, 10},
+                         {w::string, 1, 8},
+                         {w::new_array, 1, 3},
+                         {w::shift, 2, 10},
+                         {w::fromcharcode, 1, 5},
+                         {w::quote_close_semi, 10, 20},
+                         {w::arguments, 1, 10},
+                         {w::push, 1, 10},
+                         {w::unset_56, 1, 10},
+                         {w::replace, 1, 10},
+                         {w::split, 1, 5},
+                         {w::typeof_, 1, 4},
+                         {w::function_blank, 5, 20},
+                         {w::function_paren, 10, 30},
+                         {w::apostrophe_close_semi, 1, 5},
+                         {w::charcodeat, 2, 6},
+                         {w::quote_comma_quote, 20, 60},
+                         {w::break_, 2, 6},
+                         {w::var_blank, 50, 100}}) &&
                v.ifs() < 30 && v.loops() < 15 && between(text_share(v, v.digits), 5, 15) &&
                between(text_share(v, v.punctuation), 5, 15);
     }},
@@ -237,8 +259,8 @@ constexpr Rule RULES[] = {
     // A larger form of 60170 that returns what it has joined.
     {60173, 31, [](const RuleView& v) {
         return is_bare_script(v, 8192, 20480) && v.page.script_count() < 2 &&
-               v.counts({{w::function, 2, 3}, {w::var_blank, 1, 25}}) &&
-               v.has(w::return_, v.length - 50) && v.has(w::close_paren_close_semi, v.length - 10) &&
+               v.counts({{w::function, 2, 3}, {w::var_blank, 1, 25}}) && v.has(w::return_, v.length - 50) &&
+               v.has(w::close_paren_close_semi, v.length - 10) &&
                (between(v.patterns(PUNCT_PLUS_QUOTE), 400, 800) ||
                 between(v.patterns(PUNCT_APPEND_QUOTE), 400, 800)) &&
                v.has_patterns({{PUNCT_QUOTE_QUOTE, 31}, {PUNCT_SEMICOLON_QUOTE, 6}, {PUNCT_CLOSE_QUOTE, 6}});
@@ -258,8 +280,9 @@ constexpr Rule RULES[] = {
             return false;
         }
         if (!v.counts({{w::wscript, 2, 4}, {w::new_blank, 4, 8}}) || v.loops() >= 5) return false;
-        const auto is_encoded_name = [&v](TextSpan s) { return is_digit(s.at(0)) &&
-                                                       is_framed(v.text, s, '(', ','); };
+        const auto is_encoded_name = [&v](TextSpan s) {
+            return is_digit(s.at(0)) && is_framed(v.text, s, '(', ',');
+        };
         const auto is_key = [&v](TextSpan s) { return !s.empty() && is_framed(v.text, s, '=', ';'); };
         return quoted_strings(v.text).count(is_encoded_name) > 25 &&
                quoted_strings(v.text).count(is_key) > 50 &&
@@ -270,8 +293,7 @@ constexpr Rule RULES[] = {
     // One literal of nine tenths of the script, decoded into new Function.
     {60176, 31, [](const RuleView& v) {
         return is_bare_script(v, 6000, 12000) && v.has_seq(20, {w::return_, w::new_blank, w::function}) &&
-               v.has(w::math) &&
-               (v.count(w::parseint) == 1 || v.count(w::substr) == 1) &&
+               v.has(w::math) && (v.count(w::parseint) == 1 || v.count(w::substr) == 1) &&
                v.counts({{w::function, 3, 7}, {w::new_blank, 1, 4}, {w::return_, 3, 6}, {w::var_blank, 3, 6},
                          {w::fromcharcode, 1, 3}}) &&
                between(v.loops(), 1, 2) && contains(v.text.last(5), ");") &&
@@ -282,8 +304,8 @@ constexpr Rule RULES[] = {
     {60177, 31, [](const RuleView& v) {
         return is_bare_script(v, 16384, 32768) && v.has_any({w::shift, w::n0x3c}) && v.has(w::split) &&
                v.counts({{w::fromcharcode, 2, 5}, {w::charcodeat, 3, 6}, {w::new_blank, 5, 20},
-                         {w::function_blank, 5, 30}, {w::function_paren, 5, 30}}) && v.ifs() < 30 &&
-               v.loops() < 20 &&
+                         {w::function_blank, 5, 30}, {w::function_paren, 5, 30}}) &&
+               v.ifs() < 30 && v.loops() < 20 &&
                v.has_patterns({{PUNCT_PLUS_QUOTE, 11}, {PUNCT_UNBRACKET_OPEN, 6}, {PUNCT_COMMA_QUOTE, 11},
                                {PUNCT_CLOSE_PLUS, 1}, {PUNCT_OPEN_QUOTE, 11}, {PUNCT_CLOSE_COMMA, 1},
                                {PUNCT_QUOTE_DOT, 1}, {PUNCT_CLOSE_DOT, 1}});
@@ -294,18 +316,15 @@ constexpr Rule RULES[] = {
         const Pos function = v.first(w::function_blank);
         const Pos result = v.first(w::return_);
         return function > v.length / 2 && result > function && v.count(w::var_blank, function, result) == 1 &&
-               v.loops() < 5 &&
-               joins_array_cells(v) && between(v.patterns(PUNCT_CLOSE_PLUS), 100, 300);
+               v.loops() < 5 && joins_array_cells(v) && between(v.patterns(PUNCT_CLOSE_PLUS), 100, 300);
     }},
     // Hundreds of literals that are each appended to one string.
     {60179, 31, [](const RuleView& v) {
         if (!is_bare_script(v, 8192, 32768) || v.bytes('[') >= 20 || v.bytes('+') <= 400) return false;
         const auto count = [&v](std::string_view pattern) { return count_pattern(v.content, pattern); };
         return v.count(w::function_blank) < 5 && v.ifs() < 20 && v.loops() < 10 &&
-               between(count("=_Q") - v.bytes('+'), -50, 50) &&
-               count("+_Q") > 10 && count("QQ") > 10 && count(";Q") > 5 && count(")Q") > 5 &&
-               count(",_Q") > 0 &&
-               count("(Q") > 10 && count("Q.") > 5;
+               between(count("=_Q") - v.bytes('+'), -50, 50) && count("+_Q") > 10 && count("QQ") > 10 &&
+               count(";Q") > 5 && count(")Q") > 5 && count(",_Q") > 0 && count("(Q") > 10 && count("Q.") > 5;
     }},
     // The maze of 60166 around a shell's run.
     {60180, 31, [](const RuleView& v) {
@@ -322,8 +341,7 @@ constexpr Rule RULES[] = {
         if (!is_plain_script(v, 16384, 102400, 1024) || !between(v.bytes('+'), 100, 300)) return false;
         const auto is_code_piece = [](TextSpan piece) { return piece.len > 1 && !is_alnum(piece[0]); };
         return v.seq(5, {w::new_blank, w::function}) > v.length - 2048 && v.ifs() < 5 && v.loops() < 5 &&
-               joins_array_cells(v) &&
-               count_byte(v.window(0, 500), ',') > 30 &&
+               joins_array_cells(v) && count_byte(v.window(0, 500), ',') > 30 &&
                between(quoted_strings(v.content.first(v.content.len / 2)).count(is_code_piece), 11, 29);
     }},
     // Appended literals that together name the objects of a downloader.
@@ -334,8 +352,7 @@ constexpr Rule RULES[] = {
         }
         const auto [fewer, more] = std::minmax({punctuation_share(v, "\""), punctuation_share(v, "'")});
         return punctuation_share(v, "+") >= 10 && punctuation_share(v, "=") >= 10 && fewer >= 2 &&
-               more >= 15 &&
-               text_share(v, v.punctuation) >= 30 && count_pattern(v.text, "+=_Q", 500) > 10 &&
+               more >= 15 && text_share(v, v.punctuation) >= 30 && count_pattern(v.text, "+=_Q", 500) > 10 &&
                count_pattern(v.text.last(500), "+=_Q", 497) > 10 && joined_literals_name_a_downloader(v);
     }},
     // Pieces that are each picked from a list of decoys, joined and run by new Function.
@@ -349,8 +366,7 @@ constexpr Rule RULES[] = {
         }
         const Pos run = v.seq(5, {w::new_blank, w::function});
         return run && stats_get_percent(*run, v.length) > 60 && v.counts(w::function, 1, 5) && v.ifs() < 10 &&
-               v.loops() < 5 &&
-               count_byte(v.window(v.length - 1024, 1023), '+') >= 20 &&
+               v.loops() < 5 && count_byte(v.window(v.length - 1024, 1023), '+') >= 20 &&
                count_pattern(v.text.last(1024), "](") >= 5 &&
                count_byte(v.window(run - 500, 1000), '+') >= 6 && opens_with_picked_lists(v);
     }},

@@ -61,7 +61,7 @@ bool has_data_declaration(const RuleView& v) {
         return between(pair.gap(), v.length / 6, v.length / 2);
     });
     if (data.gap() <= v.length / 6) return false;
-    if (v.has_all({w::unset_766, w::push, w::unset_350, w::activexobject}) ||
+    if (v.has_all({w::throttle, w::push, w::comma_16_close, w::activexobject}) ||
         v.has_all({w::push, w::math, w::eval}))
         return true;
     const i32 others =
@@ -124,8 +124,8 @@ constexpr Rule RULES[] = {
                v.has_all({w::wscript, w::dot_run}) &&
                v.counts({{w::fromcharcode, 1, 2}, {w::substring, 1, 3}, {w::new_blank, 1, 5},
                          {w::charcodeat, 2, 4}, {w::null, 5, 15}, {w::return_, 10, 30},
-                         {w::function_blank, 15, 40}, {w::var_blank, 50, 150}}) && v.loops() < 5 &&
-                         text_share(v, v.punctuation) < 10;
+                         {w::function_blank, 15, 40}, {w::var_blank, 50, 150}}) &&
+               v.loops() < 5 && text_share(v, v.punctuation) < 10;
     }},
     // Tiny functions that each return a piece, then sums of their calls.
     {60188, 31, [](const RuleView& v) {
@@ -137,8 +137,8 @@ constexpr Rule RULES[] = {
                v.has_patterns({{PUNCT_QUOTE_QUOTE, 21}, {PUNCT_UNBRACKET_OPEN, 16},
                                {PUNCT_CLOSE_UNBRACKET, 11}, {PUNCT_UNBRACKET_PLUS, 11},
                                {PUNCT_OPEN_QUOTE, 21}, {PUNCT_QUOTE_COMMA, 11}}) &&
-                               density(v, PUNCT_CLOSE_PLUS) >= 15 && density(v, PUNCT_OPEN_CLOSE) >= 10 &&
-                               density(v, PUNCT_ASSIGN_QUOTE) >= 2;
+               density(v, PUNCT_CLOSE_PLUS) >= 15 && density(v, PUNCT_OPEN_CLOSE) >= 10 &&
+               density(v, PUNCT_ASSIGN_QUOTE) >= 2;
     }},
     // A salted command in a maze of switches and hundreds of declarations.
     {60189, 31, [](const RuleView& v) {
@@ -167,9 +167,8 @@ constexpr Rule RULES[] = {
                v.has_all({w::wscript, w::dot_exec, w::open, w::write, w::msxml2, w::responsebody, w::regexp,
                           w::adodb, w::activexobject, w::charat, w::send, w::savetofile, w::shell, w::get,
                           w::createobject, w::xmlhttp}) &&
-                          v.counts({{w::replace, 1, 3}, {w::appdata, 1, 3}, {w::unescape, 1, 3},
-                                    {w::return_, 1, 5}, {w::new_blank, 2, 10}, {w::function, 1, 5},
-                                    {w::var_blank, 10, 30}});
+               v.counts({{w::replace, 1, 3}, {w::appdata, 1, 3}, {w::unescape, 1, 3}, {w::return_, 1, 5},
+                         {w::new_blank, 2, 10}, {w::function, 1, 5}, {w::var_blank, 10, 30}});
     }},
     // A Basic downloader with reversed and joined strings that writes a second script.
     {60194, 31, [](const RuleView& v) {
@@ -178,7 +177,7 @@ constexpr Rule RULES[] = {
                           w::responsebody, w::filesystemobject, w::strreverse, w::scripting, w::send,
                           w::expandenvironmentstrings, w::savetofile, w::shell, w::get, w::createobject,
                           w::opentextfile, w::xmlhttp, w::unset_1435}) &&
-                          v.counts({{w::function, 1, 5}, {w::blank_amp_blank, 50, 150}});
+               v.counts({{w::function, 1, 5}, {w::blank_amp_blank, 50, 150}});
     }},
     // A smaller form of it that reads its own file.
     {60195, 31, [](const RuleView& v) {
@@ -201,10 +200,10 @@ constexpr Rule RULES[] = {
         return is_plain_script(v, 2000, 4000, 100) &&
                v.has_all({w::run, w::send, w::savetofile, w::responsebody, w::activexobject,
                           w::expandenvironmentstrings}) &&
-                          v.counts({{w::new_blank, 3, 7}, {w::return_, 1, 5}, {w::function, 2, 6},
-                                    {w::fromcharcode, 1, 3}}) &&
-                                    v.has_patterns({{PUNCT_CLOSE_PLUS, 10}, {PUNCT_CLOSE_CLOSE, 10},
-                                                    {PUNCT_OPEN_QUOTE, 7}, {PUNCT_OPEN_FUNCTION, 1}});
+               v.counts({{w::new_blank, 3, 7}, {w::return_, 1, 5}, {w::function, 2, 6},
+                         {w::fromcharcode, 1, 3}}) &&
+               v.has_patterns({{PUNCT_CLOSE_PLUS, 10}, {PUNCT_CLOSE_CLOSE, 10}, {PUNCT_OPEN_QUOTE, 7},
+                               {PUNCT_OPEN_FUNCTION, 1}});
     }},
     // A downloader into the temporary folder that calls its methods through quoted names.
     {60198, 31, [](const RuleView& v) {
@@ -215,9 +214,8 @@ constexpr Rule RULES[] = {
                v.has_any({w::activex, w::shell}) &&
                v.counts({{w::this_, 1, 10}, {w::return_, 2, 10}, {w::function, 5, 10}, {w::new_blank, 5, 20},
                          {w::var_blank, 25, 50}, {w::wscript, 1}}) &&
-                         v.has_patterns({{PUNCT_UNBRACKET_OPEN, 11}, {PUNCT_BRACKET_QUOTE, 11},
-                                         {PUNCT_OPEN_CLOSE, 11}, {PUNCT_OPEN_QUOTE, 11},
-                                         {PUNCT_QUOTE_DOT, 3}});
+               v.has_patterns({{PUNCT_UNBRACKET_OPEN, 11}, {PUNCT_BRACKET_QUOTE, 11}, {PUNCT_OPEN_CLOSE, 11},
+                               {PUNCT_OPEN_QUOTE, 11}, {PUNCT_QUOTE_DOT, 3}});
     }},
     // Pieces popped from lists, joined and run by new Function in the second half.
     {60199, 31, [](const RuleView& v) {
@@ -234,23 +232,38 @@ constexpr Rule RULES[] = {
     }},
     // A maze of switches around one command that a regular expression cleans.
     {60200, 31, [](const RuleView& v) {
-        return is_plain_script(v, 6000, 20000, 100) &&
-               v.counts({{w::join, 1, 1}, {w::shell, 1, 1}, {w::regexp, 1, 1}, {w::activex, 1, 1},
-                         {w::scripting, 1, 1}, {w::createobject, 1, 1}, {w::filesystemobject, 1, 1},
-                         {w::replace, 2, 2}, {w::wscript, 2, 2}, {w::new_blank, 1, 5}, {w::switch_, 1, 10},
-                         {w::typeof_, 1, 10}, {w::true_, 1, 15}, {w::break_, 1, 25}, {w::false_, 2, 15},
-                         {w::undefined, 2, 50}, {w::null, 2, 100}, {w::function, 5, 50}, {w::return_, 5, 50},
-                         {w::var_blank, 25, 250}}) && v.loops() == 1;
+        return is_plain_script(v, 6000, 20000, 100) && v.counts({{w::join, 1, 1},
+                                                                 {w::shell, 1, 1},
+                                                                 {w::regexp, 1, 1},
+                                                                 {w::activex, 1, 1},
+                                                                 {w::scripting, 1, 1},
+                                                                 {w::createobject, 1, 1},
+                                                                 {w::filesystemobject, 1, 1},
+                                                                 {w::replace, 2, 2},
+                                                                 {w::wscript, 2, 2},
+                                                                 {w::new_blank, 1, 5},
+                                                                 {w::switch_, 1, 10},
+                                                                 {w::typeof_, 1, 10},
+                                                                 {w::true_, 1, 15},
+                                                                 {w::break_, 1, 25},
+                                                                 {w::false_, 2, 15},
+                                                                 {w::undefined, 2, 50},
+                                                                 {w::null, 2, 100},
+                                                                 {w::function, 5, 50},
+                                                                 {w::return_, 5, 50},
+                                                                 {w::var_blank, 25, 250}}) &&
+               v.loops() == 1;
     }},
     // A downloader among library code that shifts and pops its names off lists.
     {60201, 31, [](const RuleView& v) {
         return is_plain_script(v, 20000, 28000, 200) &&
-               v.counts({{w::prototype, 1, 3}, {w::typeof_, 1, 3}, {w::shell, 1, 3}, {w::undefined, 1, 5},
-                         {w::array, 1, 5}, {w::activex, 1, 5}, {w::fromcharcode, 1, 5}, {w::replace, 1, 5},
-                         {w::split, 1, 5}, {w::eval, 1, 5}, {w::random, 1, 5}, {w::concat, 1, 5},
-                         {w::charcodeat, 2, 6}, {w::break_, 2, 8}, {w::shift, 2, 8}, {w::new_blank, 5, 20},
-                         {w::false_, 5, 20}, {w::return_, 10, 25}, {w::pop, 10, 25}, {w::function, 25, 50},
-                         {w::var_blank, 50, 100}});
+               v.counts({{w::prototype, 1, 3},    {w::typeof_, 1, 3},    {w::shell, 1, 3},
+                         {w::undefined, 1, 5},    {w::array, 1, 5},      {w::activex, 1, 5},
+                         {w::fromcharcode, 1, 5}, {w::replace, 1, 5},    {w::split, 1, 5},
+                         {w::eval, 1, 5},         {w::random, 1, 5},     {w::concat, 1, 5},
+                         {w::charcodeat, 2, 6},   {w::break_, 2, 8},     {w::shift, 2, 8},
+                         {w::new_blank, 5, 20},   {w::false_, 5, 20},    {w::return_, 10, 25},
+                         {w::pop, 10, 25},        {w::function, 25, 50}, {w::var_blank, 50, 100}});
     }},
     // A literal of about 8 KB, decoded with a random key into new Function.
     {60202, 31, [](const RuleView& v) {
@@ -258,10 +271,9 @@ constexpr Rule RULES[] = {
                v.has_seq(20, {w::return_, w::new_blank, w::function}) &&
                v.counts({{w::parseint, 1, 1}, {w::random, 1, 1}, {w::fromcharcode, 1, 1},
                          {w::new_blank, 1, 4}, {w::return_, 2, 6}, {w::function, 3, 7}}) &&
-                         quoted_strings(v.text).any([](TextSpan s) { return between(s.len, 7001, 8999); }) &&
-                         v.has_patterns({{PUNCT_PLUS_QUOTE, 2, 7}, {PUNCT_COMMA_QUOTE, 4, 8},
-                                         {PUNCT_CLOSE_PLUS, 2, 6}, {PUNCT_OPEN_CLOSE, 6, 10},
-                                         {PUNCT_QUOTE_COMMA, 4, 10}});
+               quoted_strings(v.text).any([](TextSpan s) { return between(s.len, 7001, 8999); }) &&
+               v.has_patterns({{PUNCT_PLUS_QUOTE, 2, 7}, {PUNCT_COMMA_QUOTE, 4, 8}, {PUNCT_CLOSE_PLUS, 2, 6},
+                               {PUNCT_OPEN_CLOSE, 6, 10}, {PUNCT_QUOTE_COMMA, 4, 10}});
     }},
     // A list of addresses, each fetched until a response can be cleaned and evaluated.
     {60203, 31, [](const RuleView& v) {
@@ -275,16 +287,18 @@ constexpr Rule RULES[] = {
             byte_density(v, "()") <= 15) {
             return false;
         }
-        const auto in_tail = [&v](std::string_view pattern) { return count_pattern(v.text.last(2048), pattern,
-                2046); };
+        const auto in_tail = [&v](std::string_view pattern) {
+            return count_pattern(v.text.last(2048), pattern, 2046);
+        };
         return v.has_seq(5, {w::new_blank, w::function}) &&
                v.counts({{w::new_blank, 1, 5}, {w::function, 1, 5}, {w::var_blank, 20, 60}}) && v.ifs() < 5 &&
                v.loops() < 5 && count_pattern(v.text, "=_[", 2048) > 2 &&
                count_pattern(v.text, "Q]", 2048) > 10 && in_tail("].") > 10 && in_tail(")_+") > 10 &&
                in_tail("](") > 2 &&
-               v.has_patterns({{PUNCT_UNBRACKET_OPEN, 6}, {PUNCT_CLOSE_UNBRACKET, 11},
-                               {PUNCT_CLOSE_CLOSE, 6}}) && pattern_share(v, PUNCT_COMMA_QUOTE) > 5 &&
-                               density(v, PUNCT_CLOSE_PLUS) > 2 && density(v, PUNCT_OPEN_CLOSE) > 2;
+               v.has_patterns(
+                   {{PUNCT_UNBRACKET_OPEN, 6}, {PUNCT_CLOSE_UNBRACKET, 11}, {PUNCT_CLOSE_CLOSE, 6}}) &&
+               pattern_share(v, PUNCT_COMMA_QUOTE) > 5 && density(v, PUNCT_CLOSE_PLUS) > 2 &&
+               density(v, PUNCT_OPEN_CLOSE) > 2;
     }},
     // A tiny script that is one loop over a list of addresses and evaluates the response.
     {20348, 27, [](const RuleView& v) {
@@ -314,10 +328,10 @@ constexpr Rule RULES[] = {
         return is_plain_script(v, 10000, 40000, 1500) && v.page.script_count() < 2 &&
                v.has_all({w::eval, w::split, w::join}) && v.has_seq(5, {w::new_blank, w::function}) &&
                v.counts({{w::function, 1, 10}, {w::var_blank, 1, 50}, {w::return_, 1, 10},
-                         {w::new_blank, 1, 10}}) && v.ifs() < 5 && v.loops() < 2 &&
-                         stats_get_percent(count_argument_bytes(v), v.length) > 90 &&
-                         v.has_patterns({{PUNCT_SEMICOLON_QUOTE, 1}, {PUNCT_CLOSE_CLOSE, 1},
-                                         {PUNCT_OPEN_QUOTE, 1}, {PUNCT_BACKSLASH_QUOTE, 31}});
+                         {w::new_blank, 1, 10}}) &&
+               v.ifs() < 5 && v.loops() < 2 && stats_get_percent(count_argument_bytes(v), v.length) > 90 &&
+               v.has_patterns({{PUNCT_SEMICOLON_QUOTE, 1}, {PUNCT_CLOSE_CLOSE, 1}, {PUNCT_OPEN_QUOTE, 1},
+                               {PUNCT_BACKSLASH_QUOTE, 31}});
     }},
     // Dozens of functions that each return a literal, and computed calls in the last lines.
     {60206, 31, [](const RuleView& v) {
@@ -326,11 +340,10 @@ constexpr Rule RULES[] = {
                v.count(w::return_, 0, 2048) > 20 && v.counts(w::new_blank, 1, 5) && v.ifs() < 5 &&
                v.loops() < 2 && count_closing_calls(v, 500) > 5 &&
                quoted_strings(v.text.first(2048)).count([](TextSpan s) { return !s.empty(); }) > 20 &&
-               has_each_pattern(v,
-                                {PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE, PUNCT_COMMA_QUOTE,
-                                 PUNCT_CLOSE_UNBRACKET, PUNCT_CLOSE_CLOSE, PUNCT_CLOSE_COMMA,
-                                 PUNCT_ASSIGN_BRACKET, PUNCT_QUOTE_COMMA}) &&
-                                 v.patterns(PUNCT_CLOSE_PLUS) > 20 && density(v, PUNCT_CLOSE_PLUS) > 5;
+               has_each_pattern(
+                   v, {PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE, PUNCT_COMMA_QUOTE, PUNCT_CLOSE_UNBRACKET,
+                       PUNCT_CLOSE_CLOSE, PUNCT_CLOSE_COMMA, PUNCT_ASSIGN_BRACKET, PUNCT_QUOTE_COMMA}) &&
+               v.patterns(PUNCT_CLOSE_PLUS) > 20 && density(v, PUNCT_CLOSE_PLUS) > 5;
     }},
     // A decoder near the start, and a download that is run in the last lines.
     {60207, 31, [](const RuleView& v) {
@@ -338,12 +351,10 @@ constexpr Rule RULES[] = {
                between(v.first(w::charcodeat), 1024, 3072) && v.first(w::dot_run) > v.length - 1024 &&
                v.has_all({w::wscript, w::activex, w::substring, w::concat, w::open, w::send, w::savetofile,
                           w::responsebody}) &&
-                          v.counts({{w::return_, 1, 5}, {w::charcodeat, 1, 10}, {w::function, 1, 10},
-                                    {w::fromcharcode, 5, 10}, {w::new_blank, 5, 10},
-                                    {w::var_blank, 20, 100}}) &&
-                                    v.has_patterns({{PUNCT_PLUS_QUOTE, 11}, {PUNCT_CLOSE_PLUS, 21},
-                                                    {PUNCT_CLOSE_CLOSE, 21}, {PUNCT_CLOSE_COMMA, 11},
-                                                    {PUNCT_ASSIGN_QUOTE, 21}});
+               v.counts({{w::return_, 1, 5}, {w::charcodeat, 1, 10}, {w::function, 1, 10},
+                         {w::fromcharcode, 5, 10}, {w::new_blank, 5, 10}, {w::var_blank, 20, 100}}) &&
+               v.has_patterns({{PUNCT_PLUS_QUOTE, 11}, {PUNCT_CLOSE_PLUS, 21}, {PUNCT_CLOSE_CLOSE, 21},
+                               {PUNCT_CLOSE_COMMA, 11}, {PUNCT_ASSIGN_QUOTE, 21}});
     }},
     // A command in assigned pieces that are summed in the call of run.
     {60208, 31, [](const RuleView& v) {
@@ -358,13 +369,13 @@ constexpr Rule RULES[] = {
     {60209, 31, [](const RuleView& v) {
         if (!between(v.length, 801, 1199) || !between(v.content.len, v.length, v.length + 200)) return false;
         return v.first(w::object) < 30 &&
-               v.seq_of(100,
-                        {{w::object, w::shellexecute, w::cmd}, {w::object, w::shellexecute, w::chr_paren},
-                         {w::object, w::fromcharcode, w::shellexecute}}) &&
-                         v.has_seq(80, {w::mid, w::chr, w::asc}) &&
-                         v.has_all({w::function, w::responsebody, w::savetofile}) &&
-                         v.has_any({w::exe, w::dot_scr}, v.length - 30) &&
-                         (contains(v.text, ".vbe") || contains(v.text, ".vbs"));
+               v.seq_of(100, {{w::object, w::shellexecute, w::cmd},
+                              {w::object, w::shellexecute, w::chr_paren},
+                              {w::object, w::fromcharcode, w::shellexecute}}) &&
+               v.has_seq(80, {w::mid, w::chr, w::asc}) &&
+               v.has_all({w::function, w::responsebody, w::savetofile}) &&
+               v.has_any({w::exe, w::dot_scr}, v.length - 30) &&
+               (contains(v.text, ".vbe") || contains(v.text, ".vbs"));
     }},
     // Lists of pieces, then a regular expression, the script host and run, in that order.
     {60210, 31, [](const RuleView& v) {
@@ -392,9 +403,10 @@ constexpr Rule RULES[] = {
         };
         return (v.count(w::createobject) == 1 || v.count(w::activexobject) == 1) &&
                v.counts({{w::replace, 1, 1}, {w::shell, 1, 1}, {w::function, 3}, {w::wscript, 1, 3},
-                         {w::new_blank, 1, 3}}) && v.count(w::return_) == v.count(w::function) &&
-                         v.count(w::var_blank, v.length - 500) > 5 && v.loops() < 2 &&
-                         v.patterns(PUNCT_UNBRACKET_OPEN) > 0 && quoted_strings(v.text).any(is_command);
+                         {w::new_blank, 1, 3}}) &&
+               v.count(w::return_) == v.count(w::function) && v.count(w::var_blank, v.length - 500) > 5 &&
+               v.loops() < 2 && v.patterns(PUNCT_UNBRACKET_OPEN) > 0 &&
+               quoted_strings(v.text).any(is_command);
     }},
     // An escaped decoder that is evaluated, and an escaped document.write that uses it.
     {60213, 31, [](const RuleView& v) {
@@ -429,13 +441,14 @@ constexpr Rule RULES[] = {
         const Pos list = v.first(w::new_array);
         if (!(list < 400) || !between(v.first(w::var_blank, list) - list, 200, 1024)) return false;
         const bool extends_string = v.has_seq(80, {w::string, w::prototype, w::function});
-        const bool cleans = v.counts(w::replace, 1, 4) &&
-            (v.has_seq(30, {w::this_, w::replace}) || v.has_seq(50, {w::replace, w::slash_g_comma}));
-        return v.counts({{w::var_blank, v.length / 600 + 1, v.length / 200 - 1}, {w::charcodeat, 2, 8},
+        const bool cleans = v.counts(w::replace, 1, 4) && (v.has_seq(30, {w::this_, w::replace}) ||
+                                                           v.has_seq(50, {w::replace, w::slash_g_comma}));
+        return v.counts({{w::var_blank, v.length / 600 + 1, v.length / 200 - 1},
+                         {w::charcodeat, 2, 8},
                          {w::fromcharcode, 1, 8}}) &&
-                         (v.has_seq(30, {w::break_, w::catch_}) ||
-                          v.seq_of(100, {{w::return_, w::catch_}, {w::continue_, w::catch_}})) &&
-                          v.digits > v.length / 30 && (extends_string || cleans) && has_data_declaration(v);
+               (v.has_seq(30, {w::break_, w::catch_}) ||
+                v.seq_of(100, {{w::return_, w::catch_}, {w::continue_, w::catch_}})) &&
+               v.digits > v.length / 30 && (extends_string || cleans) && has_data_declaration(v);
     }},
     // An injected loader of a fake library that passes on the referrer and the host.
     {60215, 31, [](const RuleView& v) {
@@ -443,7 +456,7 @@ constexpr Rule RULES[] = {
         const Pos library = v.first(w::jquery_min_php);
         if (!(library > 200)) return false;
         const Pos write = v.seq(30, {w::document, w::write, w::script}, library - 200);
-        return write < library && v.seq(20, {w::javascript, w::unset_109, w::http}, write) < library &&
+        return write < library && v.seq(20, {w::javascript, w::blank_src_eq, w::http}, write) < library &&
                v.first(w::host, library) - library < 1024 && v.first(w::location, library) - library < 1024 &&
                v.seq(40, {w::encodeuricomponent, w::referrer}, library) - library < 1024;
     }},
@@ -500,10 +513,13 @@ constexpr Rule RULES[] = {
         }
         const i32 lists = v.bytes('[');
         const Pos run = v.seq(30, {w::if_blank_paren, w::new_function});
-        return v.counts({{w::var_blank, 1, lists - 1}, {w::activexobject, 1}, {w::new_function, 0, 4},
-                         {w::function, 0, 4}}) && between(v.bytes('='), lists / 12, lists / 4) &&
-                         v.first(w::if_blank_paren, run) - run > v.length / 2 &&
-                         !is_alnum(stats_get_top_byte(v.histogram));
+        return v.counts({{w::var_blank, 1, lists - 1},
+                         {w::activexobject, 1},
+                         {w::new_function, 0, 4},
+                         {w::function, 0, 4}}) &&
+               between(v.bytes('='), lists / 12, lists / 4) &&
+               v.first(w::if_blank_paren, run) - run > v.length / 2 &&
+               !is_alnum(stats_get_top_byte(v.histogram));
     }},
     // A small plain downloader that saves a program and runs it.
     {60220, 31, [](const RuleView& v) {
@@ -526,8 +542,8 @@ constexpr Rule RULES[] = {
     // VBScript run from a page: one base64 literal of half the script, then its decoder.
     {20364, 27, [](const RuleView& v) {
         if (v.length <= 1024) return false;
-        const Pos data = v.seq(100, {w::vbscript, w::function_blank, w::var_blank},
-                               v.seq(30, {w::window, w::unset_1716}));
+        const Pos data =
+            v.seq(100, {w::vbscript, w::function_blank, w::var_blank}, v.seq(30, {w::window, w::execscript}));
         const Pos decoder = v.first(w::var_blank, data + 4);
         const Pos gap = decoder - data;
         if (!(gap > v.length / 2)) return false;
@@ -543,9 +559,8 @@ constexpr Rule RULES[] = {
         const Pos packer = v.first(w::eval);
         const Pos split = v.first(w::split, packer);
         if (!(packer < 50) || !between(split - packer, 400, 800)) return false;
-        const Pos unpack = v.first(w::regexp,
-                                   v.seq(200, {w::eval, w::function, w::function, w::return_, w::parseint,
-                                               w::fromcharcode, w::while_}));
+        const Pos unpack = v.first(w::regexp, v.seq(200, {w::eval, w::function, w::function, w::return_,
+                                                          w::parseint, w::fromcharcode, w::while_}));
         return unpack < split &&
                v.has_all({w::indexof, w::referrer, w::document, w::window, w::location}, unpack, split) &&
                between(v.page.first_script().text.len, 401, 799);

@@ -121,8 +121,8 @@ constexpr Rule RULES[] = {
                (v.count(w::var_blank, v.length - 500) >= 5 || v.count(w::break_, v.length - 100) >= 2) &&
                v.loops() == 0 &&
                v.has_patterns({{PUNCT_SEMICOLON_QUOTE, 1}, {PUNCT_CLOSE_QUOTE, 1}, {PUNCT_UNBRACKET_OPEN, 1},
-                               {PUNCT_CLOSE_PLUS, 26}}) && density(v, PUNCT_OPEN_CLOSE) > 3 &&
-                               density(v, PUNCT_ASSIGN_QUOTE) > 10;
+                               {PUNCT_CLOSE_PLUS, 26}}) &&
+               density(v, PUNCT_OPEN_CLOSE) > 3 && density(v, PUNCT_ASSIGN_QUOTE) > 10;
     }},
     // A script that enters itself in the registry's run key and executes VBScript through a control.
     {60226, 31, [](const RuleView& v) {
@@ -131,7 +131,8 @@ constexpr Rule RULES[] = {
         const Pos start = (run - 1200).at_least(0);
         return run > 0 && v.has_any({w::function_blank, w::sub_blank}, start, run) &&
                v.has_all({w::wscript, w::shell, w::appdata, w::scriptcontrol, w::vbscript, w::execute}, start,
-                         run) && v.seq(35, {w::currentversion, w::run}, start) < run;
+                         run) &&
+               v.seq(35, {w::currentversion, w::run}, start) < run;
     }},
     // Assigned pieces, and calls through names that functions return in the last lines.
     {60228, 31, [](const RuleView& v) {
@@ -145,11 +146,12 @@ constexpr Rule RULES[] = {
     // A small downloader that takes every name from one list by its index.
     {60229, 31, [](const RuleView& v) {
         if (!is_plain_script(v, 500, 2500, v.length)) return false;
-        const auto count = [&v](std::string_view pattern) { return count_pattern(v.text, pattern,
-                v.length - 2); };
+        const auto count = [&v](std::string_view pattern) {
+            return count_pattern(v.text, pattern, v.length - 2);
+        };
         return v.has_all({w::wscript, w::shell, w::fromcharcode, w::write, w::responsebody, w::savetofile,
-                          w::send}) && count("[D") > 20 && count("Q_,") > 10 && count("](") > 5 &&
-                          count("%") > 1;
+                          w::send}) &&
+               count("[D") > 20 && count("Q_,") > 10 && count("](") > 5 && count("%") > 1;
     }},
     // A large downloader that reads and rewrites its own file.
     {60230, 31, [](const RuleView& v) {
@@ -160,22 +162,21 @@ constexpr Rule RULES[] = {
                v.counts({{w::dot_run, 1, 3}, {w::new_blank, 1, 3}, {w::activex, 1, 3}, {w::writeline, 1, 3},
                          {w::savetofile, 1, 3}, {w::fromcharcode, 1, 3}, {w::opentextfile, 1, 3},
                          {w::scriptfullname, 1, 3}, {w::substring, 1, 5}, {w::charcodeat, 1, 5}}) &&
-                         between(v.loops(), 1, 4);
+               between(v.loops(), 1, 4);
     }},
     // A downloader that writes a helper file line by line and starts it through the shell.
     {60231, 31, [](const RuleView& v) {
         return is_plain_script(v, 4096, 8192, 100) &&
-               v.has_all({w::savetofile, w::shellexecute, w::stream, w::write, w::responsebody,
-                          w::writeline}) && v.loops() < 2 &&
-                          v.has_patterns({{PUNCT_PLUS_QUOTE, 6}, {PUNCT_COMMA_QUOTE, 6},
-                                          {PUNCT_OPEN_QUOTE, 6}, {PUNCT_ASSIGN_QUOTE, 6},
-                                          {PUNCT_TWO_BACKSLASHES, 6}, {PUNCT_CLOSE_ASSIGN, 3}});
+               v.has_all(
+                   {w::savetofile, w::shellexecute, w::stream, w::write, w::responsebody, w::writeline}) &&
+               v.loops() < 2 &&
+               v.has_patterns({{PUNCT_PLUS_QUOTE, 6}, {PUNCT_COMMA_QUOTE, 6}, {PUNCT_OPEN_QUOTE, 6},
+                               {PUNCT_ASSIGN_QUOTE, 6}, {PUNCT_TWO_BACKSLASHES, 6}, {PUNCT_CLOSE_ASSIGN, 3}});
     }},
     // A looping downloader that sums the cells of a list of names.
     {60232, 31, [](const RuleView& v) {
-        return is_looping_saver(v) &&
-               v.has_patterns({{PUNCT_UNBRACKET_OPEN, 5}, {PUNCT_UNBRACKET_PLUS, 5}, {PUNCT_CLOSE_COMMA, 2},
-                               {PUNCT_QUOTE_COMMA, 10}});
+        return is_looping_saver(v) && v.has_patterns({{PUNCT_UNBRACKET_OPEN, 5}, {PUNCT_UNBRACKET_PLUS, 5},
+                                                      {PUNCT_CLOSE_COMMA, 2}, {PUNCT_QUOTE_COMMA, 10}});
     }},
     // A looping downloader with a table of 256 entries.
     {60235, 31, [](const RuleView& v) {
@@ -219,26 +220,26 @@ constexpr Rule RULES[] = {
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 11}, {PUNCT_BRACKET_QUOTE, 11},
                                {PUNCT_CLOSE_UNBRACKET, 6}, {PUNCT_OPEN_QUOTE, 11}, {PUNCT_EQUALS_QUOTE, 6},
                                {PUNCT_QUOTE_DIGIT, 11}}) &&
-                               has_each_pattern(v,
-                                                {PUNCT_COMMA_QUOTE, PUNCT_CLOSE_COMMA, PUNCT_QUOTE_COMMA,
-                                                 PUNCT_OPEN_FUNCTION, PUNCT_QUOTE_PLUS});
+               has_each_pattern(v, {PUNCT_COMMA_QUOTE, PUNCT_CLOSE_COMMA, PUNCT_QUOTE_COMMA,
+                                    PUNCT_OPEN_FUNCTION, PUNCT_QUOTE_PLUS});
     }},
     // A huge comma-separated list with a few lines that decode and drop it.
     {60238, 31, [](const RuleView& v) {
         return is_script_file(v, 65536, 262144, 100) && text_share(v, v.bytes(',')) > 15 &&
                v.has_all({w::fromchar, w::substr, w::text}) &&
                v.counts({{w::function_blank, 1, 10}, {w::new_blank, 1, 5}, {w::wscript, 1, 5},
-                         {w::activexobject, 1, 5}}) && v.ifs() < 5 && v.loops() < 5 &&
-                         v.has_patterns({{PUNCT_OPEN_CLOSE, 6, 19}, {PUNCT_ASSIGN_QUOTE, 0, 4},
-                                         {PUNCT_ASSIGN_DIGIT, 0, 9}});
+                         {w::activexobject, 1, 5}}) &&
+               v.ifs() < 5 && v.loops() < 5 &&
+               v.has_patterns(
+                   {{PUNCT_OPEN_CLOSE, 6, 19}, {PUNCT_ASSIGN_QUOTE, 0, 4}, {PUNCT_ASSIGN_DIGIT, 0, 9}});
     }},
     // A plain downloader with a character decoder that runs a program.
     {60239, 31, [](const RuleView& v) {
         return is_script_file(v, 2048, 8192, 100) &&
                v.has_all({w::text, w::shell, w::adodb, w::write, w::msxml2, w::activex, w::xmlhttp,
                           w::wscript, w::function, w::substring, w::charcodeat, w::savetofile,
-                          w::fromcharcode, w::responsebody}) && has_whole_words(v, {w::exe, w::run}) &&
-                          v.loops() > 0;
+                          w::fromcharcode, w::responsebody}) &&
+               has_whole_words(v, {w::exe, w::run}) && v.loops() > 0;
     }},
     // A small script that fetches a text, takes a separator out and evaluates it.
     {60242, 31, [](const RuleView& v) {
@@ -254,8 +255,8 @@ constexpr Rule RULES[] = {
                (v.patterns(PUNCT_COMMA_QUOTE) > 10 || v.patterns(PUNCT_QUOTE_COMMA) > 10) &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 16}, {PUNCT_CLOSE_UNBRACKET, 11},
                                {PUNCT_OPEN_QUOTE, 16}, {PUNCT_ASSIGN_DIGIT, 21}, {PUNCT_QUOTE_DIGIT, 16}}) &&
-                               density(v, PUNCT_CLOSE_PLUS) > 10 && density(v, PUNCT_DIGIT_OPERATOR) > 10 &&
-                               density(v, PUNCT_OPERATOR_DIGIT) > 20;
+               density(v, PUNCT_CLOSE_PLUS) > 10 && density(v, PUNCT_DIGIT_OPERATOR) > 10 &&
+               density(v, PUNCT_OPERATOR_DIGIT) > 20;
     }},
     // Lists under very long names, whose cells are summed for new Function.
     {60244, 31, [](const RuleView& v) {
@@ -277,7 +278,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_ASSIGN_QUOTE, 6, 14}, {PUNCT_PLUS_BRACKET, 21, 59},
                                {PUNCT_UNBRACKET_BRACKET, 21, 59}, {PUNCT_QUOTE_DIGIT, 1, 14},
                                {PUNCT_BIT_OPERATOR, 11, 59}}) &&
-                               between(pattern_share(v, PUNCT_QUOTE_COMMA), 3, 5);
+               between(pattern_share(v, PUNCT_QUOTE_COMMA), 3, 5);
     }},
     // Assigned lists and next to no code: their cells are summed and called.
     {60246, 31, [](const RuleView& v) {
@@ -287,9 +288,8 @@ constexpr Rule RULES[] = {
                v.counts({{w::function, 1, 5}, {w::new_blank, 1, 10}}) && v.ifs() < 5 && v.loops() < 2 &&
                v.has_patterns({{PUNCT_CLOSE_OPEN, 1}, {PUNCT_ASSIGN_QUOTE, 0, 4}, {PUNCT_ASSIGN_DIGIT, 0, 4},
                                {PUNCT_UNBRACKET_OPEN, 6, 19}}) &&
-                               per_mille(count_list_commas(v), v.length) >= 2 &&
-                               density(v, PUNCT_ASSIGN_BRACKET) >= 2 &&
-                               density(v, PUNCT_UNBRACKET_BRACKET) >= 1;
+               per_mille(count_list_commas(v), v.length) >= 2 && density(v, PUNCT_ASSIGN_BRACKET) >= 2 &&
+               density(v, PUNCT_UNBRACKET_BRACKET) >= 1;
     }},
     // An escaped text, decoded by one loop and run by a computed call in the last bytes.
     {60247, 31, [](const RuleView& v) {
@@ -297,9 +297,9 @@ constexpr Rule RULES[] = {
                between(v.bytes('('), 1, 14) && between(v.bytes('.'), 1, 9) && between(v.bytes('['), 1, 4) &&
                text_share(v, v.digits) > 30 && !v.has(w::function) &&
                v.counts({{w::this_, 1, 5}, {w::length, 1, 5}, {w::charcodeat, 1, 5}, {w::fromcharcode, 1, 5},
-                         {w::var_blank, 1, 10}}) && v.ifs() < 10 && v.loops() < 3 &&
-                         count_closing_calls(v, 20) > 0 && v.patterns(PUNCT_ASSIGN_QUOTE) < 15 &&
-                         density(v, PUNCT_BIT_OPERATOR) > 5;
+                         {w::var_blank, 1, 10}}) &&
+               v.ifs() < 10 && v.loops() < 3 && count_closing_calls(v, 20) > 0 &&
+               v.patterns(PUNCT_ASSIGN_QUOTE) < 15 && density(v, PUNCT_BIT_OPERATOR) > 5;
     }},
     // One command in a maze of comparisons with constants of every type.
     {60248, 31, [](const RuleView& v) {
@@ -308,18 +308,20 @@ constexpr Rule RULES[] = {
             return false;
         }
         const auto has_maze = [&v] {
-            return v.length <= 8192
-                ? v.has_patterns({{PUNCT_ASSIGN_QUOTE, 36}, {PUNCT_ASSIGN_DIGIT, 11}, {PUNCT_CLOSE_EQUALS, 3},
-                                  {PUNCT_DECIMAL_POINT, 3}, {PUNCT_LONG_NUMBER, 6}})
-                : v.has_patterns({{PUNCT_ASSIGN_QUOTE, 51}, {PUNCT_ASSIGN_DIGIT, 41}, {PUNCT_CLOSE_EQUALS, 6},
-                                  {PUNCT_DECIMAL_POINT, 16}, {PUNCT_LONG_NUMBER, 11}});
+            return v.length <= 8192 ? v.has_patterns({{PUNCT_ASSIGN_QUOTE, 36}, {PUNCT_ASSIGN_DIGIT, 11},
+                                                      {PUNCT_CLOSE_EQUALS, 3}, {PUNCT_DECIMAL_POINT, 3},
+                                                      {PUNCT_LONG_NUMBER, 6}})
+                                    : v.has_patterns({{PUNCT_ASSIGN_QUOTE, 51}, {PUNCT_ASSIGN_DIGIT, 41},
+                                                      {PUNCT_CLOSE_EQUALS, 6}, {PUNCT_DECIMAL_POINT, 16},
+                                                      {PUNCT_LONG_NUMBER, 11}});
         };
         return v.count(w::function_blank, 0, 2048) >= 5 && v.count(w::var_blank, v.length - 1024) >= 5 &&
                (v.count(w::createobject) == 1 || v.count(w::activexobject) == 1 ||
-                v.count(w::wscript) == 1) && v.has_seq(100, {w::function, w::return_}) && v.ifs() > 10 &&
-                v.loops() < 2 && per_mille(v.count(w::var_blank), v.length) >= 10 && has_maze() &&
-                v.patterns(PUNCT_STRICT_EQUALS) > 1 &&
-                (v.patterns(PUNCT_UNBRACKET_OPEN) == 1 || v.whole(w::run));
+                v.count(w::wscript) == 1) &&
+               v.has_seq(100, {w::function, w::return_}) && v.ifs() > 10 && v.loops() < 2 &&
+               per_mille(v.count(w::var_blank), v.length) >= 10 && has_maze() &&
+               v.patterns(PUNCT_STRICT_EQUALS) > 1 &&
+               (v.patterns(PUNCT_UNBRACKET_OPEN) == 1 || v.whole(w::run));
     }},
     // Tiny literals appended from the first line to the last, and evaluated.
     {60249, 31, [](const RuleView& v) {
@@ -332,8 +334,8 @@ constexpr Rule RULES[] = {
         return is_script_file(v, 1024, 4096, 100) &&
                v.has_all({w::activexobject, w::responsebody, w::savetofile, w::function_blank, w::replace,
                           w::return_, w::write}) &&
-                          v.has_none({w::document, w::unset_1236, w::xmlhttp, w::wscript, w::adodb}) &&
-                          v.counts(w::function, 1, 3) && v.whole(w::run);
+               v.has_none({w::document, w::ttp_colon_slash_slash, w::xmlhttp, w::wscript, w::adodb}) &&
+               v.counts(w::function, 1, 3) && v.whole(w::run);
     }},
     // A salted literal that is cleaned and run in the last lines.
     {60251, 31, [](const RuleView& v) {
@@ -341,10 +343,11 @@ constexpr Rule RULES[] = {
                v.counts({{w::var_blank, 1}, {w::replace, 1, 5}, {w::activexobject, 1, 5}}) && v.ifs() < 2 &&
                v.loops() < 2 &&
                (v.seq(5, {w::new_blank, w::function}) > v.length - 200 ||
-                v.whole(w::eval) > v.length - 200) && !first_dominant_string(v.text, 41, v.length).empty() &&
-                v.has_patterns({{PUNCT_OPEN_CLOSE, 1, 5}, {PUNCT_ASSIGN_QUOTE, 1, 5},
-                                {PUNCT_BACKSLASH_QUOTE, 1}, {PUNCT_TWO_BACKSLASHES, 1}}) &&
-                                (v.patterns(PUNCT_CLOSE_OPEN) == 1 || v.patterns(PUNCT_CLOSE_CLOSE) == 1);
+                v.whole(w::eval) > v.length - 200) &&
+               !first_dominant_string(v.text, 41, v.length).empty() &&
+               v.has_patterns({{PUNCT_OPEN_CLOSE, 1, 5}, {PUNCT_ASSIGN_QUOTE, 1, 5},
+                               {PUNCT_BACKSLASH_QUOTE, 1}, {PUNCT_TWO_BACKSLASHES, 1}}) &&
+               (v.patterns(PUNCT_CLOSE_OPEN) == 1 || v.patterns(PUNCT_CLOSE_CLOSE) == 1);
     }},
     // Functions that return lists, whose cells are picked and summed.
     {60252, 31, [](const RuleView& v) {
@@ -356,10 +359,9 @@ constexpr Rule RULES[] = {
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 6, 19}, {PUNCT_ASSIGN_DIGIT, 0, 9},
                                {PUNCT_OPEN_CLOSE, 51}, {PUNCT_QUOTE_COMMA, 51}, {PUNCT_DIGIT_COMMA, 51},
                                {PUNCT_CLOSE_BRACKET, 51}, {PUNCT_UNBRACKET_SEMICOLON, 51}}) &&
-                               between(v.patterns(PUNCT_UNBRACKET_BRACKET) - v.patterns(PUNCT_CLOSE_BRACKET),
-                                       -10, 10) && stats_get_percent(v.patterns(PUNCT_UNBRACKET_PLUS),
-                                                                     v.patterns(PUNCT_UNBRACKET_SEMICOLON)) >
-                                                                     70;
+               between(v.patterns(PUNCT_UNBRACKET_BRACKET) - v.patterns(PUNCT_CLOSE_BRACKET), -10, 10) &&
+               stats_get_percent(v.patterns(PUNCT_UNBRACKET_PLUS), v.patterns(PUNCT_UNBRACKET_SEMICOLON)) >
+                   70;
     }},
     // Nested lists of pieces, summed for new Function.
     {60253, 31, [](const RuleView& v) {
@@ -369,9 +371,10 @@ constexpr Rule RULES[] = {
                v.loops() < 5 && (contains(v.text.last(1024), "])") || count_closing_calls(v, 1024) > 0) &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 6, 19}, {PUNCT_ASSIGN_QUOTE, 0, 9},
                                {PUNCT_UNBRACKET_COMMA, 51}, {PUNCT_UNBRACKET_BRACKET, 51}}) &&
-                               between(stats_get_percent(v.patterns(PUNCT_UNBRACKET_PLUS),
-                                                         v.patterns(PUNCT_UNBRACKET_BRACKET)), 35, 45) &&
-                                                         length_share(v, count_list_commas(v)) > 2;
+               between(
+                   stats_get_percent(v.patterns(PUNCT_UNBRACKET_PLUS), v.patterns(PUNCT_UNBRACKET_BRACKET)),
+                   35, 45) &&
+               length_share(v, count_list_commas(v)) > 2;
     }},
     // A short downloader with one self-calling function, padded to any size.
     {60254, 31, [](const RuleView& v) {
@@ -379,13 +382,12 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::function);
         return v.has_all({w::activexobject, w::responsebody, w::savetofile}, start,
                          v.first(w::this_, start)) &&
-                         v.counts({{w::new_blank, 1, 5}, {w::function_blank, 1, 10}}) &&
-                         between(v.ifs(), 1, 4) && v.loops() < 5 &&
-                         v.has_patterns({{PUNCT_APPEND_QUOTE, 1, 5}, {PUNCT_UNBRACKET_OPEN, 1, 5},
-                                         {PUNCT_OPEN_CLOSE, 1, 10}, {PUNCT_ASSIGN_QUOTE, 5, 15},
-                                         {PUNCT_QUOTE_PLUS, 1, 10}, {PUNCT_PLUS_OPEN, 1, 5},
-                                         {PUNCT_OPEN_FUNCTION, 1, 1}, {PUNCT_CLOSE_OPEN, 1, 1},
-                                         {PUNCT_LONG_NUMBER, 1}});
+               v.counts({{w::new_blank, 1, 5}, {w::function_blank, 1, 10}}) && between(v.ifs(), 1, 4) &&
+               v.loops() < 5 &&
+               v.has_patterns(
+                   {{PUNCT_APPEND_QUOTE, 1, 5}, {PUNCT_UNBRACKET_OPEN, 1, 5}, {PUNCT_OPEN_CLOSE, 1, 10},
+                    {PUNCT_ASSIGN_QUOTE, 5, 15}, {PUNCT_QUOTE_PLUS, 1, 10}, {PUNCT_PLUS_OPEN, 1, 5},
+                    {PUNCT_OPEN_FUNCTION, 1, 1}, {PUNCT_CLOSE_OPEN, 1, 1}, {PUNCT_LONG_NUMBER, 1}});
     }},
     // Every name is the result of an XOR decoder called with a literal and a key.
     {60255, 31, [](const RuleView& v) {
@@ -396,7 +398,7 @@ constexpr Rule RULES[] = {
                v.has_patterns({{PUNCT_PLUS_QUOTE, 1, 9}, {PUNCT_CLOSE_UNBRACKET, 6, 19},
                                {PUNCT_DIGIT_OPERATOR, 6, 14}, {PUNCT_OPERATOR_DIGIT, 6, 14},
                                {PUNCT_QUOTE_DIGIT, 1}, {PUNCT_QUOTE_COMMA, 21}}) &&
-                               between(v.patterns(PUNCT_OPEN_QUOTE) - v.patterns(PUNCT_QUOTE_COMMA), 0, 10);
+               between(v.patterns(PUNCT_OPEN_QUOTE) - v.patterns(PUNCT_QUOTE_COMMA), 0, 10);
     }},
     // Hundreds of assigned pieces, one sum and one constructed call.
     {60256, 31, [](const RuleView& v) {
@@ -404,10 +406,10 @@ constexpr Rule RULES[] = {
                between(v.bytes(')'), 6, 19) && text_share(v, v.bytes('+')) > 2 &&
                text_share(v, v.quotes()) >= 5 && v.first(w::var_blank) < 10 && v.counts(w::function, 1, 3) &&
                between(v.ifs(), 1, 4) && v.loops() < 2 &&
-               v.has_patterns({{PUNCT_UNBRACKET_OPEN, 1, 4}, {PUNCT_OPEN_CLOSE, 1, 2},
-                               {PUNCT_CLOSE_OPEN, 1, 2}}) &&
-                               (v.patterns(PUNCT_OPEN_NEW) == 1 || v.patterns(PUNCT_NEW_BRACKET) == 1) &&
-                               pattern_share(v, PUNCT_ASSIGN_QUOTE) > 2;
+               v.has_patterns(
+                   {{PUNCT_UNBRACKET_OPEN, 1, 4}, {PUNCT_OPEN_CLOSE, 1, 2}, {PUNCT_CLOSE_OPEN, 1, 2}}) &&
+               (v.patterns(PUNCT_OPEN_NEW) == 1 || v.patterns(PUNCT_NEW_BRACKET) == 1) &&
+               pattern_share(v, PUNCT_ASSIGN_QUOTE) > 2;
     }},
     // A command summed from one cell of each of hundreds of lists, among filler functions.
     {60257, 31, [](const RuleView& v) {
@@ -416,12 +418,10 @@ constexpr Rule RULES[] = {
                v.count(w::function_blank) > 10 &&
                between(v.count(w::return_) - v.count(w::function_blank), -5, 5) &&
                v.patterns(PUNCT_UNBRACKET_OPEN) == 1 &&
-               has_each_pattern(v,
-                                {PUNCT_QUOTE_DIGIT, PUNCT_CLOSE_EQUALS, PUNCT_DECIMAL_POINT,
-                                 PUNCT_LONG_NUMBER}) && density(v, PUNCT_QUOTE_COMMA) > 5 &&
-                                 density(v, PUNCT_ASSIGN_BRACKET) > 5 &&
-                                 between(v.patterns(PUNCT_UNBRACKET_PLUS) - v.patterns(PUNCT_ASSIGN_BRACKET),
-                                         -10, 10);
+               has_each_pattern(
+                   v, {PUNCT_QUOTE_DIGIT, PUNCT_CLOSE_EQUALS, PUNCT_DECIMAL_POINT, PUNCT_LONG_NUMBER}) &&
+               density(v, PUNCT_QUOTE_COMMA) > 5 && density(v, PUNCT_ASSIGN_BRACKET) > 5 &&
+               between(v.patterns(PUNCT_UNBRACKET_PLUS) - v.patterns(PUNCT_ASSIGN_BRACKET), -10, 10);
     }},
     // Nothing but functions that return a piece, and sums of their calls.
     {60258, 31, [](const RuleView& v) {
@@ -431,8 +431,7 @@ constexpr Rule RULES[] = {
                v.count(w::function_blank, 0, 512) >= 10 && between(v.ifs(), 1, 4) && v.loops() < 2 &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 11, 29}, {PUNCT_CLOSE_UNBRACKET, 11, 29},
                                {PUNCT_CLOSE_OPEN, 1, 2}, {PUNCT_NEW_BRACKET, 1, 2}}) &&
-                               stats_get_percent(v.patterns(PUNCT_CLOSE_PLUS), v.patterns(PUNCT_OPEN_CLOSE)) >
-                               40;
+               stats_get_percent(v.patterns(PUNCT_CLOSE_PLUS), v.patterns(PUNCT_OPEN_CLOSE)) > 40;
     }},
     // An injected writer of a PHP script, next to an element that loads one with a long query.
     {20379, 38, [](const RuleView& v) {
@@ -444,9 +443,8 @@ constexpr Rule RULES[] = {
     // A pair of injected functions that each restyle a block.
     {20381, 38, [](const RuleView& v) {
         if (!v.has(w::unset_497)) return false;
-        const Pos distance = v.seq(80,
-                                   {w::function, w::unset_497, w::jquery, w::div, w::unset_154}) - v.seq(80,
-                                       {w::function, w::unset_1587, w::jquery, w::div, w::unset_154});
+        const Pos distance = v.seq(80, {w::function, w::unset_497, w::jquery, w::div, w::unset_154}) -
+                             v.seq(80, {w::function, w::unset_1587, w::jquery, w::div, w::unset_154});
         return between(distance, 51, 149) || between(distance, -149, -51);
     }},
     // A delayed loader of a fake library.
@@ -508,9 +506,8 @@ constexpr Rule RULES[] = {
     {20395, 38, [](const RuleView& v) {
         const Pos settings = v.seq(100, {w::fan_page_url, w::http_colon, w::opacity, w::time});
         if (!settings) return false;
-        const Pos removal = v.seq(100,
-                                  {w::settimeout, w::getelementsbytagname, w::body, w::removechild,
-                                   w::addeventlistener});
+        const Pos removal = v.seq(
+            100, {w::settimeout, w::getelementsbytagname, w::body, w::removechild, w::addeventlistener});
         const Pos frame = v.seq(100, {w::getelementsbytagname, w::div, w::tag_iframe}, settings);
         const Pos frame_end = v.first(w::tag_slash_iframe, frame);
         return between(removal - settings, 1024, 4096) && between(frame_end - frame, 200, 600) &&
@@ -524,19 +521,14 @@ constexpr Rule RULES[] = {
             return false;
         }
         if (!v.counts(w::settimeout, 4, 7) ||
-            !v.has_seq(150,
-                       {w::unset_1631, w::window, w::event, w::switch_, w::unset_213, w::case_, w::chrome,
-                        w::webstore, w::install})) {
+            !v.has_seq(150, {w::unset_1631, w::window, w::event, w::switch_, w::unset_213, w::case_,
+                             w::chrome, w::webstore, w::install})) {
             return false;
         }
-        return v.has_seq(300,
-                         {w::switch_, w::unset_213, w::case_, w::break_, w::case_, w::unset_989, w::break_,
-                          w::case_, w::unset_989, w::break_, w::function_blank}) &&
-                          v.has_seq(100,
-                                    {w::settimeout, w::function, w::html, w::body, w::function,
-                                     w::unset_989}) &&
-                                     between(find_fullscreen_library(v) - find_web_store_link(v).offset(), 1,
-                                             199);
+        return v.has_seq(300, {w::switch_, w::unset_213, w::case_, w::break_, w::case_, w::unset_989,
+                               w::break_, w::case_, w::unset_989, w::break_, w::function_blank}) &&
+               v.has_seq(100, {w::settimeout, w::function, w::html, w::body, w::function, w::unset_989}) &&
+               between(find_fullscreen_library(v) - find_web_store_link(v).offset(), 1, 199);
     }},
     // Half a script of declarations, then functions and new Function at the end.
     {20398, 27, [](const RuleView& v) {

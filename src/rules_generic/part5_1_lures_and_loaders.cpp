@@ -176,10 +176,11 @@ constexpr Rule RULES[] = {
         const Pos list = v.first(w::ddslick);
         const Pos end = v.seq(200,
                               {w::unset_19, w::new_blank, w::unset_878, w::unset_19, w::unset_873,
-                               w::new_blank, w::unset_878, w::unset_873}, list);
+                               w::new_blank, w::unset_878, w::unset_873},
+                              list);
         const bool found = v.seq(50, {w::unset_410, w::function}, list) - list < 100 &&
-            between(end - list, 200, 400) && between(v.count(w::var_blank, list, end), 1, 3) &&
-            offers_mail_providers(v) && loads_drop_down_plugin(v);
+                           between(end - list, 200, 400) && between(v.count(w::var_blank, list, end), 1, 3) &&
+                           offers_mail_providers(v) && loads_drop_down_plugin(v);
         if (!found) return {};
         return poses_as_shared_document(v) ? Detection{20401, 38} : Detection{20402, 5};
     }},
@@ -207,9 +208,8 @@ constexpr Rule RULES[] = {
                between(v.ifs(), 1, 2) && between(v.loops(), 1, 2) &&
                v.has_patterns({{PUNCT_CLOSE_PLUS, 2}, {PUNCT_OPEN_CLOSE, 5}, {PUNCT_ASSIGN_DIGIT, 3},
                                {PUNCT_DIGIT_COMMA, 9}}) &&
-                               has_each_pattern(v,
-                                                {PUNCT_CLOSE_CLOSE, PUNCT_CLOSE_COMMA, PUNCT_BIT_OPERATOR,
-                                                 PUNCT_CLOSE_OPEN, PUNCT_OPEN_NEW, PUNCT_UNBRACKET_COMMA});
+               has_each_pattern(v, {PUNCT_CLOSE_CLOSE, PUNCT_CLOSE_COMMA, PUNCT_BIT_OPERATOR,
+                                    PUNCT_CLOSE_OPEN, PUNCT_OPEN_NEW, PUNCT_UNBRACKET_COMMA});
     }},
     // An appended writer of a frame that loads a fake library.
     {20411, 38, [](const RuleView& v) {
@@ -242,8 +242,10 @@ constexpr Rule RULES[] = {
         const Pos names = v.seq(30, {w::document, w::return_}, data);
         return between(split - data, 4096, 8192) && between(split - names, 2048, 4096) &&
                v.seq(40, {w::setinterval, w::chrome}, names) < split &&
-               each_once(v, {w::windows, w::else_, w::indexof, w::function, w::innerhtml, w::match,
-                             w::addeventlistener}, names, split);
+               each_once(v,
+                         {w::windows, w::else_, w::indexof, w::function, w::innerhtml, w::match,
+                          w::addeventlistener},
+                         names, split);
     }},
     // An injected function that parses numbers into characters and evaluates them twice.
     {20417, 38, [](const RuleView& v) {
@@ -251,8 +253,8 @@ constexpr Rule RULES[] = {
         const Pos run = v.seq(35, {w::eval, w::eval, w::string, w::fromcharcode});
         if (!(run >= 301)) return false;
         const Pos loop = v.seq(100, {w::for_, w::length, w::parseint}, run - 300);
-        const Pos opening = v.seq(35, {w::function_paren_close, w::var_blank, w::var_blank},
-                                  (loop - 3000).at_least(0));
+        const Pos opening =
+            v.seq(35, {w::function_paren_close, w::var_blank, w::var_blank}, (loop - 3000).at_least(0));
         return loop < run && v.has(w::substr, loop, run) && opening < loop && v.length - opening > 100 &&
                contains(v.window(opening, 50), t::unset_8);
     }},
@@ -264,12 +266,12 @@ constexpr Rule RULES[] = {
             v.count(w::innerhtml) <= timers) {
             return false;
         }
-        const Pos countdown = v.seq(300,
-                                    {w::unset_1684, w::function, w::clearinterval, w::innerhtml, w::innerhtml,
-                                     w::setinterval, w::parseint});
+        const Pos countdown = v.seq(300, {w::dot_onclick_paren_close, w::function, w::clearinterval,
+                                          w::innerhtml, w::innerhtml, w::setinterval, w::parseint});
         if (!v.has_seq(300,
                        {w::function_blank, w::clearinterval, w::innerhtml, w::innerhtml, w::setinterval,
-                        w::parseint}, countdown + 1)) {
+                        w::parseint},
+                       countdown + 1)) {
             return false;
         }
         const i32 elements = v.page.element_count();
@@ -308,12 +310,15 @@ constexpr Rule RULES[] = {
         const i32 many = v.length / 1000 + 1;
         return v.count(w::while_paren) < 3 &&
                v.seq(100, {w::activexobject, w::dot_exec, w::readall, w::match}) > v.length / 4 &&
-               v.counts({{w::var_blank, v.length / 150 + 1, v.length / 80 - 1}, {w::substr, many},
-                         {w::concat, many}, {w::search, many}, {w::indexof, many},
+               v.counts({{w::var_blank, v.length / 150 + 1, v.length / 80 - 1},
+                         {w::substr, many},
+                         {w::concat, many},
+                         {w::search, many},
+                         {w::indexof, many},
                          {w::function_blank, v.length / 200, v.length / 100},
                          {w::return_, v.length / 200, v.length / 100}}) &&
-                         v.count(w::math) > v.count(w::var_blank) / 3 && v.letters > v.length / 2 &&
-                         v.count(w::function_blank) > v.count(w::return_);
+               v.count(w::math) > v.count(w::var_blank) / 3 && v.letters > v.length / 2 &&
+               v.count(w::function_blank) > v.count(w::return_);
     }},
     // A timed redirect to one of a list of PHP pages.
     {20446, 27, [](const RuleView& v) {
@@ -322,18 +327,17 @@ constexpr Rule RULES[] = {
             return false;
         }
         return v.counts({{w::settimeout, 1}, {w::push, 1, 9}, {w::var_blank, 0, 99}}) &&
-               v.has_seq(300,
-                         {w::for_, w::length, w::unset_494, w::unset_1381, w::unset_1073, w::search,
-                          w::unset_1767, w::push}) && v.has_seq(50, {w::colon_slash_slash, w::dot_php}) &&
-                          v.has_seq(50, {w::settimeout, w::unset_288}) &&
-                          v.has_seq(80, {w::function_blank, w::unset_917, w::window, w::href, w::alert}) &&
-                          lists_php_addresses(v);
+               v.has_seq(300, {w::for_, w::length, w::unset_494, w::unset_1381, w::unset_1073, w::search,
+                               w::unset_1767, w::push}) &&
+               v.has_seq(50, {w::colon_slash_slash, w::dot_php}) &&
+               v.has_seq(50, {w::settimeout, w::unset_288}) &&
+               v.has_seq(80, {w::function_blank, w::unset_917, w::window, w::href, w::alert}) &&
+               lists_php_addresses(v);
     }},
     // One command built up through hundreds of small blocks and executed.
     {60261, 31, [](const RuleView& v) {
-        if (!is_script_file(v, 20480, 65536, 500) ||
-            !v.counts({{w::wscript, 1, 3}, {w::activexobject, 1, 3}, {w::exec, 1, 3},
-                       {w::new_blank, 1, 5}})) {
+        if (!is_script_file(v, 20480, 65536, 500) || !v.counts({{w::wscript, 1, 3}, {w::activexobject, 1, 3},
+                                                                {w::exec, 1, 3}, {w::new_blank, 1, 5}})) {
             return false;
         }
         const i32 ifs = v.ifs();
@@ -341,8 +345,8 @@ constexpr Rule RULES[] = {
         if ((ifs > 3 || loops >= 4) && per_mille(ifs + loops, v.length) < 5) return false;
         return std::max({v.patterns(PUNCT_APPEND_QUOTE), v.patterns(PUNCT_QUOTE_DOT),
                          v.patterns(PUNCT_QUOTE_COLON)}) >= 151 &&
-                         v.has_patterns({{PUNCT_CLOSE_QUOTE, 1, 3}, {PUNCT_OPEN_QUOTE, 1, 3}}) &&
-                         density(v, PUNCT_CLOSE_BRACE) >= 10;
+               v.has_patterns({{PUNCT_CLOSE_QUOTE, 1, 3}, {PUNCT_OPEN_QUOTE, 1, 3}}) &&
+               density(v, PUNCT_CLOSE_BRACE) >= 10;
     }},
     // Two decoders that make the address of an appended script.
     {20454, 38, [](const RuleView& v) {
@@ -359,10 +363,9 @@ constexpr Rule RULES[] = {
     // A page that is one encrypted literal, decrypted and written.
     {20457, 27, [](const RuleView& v) {
         if (!between(v.length, 500, 131072)) return false;
-        const Pos start = v.seq(80, {w::unset_1259, w::unset_250, w::var_blank, w::unset_1259});
-        const TextSpan data = v.slice(start,
-                                      v.seq(80, {w::unset_1538, w::decrypt, w::unset_1259, w::unset_1259,
-                                                 w::document_write}, start));
+        const Pos start = v.seq(80, {w::hea2, w::n0123456789abcdef, w::var_blank, w::hea2});
+        const TextSpan data =
+            v.slice(start, v.seq(80, {w::aes_ctr, w::decrypt, w::hea2, w::hea2, w::document_write}, start));
         const TextSpan half = data.from(data.len / 2);
         return stats_get_percent(stats_count_letters(data), data.len) > 70 &&
                text_find_byte(half, '\'') < text_find_byte(half, ' ');
@@ -370,7 +373,7 @@ constexpr Rule RULES[] = {
     // A browser locker that swallows keys, goes full screen and keeps alerting.
     {20458, 38, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has_all({w::alert, w::keycode, w::fullscreen}) ||
-            !v.counts(w::unset_825, 4, 19)) {
+            !v.counts(w::dot_getelement, 4, 19)) {
             return false;
         }
         const Pos key_down = v.seq(80, {w::window, w::onkeydown, w::function, w::keycode});
@@ -383,7 +386,7 @@ constexpr Rule RULES[] = {
         const Pos key_press = v.seq(80, {w::window, w::onkeypress, w::function, w::keycode});
         const Pos end = v.first(w::return_, key_press);
         if (between(end - key_press, 30, 80) &&
-            (v.has_seq(50, {w::window, w::unset_184, w::alert}, end) ||
+            (v.has_seq(50, {w::window, w::onbeforeunload, w::alert}, end) ||
              v.has_seq(100, {w::alert, w::unset_51}, end))) {
             return true;
         }
@@ -392,29 +395,27 @@ constexpr Rule RULES[] = {
     // A browser locker that returns to full screen on every key.
     {20459, 38, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has_all({w::alert, w::keycode, w::fullscreen}) ||
-            !v.counts(w::unset_825, 3, 29)) {
+            !v.counts(w::dot_getelement, 3, 29)) {
             return false;
         }
-        if (!v.has_seq(20, {w::innerhtml, w::unset_591}) ||
-            !v.has_seq(180,
-                       {w::unset_184, w::function, w::addeventlistener, w::keyup, w::function, w::keycode,
-                        w::fullscreen, w::false_})) {
+        if (!v.has_seq(20, {w::innerhtml, w::phone}) ||
+            !v.has_seq(180, {w::onbeforeunload, w::function, w::addeventlistener, w::keyup, w::function,
+                             w::keycode, w::fullscreen, w::false_})) {
             return false;
         }
-        const Pos start = v.seq(40, {w::window, w::unset_184, w::function});
+        const Pos start = v.seq(40, {w::window, w::onbeforeunload, w::function});
         const Pos end = v.first_of({w::document_write, w::var_blank, w::iframe}, start);
         const auto count = [&](WordId word) { return v.count(word, start, end); };
         const i32 keys = count(w::keyup);
         return between(end - start, 400, 5000) && between(count(w::function), 4, 14) && between(keys, 1, 4) &&
                between(count(w::addeventlistener), keys, 9) && count(w::getelementbyid) >= keys &&
                count(w::fullscreen) > keys &&
-               v.seq_of(150, {{w::alert, w::unset_51}, {w::alert, w::var_blank, w::unset_591}});
+               v.seq_of(150, {{w::alert, w::unset_51}, {w::alert, w::var_blank, w::phone}});
     }},
     // An injected script element with every character shifted by one.
     {20460, 38, [](const RuleView& v) {
-        const Pos write = v.seq(200,
-                                {w::charcodeat, w::charcodeat, w::fromcharcode, w::charcodeat,
-                                 w::document_write});
+        const Pos write =
+            v.seq(200, {w::charcodeat, w::charcodeat, w::fromcharcode, w::charcodeat, w::document_write});
         const Pos start = (write - 300).at_least(0);
         if (v.count(w::length, start, write) != 1 || !v.has(w::var_blank, start, write)) return false;
         const Pos data = v.first(w::var_blank, start);
@@ -424,9 +425,8 @@ constexpr Rule RULES[] = {
     }},
     // An injected list of numbers separated by '#', decoded and written.
     {20461, 38, [](const RuleView& v) {
-        const Pos write = v.seq(200,
-                                {w::while_, w::length, w::while_, w::charat, w::charat, w::fromcharcode,
-                                 w::document_write});
+        const Pos write = v.seq(
+            200, {w::while_, w::length, w::while_, w::charat, w::charat, w::fromcharcode, w::document_write});
         if (!(write > 2048)) return false;
         const TextSpan data = v.window(find_data_function(v, *write) + 50, 1024);
         const i32 digits = stats_count_digits(data);
@@ -461,10 +461,9 @@ constexpr Rule RULES[] = {
             return false;
         }
         const Pos request = v.seq(50, {w::open, w::false_});
-        const Pos cleaner = v.seq(50,
-                                  {w::responsetext, w::replace}).or_else(v.seq(25,
-                                      {w::return_, w::replace})).or_else(v.seq(40,
-                                          {w::new_function, w::replace}));
+        const Pos cleaner = v.seq(50, {w::responsetext, w::replace})
+                                .or_else(v.seq(25, {w::return_, w::replace}))
+                                .or_else(v.seq(40, {w::new_function, w::replace}));
         const i32 functions = v.count(w::function_blank);
         const i32 returns = v.count(w::return_);
         const i32 tests = v.count(w::if_paren);

@@ -56,8 +56,10 @@ constexpr Rule RULES[] = {
         const Pos run = v.first(w::exec);
         const Pos close = v.first(w::close, run);
         return close - run > v.length / 2 &&
-               v.seq(200, {w::rundll32, w::javascript, w::mshtml, w::runhtmlapplication, w::document_write,
-                           w::script, w::http}, run) < close;
+               v.seq(200,
+                     {w::rundll32, w::javascript, w::mshtml, w::runhtmlapplication, w::document_write,
+                      w::script, w::http},
+                     run) < close;
     }},
     // A redirect to a login page with a long made-up query.
     {20481, 27, [](const RuleView& v) {
@@ -76,9 +78,10 @@ constexpr Rule RULES[] = {
         }
         const Pos list = v.first(w::new_array);
         return v.has_all({w::string_fromcharcode, w::dot_charcodeat, w::shift}) &&
-               v.counts({{w::unset_350, 1, 2}, {w::push, 1, 3}, {w::array, 5, 14},
-                         {w::function_blank, 11, 19}}) && v.has_seq(40, {w::catch_, w::return_}) &&
-                         between(v.first(w::var_blank, list) - list, 200, 500);
+               v.counts({{w::comma_16_close, 1, 2}, {w::push, 1, 3}, {w::array, 5, 14},
+                         {w::function_blank, 11, 19}}) &&
+               v.has_seq(40, {w::catch_, w::return_}) &&
+               between(v.first(w::var_blank, list) - list, 200, 500);
     }},
     // A page that only redirects to one long address, by a meta element and by script.
     {20485, 27, [](const RuleView& v) {
@@ -106,14 +109,15 @@ constexpr Rule RULES[] = {
     // A script of nothing but numeric assignments and sums.
     {20492, 27, [](const RuleView& v) {
         if (!is_bare_script(v, 16384, 32768) || v.page.script_count() != 1) return false;
-        const auto one_in = [&v](u8 byte, i32 most,
-                                 i32 least) { return between(v.bytes(byte), v.length / most,
-                                                             v.length / least); };
+        const auto one_in = [&v](u8 byte, i32 most, i32 least) {
+            return between(v.bytes(byte), v.length / most, v.length / least);
+        };
         return between(length_share(v, v.letters), 16, 29) && between(length_share(v, v.digits), 21, 34) &&
                v.first(w::var_blank) < 10 && one_in(' ', 10, 4) && one_in('=', 25, 10) &&
                one_in('+', 30, 15) && one_in(',', 25, 10) && one_in('.', 200, 100) &&
                v.bytes('=') > v.bytes(',') &&
-               v.counts({{w::var_blank, v.length / 250 + 1, v.length / 150 - 1}, {w::dot_open, 0, 3},
+               v.counts({{w::var_blank, v.length / 250 + 1, v.length / 150 - 1},
+                         {w::dot_open, 0, 3},
                          {w::dot_send, 0, 1}});
     }},
     // A small phishing form whose only script checks that the fields are filled.
@@ -139,28 +143,27 @@ constexpr Rule RULES[] = {
         const i32 scripts = v.page.count(TAG_SCRIPT) / 2;
         const Pos write = v.seq(25, {w::document_write, w::unescape});
         return scripts > 0 && each_occurs(v, scripts, {w::unescape, w::document_write}) &&
-               v.seq(150, {w::function_blank, w::login, w::unset_547, w::getelementbyid, w::style,
-                           w::visibility}, write) < v.seq(25, {w::document_write, w::unescape}, write + 1) &&
-                           v.has_seq(40, {w::form, w::action, w::dot_php}) &&
-                           between(content_share(v, v.bytes('%')), 31, 39);
+               v.seq(150,
+                     {w::function_blank, w::login, w::unset_547, w::getelementbyid, w::style, w::visibility},
+                     write) < v.seq(25, {w::document_write, w::unescape}, write + 1) &&
+               v.has_seq(40, {w::form, w::action, w::dot_php}) &&
+               between(content_share(v, v.bytes('%')), 31, 39);
     }},
     // A scare page that follows the mouse and reloads itself when the visitor tries to leave.
     {20505, 38, [](const RuleView& v) {
-        if (!between(v.length, 8192, 16384) ||
-            !v.counts({{w::setinterval, 1, 4}, {w::innerhtml, 1, 2}, {w::settimeout, 1, 2},
-                       {w::document, 0, 9}})) {
+        if (!between(v.length, 8192, 16384) || !v.counts({{w::setinterval, 1, 4}, {w::innerhtml, 1, 2},
+                                                          {w::settimeout, 1, 2}, {w::document, 0, 9}})) {
             return false;
         }
         const Pos mouse = v.seq(30, {w::document, w::mousemove, w::function, w::event});
         const Pos redirect = v.first(w::window_location, mouse);
-        const Pos warning = v.seq(50, {w::document, w::unset_1407, w::function, w::alert}, redirect);
+        const Pos warning = v.seq(50, {w::document, w::contextmenu, w::function, w::alert}, redirect);
         return between(redirect - mouse, v.length / 5, v.length / 2) &&
                between(v.first(w::window_location, warning) - warning, v.length / 10, v.length / 4) &&
-               v.has_seq(200,
-                         {w::unset_1470, w::settimeout, w::window_location, w::dot_htm, w::unset_1470,
-                          w::null}) && v.has_seq(80,
-                                                 {w::window_location, w::dot_htm, w::document_location,
-                                                  w::dot_htm});
+               v.has_seq(200, {w::beforeunload, w::settimeout, w::window_location, w::dot_htm,
+                               w::beforeunload, w::null}) &&
+               v.has_seq(
+                   80, {w::window_location, w::dot_htm, w::slash_star_at_cc_on_blank_slash_star, w::dot_htm});
     }},
     // A small script that decodes its names with bit operators and calls them by index.
     {60262, 31, [](const RuleView& v) {
@@ -168,10 +171,9 @@ constexpr Rule RULES[] = {
                v.has_all({w::fromcharcode, w::parseint, w::unset_806}) &&
                v.counts({{w::this_, 1, 5}, {w::split, 1, 5}, {w::length, 2, 6}}) && between(v.ifs(), 5, 11) &&
                between(v.loops(), 3, 7) &&
-               has_each_pattern(v,
-                                {PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE, PUNCT_CLOSE_PLUS,
-                                 PUNCT_CLOSE_UNBRACKET, PUNCT_OPEN_QUOTE, PUNCT_QUOTE_DOT,
-                                 PUNCT_BIT_OPERATOR});
+               has_each_pattern(
+                   v, {PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE, PUNCT_CLOSE_PLUS, PUNCT_CLOSE_UNBRACKET,
+                       PUNCT_OPEN_QUOTE, PUNCT_QUOTE_DOT, PUNCT_BIT_OPERATOR});
     }},
     // A script that fetches a text, decrypts it and evaluates it.
     {60263, 31, [](const RuleView& v) {
@@ -184,19 +186,19 @@ constexpr Rule RULES[] = {
     {60264, 31, [](const RuleView& v) {
         return is_script_file(v, 4096, 16384) && v.content.len > v.length &&
                v.has_all({w::savetofile, w::regwrite, w::stream, w::xmlhttp, w::activex, w::wscript,
-                          w::msxml2, w::adodb, w::shell}) && v.has_any({w::responsetext, w::responsebody}) &&
-                          v.has_any({w::substr, w::substring}) && v.has_any({w::exec, w::dot_run});
+                          w::msxml2, w::adodb, w::shell}) &&
+               v.has_any({w::responsetext, w::responsebody}) && v.has_any({w::substr, w::substring}) &&
+               v.has_any({w::exec, w::dot_run});
     }},
     // A downloader spread over dozens of functions, with eval and computed calls.
     {60265, 31, [](const RuleView& v) {
         return is_script_file(v, 8192, 32768) &&
                v.has_all({w::eval, w::http, w::adodb, w::typeof_, w::fromcharcode}) &&
                v.counts(w::function_blank, 30, 80) && between(v.loops(), 1, 4) &&
-               has_each_pattern(v,
-                                {PUNCT_APPEND_QUOTE, PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE,
-                                 PUNCT_CLOSE_PLUS, PUNCT_CLOSE_UNBRACKET, PUNCT_UNBRACKET_PLUS,
-                                 PUNCT_QUOTE_DOT, PUNCT_UNBRACKET_BRACKET, PUNCT_EQUALS_DIGIT,
-                                 PUNCT_QUOTE_DIGIT, PUNCT_LONG_NUMBER});
+               has_each_pattern(
+                   v, {PUNCT_APPEND_QUOTE, PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE, PUNCT_CLOSE_PLUS,
+                       PUNCT_CLOSE_UNBRACKET, PUNCT_UNBRACKET_PLUS, PUNCT_QUOTE_DOT, PUNCT_UNBRACKET_BRACKET,
+                       PUNCT_EQUALS_DIGIT, PUNCT_QUOTE_DIGIT, PUNCT_LONG_NUMBER});
     }},
     // A large embedded file with a few lines that decode and save it.
     {60266, 31, [](const RuleView& v) {
@@ -204,14 +206,15 @@ constexpr Rule RULES[] = {
                v.has_all({w::shell, w::adodb, w::charat, w::activex, w::fromcharcode}) &&
                v.has_any({w::substring, w::substr}) &&
                v.counts({{w::this_, 1, 5}, {w::text, 1, 5}, {w::wscript, 1, 5}, {w::function, 1, 5},
-                         {w::new_blank, 1, 10}, {w::var_blank, 5, 15}}) && v.ifs() < 2 &&
-                         v.patterns(PUNCT_UNBRACKET_OPEN) > 0;
+                         {w::new_blank, 1, 10}, {w::var_blank, 5, 15}}) &&
+               v.ifs() < 2 && v.patterns(PUNCT_UNBRACKET_OPEN) > 0;
     }},
     // A downloader into a special folder whose strings are reversed.
     {60270, 31, [](const RuleView& v) {
         return is_script_file(v, 1024, 4096, 128) &&
                v.has_all({w::dot_run, w::split, w::substr, w::activex, w::reverse, w::savetofile,
-                          w::responsebody, w::getspecialfolder}) && between(v.ifs(), 6, 14) && v.loops() < 2;
+                          w::responsebody, w::getspecialfolder}) &&
+               between(v.ifs(), 6, 14) && v.loops() < 2;
     }},
     // An escaped downloader that saves under a random name in a special folder.
     {60273, 31, [](const RuleView& v) {
@@ -219,7 +222,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::html, w::document}) &&
                v.has_all({w::dot_run, w::adodb, w::shell, w::msxml2, w::substr, w::random, w::activex,
                           w::xmlhttp, w::wscript, w::savetofile, w::responsebody, w::getspecialfolder}) &&
-                          v.loops() < 2 && has_each_pattern(v, {PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE});
+               v.loops() < 2 && has_each_pattern(v, {PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE});
     }},
     // Lists of character codes that are evaluated behind one test.
     {20508, 27, [](const RuleView& v) {
@@ -254,15 +257,15 @@ constexpr Rule RULES[] = {
                between(v.bytes('{'), 6, 14) && v.has_none({w::html, w::document}) &&
                v.counts({{w::eval_paren, 1}, {w::len, 1, 3}, {w::replace, 1, 3}, {w::wscript, 1, 3},
                          {w::sleep, 1, 3}, {w::regexp, 1, 3}, {w::var_blank, 1, 10}}) &&
-                         between(v.loops(), 1, 3) && between(v.ifs(), 1, 5);
+               between(v.loops(), 1, 3) && between(v.ifs(), 1, 5);
     }},
     // A dropper that decodes an embedded file into a special folder.
     {60275, 31, [](const RuleView& v) {
         return is_script_file(v, 32768, 524288) && v.has_none({w::html, w::document}) &&
                v.has_all({w::activex, w::substring, w::savetofile, w::fromcharcode, w::getspecialfolder}) &&
                v.counts({{w::write, 1, 3}, {w::adodb, 1, 3}, {w::shell, 1, 3}, {w::wscript, 1, 3},
-                         {w::function, 1, 3}, {w::var_blank, 5, 15}}) && v.ifs() < 2 && v.loops() > 3 &&
-                         between(v.patterns(PUNCT_ASSIGN_QUOTE), 1, 3);
+                         {w::function, 1, 3}, {w::var_blank, 5, 15}}) &&
+               v.ifs() < 2 && v.loops() > 3 && between(v.patterns(PUNCT_ASSIGN_QUOTE), 1, 3);
     }},
     // A packed loader of a remote script at the end of a script file, once for each known name in it.
     {[](const RuleView& v) -> Detection {
@@ -281,8 +284,8 @@ constexpr Rule RULES[] = {
             v.count(w::eval, names, split) != patterns) {
             return {};
         }
-        const i32 known = contains(v.slice(names, split), t::unset_89) +
-            contains(v.slice(names, split), t::unset_97);
+        const i32 known =
+            contains(v.slice(names, split), t::unset_89) + contains(v.slice(names, split), t::unset_97);
         return known > 0 ? Detection{20515, 27, known} : Detection{};
     }},
     // A phishing script with one function of the same mould for each provider's form.
@@ -320,9 +323,9 @@ constexpr Rule RULES[] = {
         const TextSpan action = v.page.first(TAG_FORM).attr(ATTR_ACTION);
         return between(inputs, 11, 19) && scripts >= 5 &&
                has_tags(v, {{TAG_LABEL, 2 * inputs - 2, 2 * inputs + 2},
-                            {TAG_SCRIPT, 4 * scripts, 6 * scripts}}) && v.counts(w::var_blank, 1, 3) &&
-                            between(action.len, 5, 15) && v.holds(action, w::dot_php) &&
-                            v.checksum(v.text) == 0x6fb502c4;
+                            {TAG_SCRIPT, 4 * scripts, 6 * scripts}}) &&
+               v.counts(w::var_blank, 1, 3) && between(action.len, 5, 15) && v.holds(action, w::dot_php) &&
+               v.checksum(v.text) == 0x6fb502c4;
     }},
 };
 // clang-format on

@@ -27,7 +27,7 @@ bool links_open_popups(const RuleView& v) {
 bool form_opens_with_prompt(const RuleView& v) {
     for (const Node node : elements_from(v.page.first(TAG_FORM))) {
         if (node.is_end(TAG_FORM) || node.is_end(TAG_DIV)) return false;
-        if (node.is(TAG_SPAN) && contains(node.child_text(), t::unset_40)) return true;
+        if (node.is(TAG_SPAN) && contains(node.child_text(), t::email_address)) return true;
     }
     return false;
 }
@@ -67,7 +67,7 @@ bool links_to_provider_pages(const RuleView& v) {
         ++links;
         const TextSpan target = link.attr(ATTR_HREF);
         if (target.len > 5 && starts_with(target.last(4), t::dot_php)) {
-            if (in_a_row == 0 && links > 1 && !starts_with(target, t::unset_56)) return false;
+            if (in_a_row == 0 && links > 1 && !starts_with(target, t::gmail_php)) return false;
             if (++in_a_row == 3) return true;
         } else if (in_a_row > 0) {
             return false;
@@ -82,8 +82,8 @@ bool offers_download_for_account(const RuleView& v) {
     for (const Node heading : start_tags(v, TAG_H3)) {
         if (offered) {
             const TextSpan text = heading.child_text();
-            if (between(text.len, 25, 35) && starts_with(text, t::unset_92) &&
-                contains_all(text, {t::account, t::unset_116}))
+            if (between(text.len, 25, 35) && starts_with(text, t::sign_in_with) &&
+                contains_all(text, {t::account, t::mail}))
                 return true;
         } else {
             const TextSpan target = heading.next().attr(ATTR_HREF);
@@ -136,10 +136,10 @@ constexpr Rule RULES[] = {
         return has_tags(v, {{TAG_FORM, 2, 2}, {TAG_INPUT, 4, 4}, {TAG_STYLE, 2, 2}, {TAG_A, 10, 20}}) &&
                v.seq_of(80, {{w::document, w::password, w::value, w::if_blank},
                              {w::document, w::password, w::value, w::if_paren}}) &&
-                             first_child_text(v, TAG_STYLE).len > v.content.len / 2 &&
-                             contains_any(first_child_text(v, TAG_TITLE), {t::adobe_pdf, t::excel_online}) &&
-                             form_opens_with_prompt(v) && count_repeated_links(v) > v.page.count(TAG_A) / 3 &&
-                             start_tags(v, TAG_INPUT).any(is_view_button);
+               first_child_text(v, TAG_STYLE).len > v.content.len / 2 &&
+               contains_any(first_child_text(v, TAG_TITLE), {t::adobe_pdf, t::excel_online}) &&
+               form_opens_with_prompt(v) && count_repeated_links(v) > v.page.count(TAG_A) / 3 &&
+               start_tags(v, TAG_INPUT).any(is_view_button);
     }},
     // A large fake download page for a shared document.
     {20539, 38, [](const RuleView& v) {
@@ -203,7 +203,8 @@ constexpr Rule RULES[] = {
         Pos step = v.seq(100, {w::function, w::send, w::href, w::javascript, w::button}, sender);
         step = v.seq(180,
                      {w::type, w::text, w::type, w::type, w::checkbox, w::type, w::password,
-                      w::addeventlistener, w::click}, step);
+                      w::addeventlistener, w::click},
+                     step);
         step = v.seq(180, {w::queryselector, w::form, w::addeventlistener, w::submit}, step);
         step = v.seq(50, {w::xmlhttp, w::dot_open, w::post, w::https_colon_slash_slash}, step);
         return v.seq(150, {w::dot_php, w::setrequestheader, w::dot_send}, step) <
@@ -232,8 +233,8 @@ constexpr Rule RULES[] = {
             return false;
         }
         const Pos fields = v.seq(40, {w::queryselector, w::input, w::select});
-        const Pos host = (v.first(w::http_colon_slash_slash, fields) +
-                          7).or_else(v.first(w::https_colon_slash_slash, fields) + 8);
+        const Pos host = (v.first(w::http_colon_slash_slash, fields) + 7)
+                             .or_else(v.first(w::https_colon_slash_slash, fields) + 8);
         return host + 100 < v.length && v.has_seq(30, {w::dot_php, w::text, w::setrequestheader}) &&
                v.has_seq(40, {w::dot_send, w::asd, w::test, w::replace}) &&
                starts_with_any(v.window(host, 100),
@@ -249,7 +250,7 @@ constexpr Rule RULES[] = {
         const auto names_providers = [](Node paragraph) {
             const TextSpan text = paragraph.child_text();
             return paragraph.is_start() && between(text.len, 20, 80) &&
-                   contains_all(text, {t::unset_64, t::unset_19, t::yahoo});
+                   contains_all(text, {t::gmail_comma, t::hotmail_comma, t::yahoo});
         };
         return has_tags(v, {{TAG_TITLE, 2, 2}, {TAG_FORM, 1, 2}, {TAG_INPUT, 30, 50}}) &&
                between(v.page.script_count(), 15, 30) && fact_is_title_pattern(tag_text(v, TAG_TITLE)) &&
@@ -264,11 +265,16 @@ constexpr Rule RULES[] = {
             return false;
         }
         const TextSpan title = tag_text(v, TAG_TITLE);
-        return has_tags(v,
-                        {{TAG_TITLE, 2, 2}, {TAG_FORM, 0, 0}, {TAG_DIV, elements / 2 + 1}, {TAG_A, 0, 49},
-                         {TAG_NOSCRIPT, 2, 2}, {TAG_INPUT, 1, 4}, {TAG_BUTTON, 15, 25},
-                         {TAG_SPAN, elements / 6, elements / 4}}) && between(v.page.script_count(), 4, 8) &&
-                         title.len < 10 && starts_with(title, t::docusign) && links_to_provider_pages(v);
+        return has_tags(v, {{TAG_TITLE, 2, 2},
+                            {TAG_FORM, 0, 0},
+                            {TAG_DIV, elements / 2 + 1},
+                            {TAG_A, 0, 49},
+                            {TAG_NOSCRIPT, 2, 2},
+                            {TAG_INPUT, 1, 4},
+                            {TAG_BUTTON, 15, 25},
+                            {TAG_SPAN, elements / 6, elements / 4}}) &&
+               between(v.page.script_count(), 4, 8) && title.len < 10 && starts_with(title, t::docusign) &&
+               links_to_provider_pages(v);
     }},
     // A page without a form that offers a download to those who sign in.
     {20559, 38, [](const RuleView& v) {
@@ -277,11 +283,14 @@ constexpr Rule RULES[] = {
             !between(elements, 151, 249)) {
             return false;
         }
-        return has_tags(v,
-                        {{TAG_TITLE, 2, 2}, {TAG_FORM, 0, 0}, {TAG_H3, 4, 6},
-                         {TAG_DIV, elements / 3, elements / 2}, {TAG_A, 10, 30}, {TAG_INPUT, 0, 0},
-                         {TAG_SPAN, 3, 10}}) && between(v.page.script_count(), 3, 8) &&
-                         offers_download_for_account(v);
+        return has_tags(v, {{TAG_TITLE, 2, 2},
+                            {TAG_FORM, 0, 0},
+                            {TAG_H3, 4, 6},
+                            {TAG_DIV, elements / 3, elements / 2},
+                            {TAG_A, 10, 30},
+                            {TAG_INPUT, 0, 0},
+                            {TAG_SPAN, 3, 10}}) &&
+               between(v.page.script_count(), 3, 8) && offers_download_for_account(v);
     }},
 };
 // clang-format on

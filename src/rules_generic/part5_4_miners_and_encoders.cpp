@@ -88,8 +88,9 @@ constexpr Rule RULES[] = {
         const Pos codes = v.find_bytes(decoder, 30, "(");
         return between(length, 600, 800) && codes + 300 < v.length &&
                v.checksum(v.window(codes, 300)) == 0xf99c1c82 &&
-               v.page.scripts(*length - 10,
-                              *length + 10).any([](const Script& script) { return opens_with_eval(script.text); });
+               v.page.scripts(*length - 10, *length + 10).any([](const Script& script) {
+                   return opens_with_eval(script.text);
+               });
     }},
     // A loader that poses as a library's and unescapes its address after a delay.
     {20562, 27, [](const RuleView& v) {
@@ -97,9 +98,9 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::window);
         const Pos timer = v.first(w::settimeout, start);
         if (!(start < 10 && timer - start > v.length / 2)) return false;
-        const Pos block = v.seq(120,
-                                {w::window, w::length, w::window, w::length, w::document, w::createelement,
-                                 w::div}, start + 10);
+        const Pos block =
+            v.seq(120, {w::window, w::length, w::window, w::length, w::document, w::createelement, w::div},
+                  start + 10);
         return between(block - start, 800, 1024) && each_once(v, {w::http, w::jquery}, start, block) &&
                each_once(v, {w::unescape, w::string_fromcharcode, w::substr, w::indexof}, block, timer) &&
                v.has_seq(50, {w::unescape, w::substr, w::indexof}, block) &&
@@ -125,11 +126,11 @@ constexpr Rule RULES[] = {
         const Pos end = v.first(w::height, code);
         return between(code - table, 200, 350) && table > 120 && v.has(w::jquery, table - 120, table) &&
                each_once(v, {w::useragent, w::location, w::gettime, w::split, w::length, w::substring}, table,
-                         code) && end - table > 1024 &&
-                         between(v.count(w::underscore_0x, table, end), 40, 80) &&
-                         between(v.count(w::false_, table, end), 6, 10) && !v.has(w::true_, table, end) &&
-                         v.seq(20, {w::opacity, w::false_}, table) < end &&
-                         contains(v.window(table - 120, 60), t::unset_78);
+                         code) &&
+               end - table > 1024 && between(v.count(w::underscore_0x, table, end), 40, 80) &&
+               between(v.count(w::false_, table, end), 6, 10) && !v.has(w::true_, table, end) &&
+               v.seq(20, {w::opacity, w::false_}, table) < end &&
+               contains(v.window(table - 120, 60), t::unset_78);
     }},
     // A help page whose hidden shortcut object runs a PowerShell download.
     {20567, 27, [](const RuleView& v) {
@@ -158,33 +159,31 @@ constexpr Rule RULES[] = {
     // A mining library whose names are in a string table.
     {60278, 50, [](const RuleView& v) {
         return v.length > 32768 && names_mining(v) &&
-               v.has_all({w::random, w::unset_766, w::replace, w::navigator, w::anonymous, w::setinterval,
+               v.has_all({w::random, w::throttle, w::replace, w::navigator, w::anonymous, w::setinterval,
                           w::createobjecturl}) &&
-                          v.has_seq(512, {w::xmlhttp, w::responsetext, w::open, w::send}) &&
-                          v.has_seq(32, {w::fromcharcode, w::continue_}) &&
-                          v.has_seq(16, {w::unset_518, w::unset_1371, w::get}) &&
-                          v.has_seq(32, {w::parseint, w::substr}) &&
-                          v.has_seq(32, {w::prototype, w::function}) &&
-                          v.has_seq(16, {w::push, w::function}) && v.has_seq(16, {w::undefined, w::function});
+               v.has_seq(512, {w::xmlhttp, w::responsetext, w::open, w::send}) &&
+               v.has_seq(32, {w::fromcharcode, w::continue_}) &&
+               v.has_seq(16, {w::total, w::hashes, w::get}) && v.has_seq(32, {w::parseint, w::substr}) &&
+               v.has_seq(32, {w::prototype, w::function}) && v.has_seq(16, {w::push, w::function}) &&
+               v.has_seq(16, {w::undefined, w::function});
     }},
     // A packed mining library.
     {60279, 50, [](const RuleView& v) {
         return v.length > 32768 && names_mining(v) &&
-               v.has_all({w::push, w::open, w::send, w::unset_518, w::substr, w::xmlhttp, w::unset_1371,
-                          w::continue_, w::parseint, w::coinhive, w::navigator, w::prototype, w::undefined,
-                          w::anonymous, w::setinterval, w::responsetext, w::createobjecturl}) &&
-                          between(count_byte(v.window(v.first(w::unset_766), 128), '|'), 10, 18);
+               v.has_all({w::push, w::open, w::send, w::total, w::substr, w::xmlhttp, w::hashes, w::continue_,
+                          w::parseint, w::coinhive, w::navigator, w::prototype, w::undefined, w::anonymous,
+                          w::setinterval, w::responsetext, w::createobjecturl}) &&
+               between(count_byte(v.window(v.first(w::throttle), 128), '|'), 10, 18);
     }},
     // A plain mining library.
     {60280, 50, [](const RuleView& v) {
         return v.length > 10240 && v.bytes('*') > 0 && v.bytes(':') > 0 && names_mining(v) &&
-               v.has_all({w::pop, w::push, w::var_blank, w::unset_798, w::random, w::function_blank,
+               v.has_all({w::pop, w::push, w::var_blank, w::websocket, w::random, w::function_blank,
                           w::navigator, w::anonymous, w::dot_tostring, w::charcodeat, w::settimeout,
                           w::use_strict, w::setinterval, w::createobjecturl, w::addeventlistener}) &&
-                          v.has_seq(512, {w::xmlhttp, w::responsetext, w::bind, w::open, w::send}) &&
-                          v.has_seq(16, {w::unset_518, w::unset_1371, w::get}) &&
-                          v.has_seq(32, {w::prototype, w::function}) &&
-                          v.has_seq(64, {w::dot_charcodeat, w::prototype});
+               v.has_seq(512, {w::xmlhttp, w::responsetext, w::bind, w::open, w::send}) &&
+               v.has_seq(16, {w::total, w::hashes, w::get}) && v.has_seq(32, {w::prototype, w::function}) &&
+               v.has_seq(64, {w::dot_charcodeat, w::prototype});
     }},
     // A downloader of long names that sums its strings from the members of objects.
     {60281, 31, [](const RuleView& v) {
@@ -193,10 +192,9 @@ constexpr Rule RULES[] = {
                punctuation_share(v, "'\"") > 5 && punctuation_share(v, "+") > 10 &&
                punctuation_share(v, "[]") > 10 && v.has_all({w::var_blank, w::getobject, w::activexobject}) &&
                between(v.ifs(), 6, 14) && between(v.loops(), 6, 14) &&
-               has_each_pattern(v,
-                                {PUNCT_UNBRACKET_OPEN, PUNCT_CLOSE_UNBRACKET, PUNCT_UNBRACKET_PLUS,
-                                 PUNCT_CLOSE_COMMA, PUNCT_QUOTE_COMMA, PUNCT_COLON_QUOTE, PUNCT_QUOTE_DIGIT,
-                                 PUNCT_DIGIT_COMMA, PUNCT_CLOSE_BRACKET});
+               has_each_pattern(v, {PUNCT_UNBRACKET_OPEN, PUNCT_CLOSE_UNBRACKET, PUNCT_UNBRACKET_PLUS,
+                                    PUNCT_CLOSE_COMMA, PUNCT_QUOTE_COMMA, PUNCT_COLON_QUOTE,
+                                    PUNCT_QUOTE_DIGIT, PUNCT_DIGIT_COMMA, PUNCT_CLOSE_BRACKET});
     }},
     // A miner that is made and started at once.
     {60282, 50, [](const RuleView& v) {
@@ -205,21 +203,19 @@ constexpr Rule RULES[] = {
             return false;
         }
         return is_start_call(v,
-                             v.seq_of(196,
-                                      {{w::var_blank, w::new_blank, w::coinhive, w::anonymous, w::start},
-                                       {w::var_blank, w::new_blank, w::coinhive, w::user, w::start},
-                                       {w::var_blank, w::new_blank, w::miner, w::anonymous, w::start},
-                                       {w::var_blank, w::new_blank, w::miner, w::user, w::start}}));
+                             v.seq_of(196, {{w::var_blank, w::new_blank, w::coinhive, w::anonymous, w::start},
+                                            {w::var_blank, w::new_blank, w::coinhive, w::user, w::start},
+                                            {w::var_blank, w::new_blank, w::miner, w::anonymous, w::start},
+                                            {w::var_blank, w::new_blank, w::miner, w::user, w::start}}));
     }},
     // A mining library that calls its methods through quoted names.
     {60283, 50, [](const RuleView& v) {
         return v.length > 32768 &&
-               v.has_all({w::blob, w::cryptonight, w::xmlhttp, w::unset_766, w::parseint, w::prototype,
+               v.has_all({w::blob, w::cryptonight, w::xmlhttp, w::throttle, w::parseint, w::prototype,
                           w::settimeout, w::responsetext, w::clearinterval}) &&
-                          v.has_seq(8, {w::math, w::random}) &&
-                          std::ranges::all_of(WordList{w::charcodeat, w::push, w::pop, w::tostring,
-                                                       w::anonymous},
-                                                       [&v](WordId word) { return is_quoted_word(v, word); });
+               v.has_seq(8, {w::math, w::random}) &&
+               std::ranges::all_of(WordList{w::charcodeat, w::push, w::pop, w::tostring, w::anonymous},
+                                   [&v](WordId word) { return is_quoted_word(v, word); });
     }},
     // An anonymous miner that is started a little later.
     {60284, 50, [](const RuleView& v) {
@@ -310,7 +306,7 @@ constexpr Rule RULES[] = {
         return action >= 1001 && write < action && v.count(w::form, write, action) == 1 &&
                v.seq(40, {w::form, w::post, w::action, w::dot_php}, write) == action &&
                v.has_seq(800, {w::document_write, w::unescape, w::type, w::password, w::password}) &&
-               ((between(title.len, 10, 40) && contains_all(title, {t::account, t::unset_39})) ||
+               ((between(title.len, 10, 40) && contains_all(title, {t::account, t::verif})) ||
                 (between(title.len, 4, 12) && contains(title, t::onedrive)));
     }},
     // A dropper with a program in base64 in its opening comment, and dozens of sleeps.

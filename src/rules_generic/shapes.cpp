@@ -24,7 +24,7 @@ i32 count_base64_bytes(TextSpan text) {
 }
 
 bool is_remove_child_loader(const RuleView& v) {
-    if (v.length <= 1500 || !v.has_all({w::asd, w::unset_693, w::unset_1556})) return false;
+    if (v.length <= 1500 || !v.has_all({w::asd, w::unset_693, w::unbrace_catch_paren})) return false;
     const Pos probe = v.seq(20, {w::asd, w::removechild});
     const Pos run = v.seq(60, {w::for_, w::dot_length, w::fromcharcode, w::eval_paren}, probe);
     if (!run) return v.length > probe + 1500 && v.has_all({w::unset_239, w::prototype}, probe, probe + 300);

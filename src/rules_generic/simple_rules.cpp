@@ -46,7 +46,7 @@ bool genrules_test_simple1(const RuleView& v) {
 
 bool genrules_test_simple2(const RuleView& v) {
     return v.bytes('|') < 300 &&
-           v.has_all({w::function_p_a_c_k_e_comma, w::unset_1681, w::unset_14, w::unset_1107});
+           v.has_all({w::function_p_a_c_k_e_comma, w::getversion, w::plugindetect, w::adobereader});
 }
 
 bool genrules_test_simple3(const RuleView& v) {

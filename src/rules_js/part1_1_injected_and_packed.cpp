@@ -135,7 +135,7 @@ Detection extension_injects_script(const RuleView& v) {
     const Pos scheme =
         v.seq(78, {w::indexof, w::http_colon_slash_slash, w::https_colon_slash_slash, w::return_}, address);
     const Pos create = v.seq(15, {w::createelement, w::script}, scheme);
-    const Pos append = v.seq(32, {w::document, w::body, w::unset_716, w::appendchild}, create);
+    const Pos append = v.seq(32, {w::document, w::body, w::head, w::appendchild}, create);
     if (!append) return {};
     const bool names_browser = (v.has(w::chrome, 0, 100) && !v.has(w::firefox, 0, 100)) ||
                                v.has_all({w::unset_1603, w::firefox}, v.length / 2);
@@ -177,11 +177,11 @@ bool downloads_and_runs(const RuleView& v) {
                        {w::percent_temp_percent, w::responsebody, w::savetofile, w::dot_exe, w::dot_run},
                        {w::percent_temp_percent, w::responsebody, w::savetofile, w::rundll32},
                        {w::getspecialfolder, w::random, w::responsebody, w::savetofile, w::dot_run},
-                       {w::unset_1076, w::responsebody, w::savetofile, w::shellexecute},
+                       {w::clsid_bd96c556, w::responsebody, w::savetofile, w::shellexecute},
                        {w::powershell, w::hidden, w::downloadfile, w::dot_exe, w::start_process},
                        {w::powershell, w::bypass, w::downloadfile, w::temp, w::dot_exe},
-                       {w::wscript_shell, w::unset_1405, w::unset_1422, w::percent_temp_percent, w::dot_exe,
-                        w::unset_1462}})
+                       {w::wscript_shell, w::bitsadmin, w::slash_transfer, w::percent_temp_percent,
+                        w::dot_exe, w::start_blank}})
         .found();
 }
 
@@ -190,8 +190,8 @@ constexpr Rule RULES[] = {
     // A landing page's script: it reads plug-in versions, tries its exploits and sends the visitor on.
     {50011, 18, [](const RuleView& v) {
         if (v.length <= 10000) return false;
-        return v.has_seq(200, {w::unset_14, w::unset_1681}) &&
-               v.has_seq(40, {w::settimeout, w::unset_1310}, v.length - 1000);
+        return v.has_seq(200, {w::plugindetect, w::getversion}) &&
+               v.has_seq(40, {w::settimeout, w::end_redirect}, v.length - 1000);
     }},
     // A script that fetches a program into a scratch folder and starts it.
     {10050, 38, downloads_and_runs},
@@ -209,42 +209,44 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 501, 3999)) return false;
         return v.has_seq(40, {w::createelement, w::iframe}) &&
                v.has_seq(150, {w::dot_src, w::http_colon_slash_slash, w::dot_php}) &&
-               v.has_seq(100, {w::navigator, w::unset_1476}) && !v.has(w::copyright) &&
+               v.has_seq(100, {w::navigator, w::cookieenabled}) && !v.has(w::copyright) &&
                v.has_all({w::style, w::position, w::absolute, w::height, w::width, w::left, w::top,
                           w::getelementbyid, w::document_write, w::appendchild, w::document_cookie,
-                          w::gettime, w::escape,
-                          w::indexof});
+                          w::gettime, w::escape, w::indexof});
     }},
     // A decoder that writes its zeros and ones as sums of a squared sine and cosine.
     {10164, 38, [](const RuleView& v) {
         if (v.length <= 500) return false;
-        return v.has_seq(60, {w::unset_1271, w::unset_1293}) && v.has(w::fromcharcode) &&
-               find_pattern(v.text, "(DDD),_2)_+_math.pow(math.cos(DDD),_2)");
+        return v.has_seq(60, {w::math_pow_math_sin_paren, w::math_pow_math_cos_paren}) &&
+               v.has(w::fromcharcode) && find_pattern(v.text, "(DDD),_2)_+_math.pow(math.cos(DDD),_2)");
     }},
     // A frame that poses as a social widget, appended to a long script.
     {10278, 16, [](const RuleView& v) {
-        const Pos frame = v.seq(40, {w::document_write, w::tag_iframe, w::unset_1319}, 10000);
-        return v.has(w::unset_381, frame);
+        const Pos frame =
+            v.seq(40, {w::document_write, w::tag_iframe, w::name_twitter_scrolling_auto}, 10000);
+        return v.has(w::src_http, frame);
     }},
     // A last line that loads a PHP page as a script, in an unquoted tag with a space before its end.
     {30051, 17, [](const RuleView& v) {
         if (v.size >= 25000 || !between(v.length, 201, 24999)) return false;
         const i32 tail = v.length - 200;
-        return v.chain(180, {w::document_write, w::unset_1342, w::unset_1357}, tail) &&
+        return v.chain(180, {w::document_write, w::tag_script_src_http, w::dot_php_blank_gt_tag}, tail) &&
                v.has_none({w::google, w::counter, w::referrer, w::random, w::text_javascript}, tail);
     }},
     // Visitors who come from a search engine are sent to a traffic director.
     {30052, 17, [](const RuleView& v) {
         if (!between(v.length, 501, 2499)) return false;
-        return v.chain(1500,
-                       {w::document_referrer, w::google, w::yahoo, w::location, w::http_colon_slash_slash,
-                        w::cgi_query}).found();
+        return v
+            .chain(1500, {w::document_referrer, w::google, w::yahoo, w::location, w::http_colon_slash_slash,
+                          w::cgi_query})
+            .found();
     }},
     // A frame's tag spelled in character codes and written or evaluated.
     {30115, 17, [](const RuleView& v) {
         if (!between(v.length, 1001, 39999) || v.bytes(',') <= 1000) return false;
-        return (v.has(w::unset_1265) || v.has_all({w::unset_882, w::unset_767})) && v.has(w::fromchar) &&
-               v.has_any({w::eval, w::document_write});
+        return (v.has(w::n60_105_102_114_97_109_101_32_115) ||
+                v.has_all({w::n105_102_114_97_109_101, w::n100_111_99_117_109_101_110_116})) &&
+               v.has(w::fromchar) && v.has_any({w::eval, w::document_write});
     }},
     // A packed script appended to a longer one, with a word list full of u00XX escapes.
     {30234, 17, [](const RuleView& v) {
@@ -252,8 +254,8 @@ constexpr Rule RULES[] = {
         if (!packer || stats_get_percent(*packer, v.length) <= 80) return false;
         const Pos split = v.first(w::dot_split, packer);
         if (!(packer < split &&
-              v.seq(600, {w::function_p_a_c_k_e_comma, w::unset_1418, w::unset_342, w::unset_277,
-                          w::dot_split}, packer) == split)) {
+              v.seq(600, {w::function_p_a_c_k_e_comma, w::bar_u00, w::bar_u006, w::bar_u007, w::dot_split},
+                    packer) == split)) {
             return false;
         }
         const TextSpan packed = v.slice(packer, split);
@@ -266,14 +268,15 @@ constexpr Rule RULES[] = {
         if (v.length <= 200) return false;
         return v.has_any({w::eva, w::fromchar, w::for_paren}, v.length - 200) &&
                v.has_seq(100, {w::try_, w::catch_}) &&
-               v.seq_of(60, {{w::try_, w::unset_1364, w::catch_}, {w::try_, w::unset_1377, w::catch_}});
+               v.seq_of(60, {{w::try_, w::document_body_dash_dash, w::catch_},
+                             {w::try_, w::document_body_amp_eq, w::catch_}});
     }},
     // A downloader spread thinly among hundreds of idle declarations.
     {30313, 28, [](const RuleView& v) {
         if (!between(v.length, 45001, 49999) || v.count(w::var_blank) <= 200) return false;
         const Pos host = v.first(w::wscript);
         return v.has_seq(100, {w::expandenvironmentstrings, w::percent_temp_percent}, host) &&
-               v.has_seq(100, {w::open, w::unset_1639}, host) &&
+               v.has_seq(100, {w::open, w::quote_get_quote}, host) &&
                v.has_seq(100, {w::write, w::responsebody}, host) &&
                v.has_seq(2000, {w::savetofile, w::close}, host) &&
                v.has_seq(5000, {w::savetofile, w::dot_run}, host);
@@ -282,14 +285,13 @@ constexpr Rule RULES[] = {
     {10009, 38, [](const RuleView& v) {
         if (v.length <= 1024) return false;
         const Pos source = v.seq(100, {w::document_write, w::tag_iframe, w::src_eq}, v.length - 1024);
-        return v.has_seq(100, {w::http, w::unset_1179, w::in_cgi, w::visibility, w::hidden}, source);
+        return v.has_seq(100, {w::http, w::p_colon_slash_slash, w::in_cgi, w::visibility, w::hidden}, source);
     }},
     // A one-pixel frame to a PHP page, with a holder for it written into the document.
     {30309, 17, [](const RuleView& v) {
         if (!between(v.length, 251, 74999)) return false;
-        return v.has_seq(700,
-                         {w::createelement, w::iframe, w::dot_src, w::http_colon_slash_slash, w::dot_php,
-                          w::absolute, w::n1px, w::n1px, w::document_write, w::appendchild});
+        return v.has_seq(700, {w::createelement, w::iframe, w::dot_src, w::http_colon_slash_slash, w::dot_php,
+                               w::absolute, w::n1px, w::n1px, w::document_write, w::appendchild});
     }},
     // A few lines that have a hidden PowerShell fetch something from the web.
     {30385, 28, [](const RuleView& v) {
@@ -302,7 +304,8 @@ constexpr Rule RULES[] = {
     // A heap spray: a sled doubled up to a block's size and copied into an array.
     {50089, 18, [](const RuleView& v) {
         if (v.length < 156 || v.size < 1100) return false;
-        const Pos sled = v.first_of({w::unset_151, w::unset_870, w::unset_561, w::unset_519, w::n0x0c0c0c0c});
+        const Pos sled = v.first_of({w::percent_u9090_u9090, w::percent_u0c0c_u0c0c, w::percent_u0d0d_u0d0d,
+                                     w::percent_u0a0a_u0a0a, w::n0x0c0c0c0c});
         if (!sled) return false;
         const Pos grow = v.seq(60, {w::while_, w::length}, v.first(w::unescape));
         const Pos fill = v.seq(200, {w::array, w::for_}, grow);
@@ -318,14 +321,14 @@ constexpr Rule RULES[] = {
         if (v.length < 25001 || v.length <= v.size - 5000) return false;
         if (v.bytes(",'") <= 3000 || v.digits <= v.length / 4) return false;
         return v.counts(w::n77_90_144, 1, 4) && v.count(w::activexobject) + v.count(w::createobject) >= 2 &&
-               v.seq_of(2000,
-                        {{w::savetofile, w::run}, {w::savetofile, w::exec},
-                         {w::createtextfile, w::write, w::dot_run}});
+               v.seq_of(2000, {{w::savetofile, w::run},
+                               {w::savetofile, w::exec},
+                               {w::createtextfile, w::write, w::dot_run}});
     }},
     // A downloader that asks each host of a list for its counter page.
     {20014, 27, [](const RuleView& v) {
         if (!between(v.length, 2501, 3999)) return false;
-        const Pos page = v.first(w::unset_1400, v.first(w::split));
+        const Pos page = v.first(w::slash_counter_slash_query, v.first(w::split));
         const Pos save = v.first(w::savetofile, page);
         return save - page < 1000 && v.has(w::responsebody, page, save);
     }},
@@ -357,8 +360,8 @@ constexpr Rule RULES[] = {
         if (v.length <= 30720) return false;
         const Pos run = v.first(w::execute);
         const i32 pieces = v.count(w::strreverse, 0, run);
-        return run > v.length - 100 && pieces >= 300 && v.bytes('&') > pieces &&
-               v.bytes('"') > 3 * pieces && between(v.bytes('='), pieces + 1, 2 * pieces - 1);
+        return run > v.length - 100 && pieces >= 300 && v.bytes('&') > pieces && v.bytes('"') > 3 * pieces &&
+               between(v.bytes('='), pieces + 1, 2 * pieces - 1);
     }},
     // A long run of wide characters given by number, run from the first line.
     {20054, 44, [](const RuleView& v) {
@@ -370,18 +373,17 @@ constexpr Rule RULES[] = {
     // An exploit module that works on elements fetched by id.
     {50049, 27, [](const RuleView& v) {
         if (!between(v.length, 1101, 18999)) return false;
-        return v.has_seq(1000,
-                         {w::dot_getelementbyid, w::document_getelementbyid, w::unset_1403, w::unset_1403,
-                          w::unset_1608, w::unset_765, w::unset_1403, w::unset_446, w::unset_446,
-                          w::unset_446},
-                         exploit_module_header(v));
+        return v.has_seq(
+            1000,
+            {w::dot_getelementbyid, w::document_getelementbyid, w::unset_1403, w::unset_1403, w::unset_1608,
+             w::unset_765, w::unset_1403, w::unset_446, w::unset_446, w::unset_446},
+            exploit_module_header(v));
     }},
     // An exploit module that frees a cloned element and uses it again.
     {10272, 27, [](const RuleView& v) {
         return exploit_module_header(v) && v.has_any({w::new_array, w::unescape, w::push}) &&
-               v.has_seq(500,
-                         {w::document_createelement, w::click, w::clonenode, w::clearattributes,
-                          w::collectgarbage, w::click});
+               v.has_seq(500, {w::document_createelement, w::click, w::clonenode, w::clearattributes,
+                               w::collectgarbage, w::click});
     }},
     // A download control told to fetch a program and run it.
     {20059, 27, [](const RuleView& v) {
@@ -389,8 +391,8 @@ constexpr Rule RULES[] = {
         const Pos control = v.seq(80, {w::classid, w::clsid_c1b7e532});
         const Pos url = v.seq(100, {w::param, w::name, w::propdownloadurl}, control);
         return v.has_seq(100, {w::proppostdownloadaction, w::run}, url) &&
-               v.count(w::param, control, url) >= 3 &&
-               url - control < 700 && v.first(w::dot_exe, url) - url < 100;
+               v.count(w::param, control, url) >= 3 && url - control < 700 &&
+               v.first(w::dot_exe, url) - url < 100;
     }},
     // A string of escaped control bytes that the last statement decrypts with a repeating key.
     {20060, 27, [](const RuleView& v) {
@@ -411,15 +413,14 @@ constexpr Rule RULES[] = {
     // A script that writes a ransom note line by line.
     {20063, 27, [](const RuleView& v) {
         if (!between(v.length, 3001, 4999)) return false;
-        return v.count(w::writeline) >= 10 && v.count(w::unset_1402) >= 2 && v.count(w::decrypt) >= 2 &&
+        return v.count(w::writeline) >= 10 && v.count(w::bitcoin) >= 2 && v.count(w::decrypt) >= 2 &&
                v.has_seq(3000, {w::createtextfile, w::writeline, w::dot_run});
     }},
     // A response saved in the temporary folder and started, whatever hides the names of the objects.
     {20068, 27, [](const RuleView& v) {
         if (!between(v.length, 501, 8191)) return false;
-        return v.has_seq(1500,
-                         {w::percent_temp_percent, w::readystate, w::responsebody, w::savetofile, w::send,
-                          w::dot_run});
+        return v.has_seq(1500, {w::percent_temp_percent, w::readystate, w::responsebody, w::savetofile,
+                                w::send, w::dot_run});
     }},
     // A list of codes drowned in blanks, turned into characters and run at the end.
     {20095, 27, [](const RuleView& v) {
@@ -443,8 +444,8 @@ constexpr Rule RULES[] = {
     // A few lines that have a system tool fetch a remote scriptlet or a program.
     {20115, 27, [](const RuleView& v) {
         if (!between(v.length, 401, 699) || !v.has_any({w::activexobject, w::createobject})) return false;
-        const Pos scriptlet = v.seq(200, {w::unset_1430, w::http, w::unset_1433});
-        const Pos transfer = v.seq(120, {w::unset_1405, w::unset_1422, w::http});
+        const Pos scriptlet = v.seq(200, {w::regsvr32, w::http, w::scrobj});
+        const Pos transfer = v.seq(120, {w::bitsadmin, w::slash_transfer, w::http});
         return scriptlet ||
                (v.first(w::dot_exe, transfer) - transfer < 200 && v.has_any({w::temp, w::appdata}));
     }},
@@ -475,8 +476,8 @@ constexpr Rule RULES[] = {
     // back.
     {20120, 27, [](const RuleView& v) {
         if (!between(v.length, 16385, 39999)) return false;
-        return v.count(w::scriptfullname) >= 1 && v.count(w::unset_1469) >= 1 && v.count(w::regwrite) >= 1 &&
-               v.has_seq(200, {w::getobject, w::unset_1450}) && v.whole(w::eval) && v.whole(w::post);
+        return v.count(w::scriptfullname) >= 1 && v.count(w::dot_lnk) >= 1 && v.count(w::regwrite) >= 1 &&
+               v.has_seq(200, {w::getobject, w::securitycenter}) && v.whole(w::eval) && v.whole(w::post);
     }},
     // Over a hundred tiny functions of one size that each append a piece.
     {20123, 27, [](const RuleView& v) {
@@ -501,15 +502,16 @@ constexpr Rule RULES[] = {
     // Names spelled letter by letter, each letter read from an object literal made for the purpose.
     {20128, 27, [](const RuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
-        const Pos start = v.seq(60, {w::unset_1427, w::unset_1427, w::unset_1427});
-        const Pos end = v.last(w::unset_1427, v.length);
-        return end - start > 1000 && v.count(w::unset_1427, start, end) >= 60 &&
+        const Pos start =
+            v.seq(60, {w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot});
+        const Pos end = v.last(w::apostrophe_unbrace_dot, v.length);
+        return end - start > 1000 && v.count(w::apostrophe_unbrace_dot, start, end) >= 60 &&
                count_pattern(v.text, ":QAQ}.") >= 40;
     }},
     // The certificate tool misused to fetch or decode a program.
     {20129, 27, [](const RuleView& v) {
         if (!between(v.length, 501, 2047) || !v.has_any({w::activexobject, w::createobject})) return false;
-        const Pos tool = v.seq_of(30, {{w::unset_1438, w::unset_1446}, {w::unset_1438, w::unset_1480}});
+        const Pos tool = v.seq_of(30, {{w::certutil, w::dash_urlcache}, {w::certutil, w::dash_decode}});
         return v.first(w::dot_exe, tool) - tool < 250 &&
                v.has_any({w::dot_run, w::dot_exec, w::shellexecute});
     }},
@@ -533,8 +535,8 @@ constexpr Rule RULES[] = {
     {20135, 27, [](const RuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
         return v.count(w::var_blank, 0, 4096) > 200 && v.count(w::var_blank, v.length / 2) < 50 &&
-               v.digits >= 1025 &&
-               v.bytes("=;") > 1024 && v.bytes("+' =;") > v.length / 3 && count_short_declarations(v) > 40;
+               v.digits >= 1025 && v.bytes("=;") > 1024 && v.bytes("+' =;") > v.length / 3 &&
+               count_short_declarations(v) > 40;
     }},
 };
 // clang-format on

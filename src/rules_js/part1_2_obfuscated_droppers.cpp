@@ -372,7 +372,7 @@ constexpr Rule RULES[] = {
     // Shuffles a string back into a table of names and calls automation objects through the table.
     {20138, 27, [](const RuleView& v) {
         if (!between(v.length, 501, 4095)) return false;
-        const Pos shuffle = v.seq(300, {w::charat, w::fromcharcode, w::unset_26});
+        const Pos shuffle = v.seq(300, {w::charat, w::fromcharcode, w::dot_split_1_quote_close});
         const Pos object = v.first(w::new_activexobject, shuffle);
         return object - shuffle > 100 && v.count(w::dot_split, shuffle, object) >= 2 &&
                v.patterns(PUNCT_UNBRACKET_OPEN) >= 5 && !v.has(w::document);
@@ -385,8 +385,7 @@ constexpr Rule RULES[] = {
         const Pos decoder = v.first_of({w::fromcharcode, w::unescape, w::charat});
         const Pos run = v.whole(w::eval, decoder);
         return v.length - run < 500 && v.count(w::function, 0, run) < 20 &&
-               v.patterns(PUNCT_OPEN_QUOTE) > 800 &&
-               v.patterns(PUNCT_CLOSE_PLUS) > 500;
+               v.patterns(PUNCT_OPEN_QUOTE) > 800 && v.patterns(PUNCT_CLOSE_PLUS) > 500;
     }},
     // A table of quoted numbers, followed by the short loop that decodes and evaluates it.
     {60039, 27, [](const RuleView& v) {
@@ -403,9 +402,10 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 8193, 16383) || v.bytes('{') >= 2 || !balanced(v, '{', '}')) return false;
         if (!(v.first(w::var_blank) <= 1)) return false;
         const Pos tail = v.first(w::activexobject, v.length - 1500);
-        return v.has_all({w::wscript, w::shell, w::expandenvironmentstrings, w::msxml2, w::createelement,
-                          w::base64, w::text,
-                          w::adodb, w::type, w::open, w::write, w::savetofile, w::close, w::dot_run}, tail) &&
+        return v.has_all(
+                   {w::wscript, w::shell, w::expandenvironmentstrings, w::msxml2, w::createelement, w::base64,
+                    w::text, w::adodb, w::type, w::open, w::write, w::savetofile, w::close, w::dot_run},
+                   tail) &&
                v.count(w::activexobject, tail) == 3;
     }},
     // A long array of numbers or strings, sifted with number tests and evaluated.
@@ -424,11 +424,11 @@ constexpr Rule RULES[] = {
     // Picks its names out of split lists of decoys, makes a folder and tries a list of addresses in a loop.
     {20151, 27, [](const RuleView& v) {
         if (!between(v.length, 2049, 4095)) return false;
-        const Pos request = v.first(w::unset_49);
-        const Pos scheme = v.first(w::unset_73, request);
+        const Pos request = v.first(w::n2_xmlh);
+        const Pos scheme = v.first(w::blank_colon_slash_slash, request);
         return scheme - request < 1000 && v.has(w::while_, request, scheme) &&
-               v.has(w::dot_split, request, scheme) &&
-               v.count(w::catch_, scheme) >= 1 && v.count(w::function) >= 5;
+               v.has(w::dot_split, request, scheme) && v.count(w::catch_, scheme) >= 1 &&
+               v.count(w::function) >= 5;
     }},
     // Long strings of one size, interleaved by a loop at the end with the help of a dictionary object.
     {20152, 27, [](const RuleView& v) {
@@ -459,10 +459,9 @@ constexpr Rule RULES[] = {
     {20155, 27, [](const RuleView& v) {
         if (!between(v.length, 6001, 10239) || v.digits <= v.length / 2) return false;
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
-        const Pos object = v.first(w::unset_90, packer);
+        const Pos object = v.first(w::bar_activexobject_bar, packer);
         return packer < 100 && v.length - v.first(w::split_paren_apostrophe_bar_apostrophe, object) < 50 &&
-               !v.has(w::document) &&
-               v.patterns(PUNCT_LONG_NUMBER) >= 15;
+               !v.has(w::document) && v.patterns(PUNCT_LONG_NUMBER) >= 15;
     }},
     // Long strings of one size, interleaved by a loop at the end after a regular expression object is made.
     {20156, 27, [](const RuleView& v) {
@@ -483,13 +482,12 @@ constexpr Rule RULES[] = {
     // Comma expressions whose last operand gives one letter through a method added to all strings.
     {20162, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || v.bytes("<>") != 0 ||
-            !balanced(v, '[', ']') ||
-            !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
-            !between(v.digits, 200, 400) ||
-            !between(v.bytes('\''), 1024, 2048) || v.punctuation <= v.length / 3)
+            !balanced(v, '[', ']') || !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
+            !between(v.digits, 200, 400) || !between(v.bytes('\''), 1024, 2048) ||
+            v.punctuation <= v.length / 3)
             return false;
-        return v.counts({{w::unset_93, 40}, {w::new_blank, 2, 8}, {w::catch_, 1, 4}}) &&
-               v.has_seq(120, {w::unset_104, w::return_, w::this_});
+        return v.counts({{w::apostrophe_blank_plus_blank, 40}, {w::new_blank, 2, 8}, {w::catch_, 1, 4}}) &&
+               v.has_seq(120, {w::string_prototype_dot, w::return_, w::this_});
     }},
     // One string that fills the file, decoded by a loop and evaluated.
     {20163, 27, decodes_one_long_string},
@@ -504,23 +502,22 @@ constexpr Rule RULES[] = {
     // Adds a letter-picking method to all strings, and soon makes objects whose names are spelt with it.
     {20165, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || !balanced(v, '[', ']') ||
-            v.bytes("<>") > 10 ||
-            !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
+            v.bytes("<>") > 10 || !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
             !between(v.digits, 200, v.length / 10) || !between(v.bytes('\''), v.length / 10, v.length / 6) ||
             v.punctuation <= v.length / 4)
             return false;
-        const Pos method = v.seq(120, {w::unset_104, w::return_, w::this_});
+        const Pos method = v.seq(120, {w::string_prototype_dot, w::return_, w::this_});
         return between(v.first(w::new_blank, method) - method, v.length / 14, v.length / 8) &&
-               v.counts({{w::unset_93, 30}, {w::new_blank, 2, 8}, {w::catch_, 1, 4}});
+               v.counts({{w::apostrophe_blank_plus_blank, 30}, {w::new_blank, 2, 8}, {w::catch_, 1, 4}});
     }},
     // Object and method names glued from dozens of comma expressions of decoy strings.
     {20166, 27, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096)) return false;
-        const Pos glue = v.first(w::unset_93);
+        const Pos glue = v.first(w::apostrophe_blank_plus_blank);
         const Pos handler = v.first(w::catch_, v.length - 400);
-        return glue < 400 && v.count(w::unset_93, glue, handler) >= 20 &&
-               v.count(w::new_blank, glue, handler) >= 2 &&
-               v.patterns(PUNCT_QUOTE_COMMA) >= 40 && v.patterns(PUNCT_UNBRACKET_OPEN) >= 5;
+        return glue < 400 && v.count(w::apostrophe_blank_plus_blank, glue, handler) >= 20 &&
+               v.count(w::new_blank, glue, handler) >= 2 && v.patterns(PUNCT_QUOTE_COMMA) >= 40 &&
+               v.patterns(PUNCT_UNBRACKET_OPEN) >= 5;
     }},
     // Names spelled through a method added to strings that picks one character.
     {picks_characters_by_prototype},
@@ -529,8 +526,8 @@ constexpr Rule RULES[] = {
     // A small packed script that is mostly numbers and names an automation object but nothing of a page.
     {20188, 27, [](const RuleView& v) {
         if (!between(v.length, 2000, 6000)) return false;
-        return v.counts({{w::function_p_a_c_k_e_comma, 1, 1}, {w::unset_90, 1, 1}, {w::document, 0, 0},
-                         {w::window, 0, 0}}) &&
+        return v.counts({{w::function_p_a_c_k_e_comma, 1, 1}, {w::bar_activexobject_bar, 1, 1},
+                         {w::document, 0, 0}, {w::window, 0, 0}}) &&
                v.digits > v.length / 4 && v.patterns(PUNCT_LONG_NUMBER) >= 12 &&
                v.has_seq(20, {w::eval, w::function_p_a_c_k_e_comma});
     }},
@@ -541,14 +538,14 @@ constexpr Rule RULES[] = {
         const Pos download = v.seq(100, {w::webclient, w::downloadfile}, command);
         return download - command < 400 && v.has(w::hidden, command, download) &&
                v.has(w::dot_exe, download, download + 400) &&
-               v.has_any({w::wscript_shell, w::unset_1461});
+               v.has_any({w::wscript_shell, w::shell_application});
     }},
     // A compressed wrapper that evaluates a second layer, which unshuffles and evaluates a third.
     {20180, 27, [](const RuleView& v) {
         if (!between(v.length, 500, 4096)) return false;
         const Pos outer = v.seq(10, {w::eval, w::paren_function_paren});
-        const Pos expand = v.seq(40, {w::arguments, w::unset_127}, outer);
-        const Pos inner = v.seq(200, {w::unset_135, w::eval}, expand);
+        const Pos expand = v.seq(40, {w::arguments, w::dot_split_paren_apostrophe_tilde_apostrophe}, outer);
+        const Pos inner = v.seq(200, {w::string_fromcharcode_127_close, w::eval}, expand);
         return outer < 20 && inner - expand < 2000 && v.count(w::charcodeat, expand, inner) >= 2;
     }},
     // Escaped or split names passed through a single method added to strings.

@@ -404,8 +404,7 @@ constexpr Rule RULES[] = {
         if (!between(quotes, v.length / 5, v.length / 2) || !between(v.bytes('+'), quotes / 3, quotes / 2) ||
             !balanced(v, '[', ']') || !balanced(v, '(', ')') || v.bytes('(') <= 2 * v.bytes(']') ||
             !balanced(v, '{', '}') || v.bytes('{') >= 10 || v.digits >= 200 ||
-            v.punctuation <= v.length / 4 ||
-            v.punctuation >= v.length / 2 + 1024)
+            v.punctuation <= v.length / 4 || v.punctuation >= v.length / 2 + 1024)
             return false;
         const Pos start = v.first(w::var_blank);
         const Pos run = v.first_of({w::eval, w::dot_run}, v.length - 300);
@@ -438,9 +437,8 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 4096, 10240) || !balanced(v, '[', ']') || !balanced(v, '{', '}') ||
             !between(v.digits, v.length / 35, v.length / 20))
             return false;
-        return v.counts({{w::var_blank, 30}, {w::unset_145, 2}, {w::document, 0, 0}}) &&
-               v.patterns(PUNCT_ASSIGN_QUOTE) >= 50 &&
-               v.has_seq(300, {w::while_, w::unset_145});
+        return v.counts({{w::var_blank, 30}, {w::wscript_bracket, 2}, {w::document, 0, 0}}) &&
+               v.patterns(PUNCT_ASSIGN_QUOTE) >= 50 && v.has_seq(300, {w::while_, w::wscript_bracket});
     }},
     // A script in base64, built up in a variable and decoded by an XML element.
     {60056, 31, decodes_base64_variable},
@@ -474,8 +472,9 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 3500, 5500)) return false;
         if (v.bytes('+') <= 80 || 2 * v.bytes('+') >= v.bytes('(') + 50) return false;
         if (v.bytes('=') <= 100 || 2 * v.bytes('=') >= v.bytes('"') + 50) return false;
-        const WordId telling[] = {w::wscript, w::shell, w::createobject, w::responsebody, w::savetofile,
-                                  w::http, w::msxml2, w::adodb_stream, w::expandenvironmentstrings};
+        const WordId telling[] = {w::wscript,      w::shell,        w::createobject,
+                                  w::responsebody, w::savetofile,   w::http,
+                                  w::msxml2,       w::adodb_stream, w::expandenvironmentstrings};
         const auto present = std::ranges::count_if(telling, [&](WordId word) { return v.has(word); });
         return v.count(w::var_blank) > 100 && v.counts(w::new_blank, 2, 4) && v.counts(w::function, 3, 7) &&
                v.count(v.has(w::while_) ? w::while_ : w::for_) == 1 && present >= 1 && present <= 4;
@@ -485,8 +484,9 @@ constexpr Rule RULES[] = {
     // Mostly comments, around a downloader that reaches the script host's methods by computed names.
     {20200, 27, [](const RuleView& v) {
         if (v.size <= 8192 || !between(v.length, 2000, 5000)) return false;
-        return v.counts({{w::unset_145, 2}, {w::var_blank, 10}, {w::catch_, 1}, {w::document, 0, 0}}) &&
-               v.patterns(PUNCT_UNBRACKET_OPEN) >= 8 && v.has_seq(2500, {w::unset_145, w::try_, w::catch_});
+        return v.counts({{w::wscript_bracket, 2}, {w::var_blank, 10}, {w::catch_, 1}, {w::document, 0, 0}}) &&
+               v.patterns(PUNCT_UNBRACKET_OPEN) >= 8 &&
+               v.has_seq(2500, {w::wscript_bracket, w::try_, w::catch_});
     }},
     // Character codes cut from a long string, evaluated and joined on the last line.
     {20201, 27, evaluates_joined_codes},
@@ -529,9 +529,10 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 16384, 32768) || !between(v.digits, v.length / 100, v.length / 80)) {
             return false;
         }
-        return v.counts({{w::unset_148, 8}, {w::quote_comma_quote, 60}, {w::unset_104, 1}}) &&
-               v.has_seq(60,
-                         {w::unset_148, w::quote_comma_quote, w::quote_comma_quote, w::quote_comma_quote});
+        return v.counts({{w::quote_plus_paren_quote, 8}, {w::quote_comma_quote, 60},
+                         {w::string_prototype_dot, 1}}) &&
+               v.has_seq(60, {w::quote_plus_paren_quote, w::quote_comma_quote, w::quote_comma_quote,
+                              w::quote_comma_quote});
     }},
     // A wholly escaped script that unescapes one long argument and runs a program.
     {20205, 27, unescapes_long_argument},
@@ -544,35 +545,33 @@ constexpr Rule RULES[] = {
             !between(v.digits, v.length / 4, v.length / 2 + 2048))
             return false;
         const Pos start = v.first(w::eval);
-        const Pos unpack = v.seq_of(200, {{w::function_p_a_c_k_e_comma, w::while_paren, w::regexp},
-                                          {w::function_p_a_c_k_e_comma, w::parseint, w::fromcharcode},
-                                          {w::function_p_a_c_k_e_comma, w::return_, w::replace}}, start);
+        const Pos unpack = v.seq_of(200,
+                                    {{w::function_p_a_c_k_e_comma, w::while_paren, w::regexp},
+                                     {w::function_p_a_c_k_e_comma, w::parseint, w::fromcharcode},
+                                     {w::function_p_a_c_k_e_comma, w::return_, w::replace}},
+                                    start);
         const Pos list_end = v.first(w::split_paren_apostrophe_bar_apostrophe, v.length - 50);
-        return start < 100 && v.count(w::unset_90, unpack, list_end) == 1 &&
-               !v.has_any({w::document, w::window}) &&
-               v.patterns(PUNCT_LONG_NUMBER) >= 20;
+        return start < 100 && v.count(w::bar_activexobject_bar, unpack, list_end) == 1 &&
+               !v.has_any({w::document, w::window}) && v.patterns(PUNCT_LONG_NUMBER) >= 20;
     }},
     // One small function for each step of a download, with names picked out of split lists of decoys.
     {20208, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 6000) || v.digits >= 1024 || v.punctuation <= 2 * v.digits) return false;
         return v.counts({{w::function, 12}, {w::split, 4}, {w::catch_, 2}, {w::document, 0, 0}}) &&
-               v.has_any({w::createobject, w::activexobject, w::unset_158}) &&
-               v.patterns(PUNCT_UNBRACKET_PLUS) >= 12 &&
-               v.patterns(PUNCT_DIGIT_OPERATOR) >= 15 &&
-               (v.has_seq(1000, {w::unset_49, w::unset_73}) ||
-                v.has_seq(1500, {w::unset_158, w::while_, w::catch_}));
+               v.has_any({w::createobject, w::activexobject, w::createfolder}) &&
+               v.patterns(PUNCT_UNBRACKET_PLUS) >= 12 && v.patterns(PUNCT_DIGIT_OPERATOR) >= 15 &&
+               (v.has_seq(1000, {w::n2_xmlh, w::blank_colon_slash_slash}) ||
+                v.has_seq(1500, {w::createfolder, w::while_, w::catch_}));
     }},
     // A script-host backdoor behind a table of hexadecimal names: it polls a server and runs what it is sent.
     {60061, 31, [](const RuleView& v) {
         if (!between(v.length, 30000, 35000) || !between(v.bytes('+'), 40, 80) ||
-            !between(v.bytes(','), 120, 220) ||
-            !between(v.bytes('"'), 150, 250) || !between(v.bytes('['), 300, 350) ||
-            !between(v.bytes('_'), 400, 600) ||
-            v.size <= 0 || percent(v.digits, v.size) <= 38)
+            !between(v.bytes(','), 120, 220) || !between(v.bytes('"'), 150, 250) ||
+            !between(v.bytes('['), 300, 350) || !between(v.bytes('_'), 400, 600) || v.size <= 0 ||
+            percent(v.digits, v.size) <= 38)
             return false;
         return v.has_all({w::underscore_0x, w::var_blank, w::function, w::return_, w::try_, w::catch_,
-                          w::wscript, w::activexobject, w::shell, w::http,
-                          w::open, w::send, w::run}) &&
+                          w::wscript, w::activexobject, w::shell, w::http, w::open, w::send, w::run}) &&
                v.has_any({w::responsebody, w::responsetext}) &&
                v.has_any({w::savetofile, w::createtextfile, w::eval}) &&
                v.has_any({w::temp, w::appdata, w::startup});
@@ -582,8 +581,9 @@ constexpr Rule RULES[] = {
     // A downloader's words brought in as the replacement for junk.
     {60067, 31, [](const RuleView& v) {
         if (!between(v.length, 1025, 4095) || v.bytes('"') <= 40) return false;
-        const WordId telling[] = {w::wscript, w::createobject, w::expandenvironmentstrings, w::activexobject,
-                                  w::adodb_stream, w::msxml2_xmlhttp, w::responsebody, w::savetofile};
+        const WordId telling[] = {w::wscript,       w::createobject, w::expandenvironmentstrings,
+                                  w::activexobject, w::adodb_stream, w::msxml2_xmlhttp,
+                                  w::responsebody,  w::savetofile};
         return v.has_any({w::createobject, w::wscript, w::activexobject}) &&
                std::ranges::count_if(telling, [&](WordId word) { return is_replacement(v, word); }) > 4;
     }},

@@ -276,9 +276,16 @@ constexpr Rule RULES[] = {
     // A long script that opens by putting a downloader's words into variables.
     {60073, 31, [](const RuleView& v) {
         if (v.length <= 16384) return false;
-        const WordId telling[] = {w::msxml2, w::percent_temp_percent, w::wscript, w::adodb_stream,
-                                  w::expandenvironmentstrings, w::fromcharcode, w::savetofile, w::readystate,
-                                  w::responsebody, w::dot_exe};
+        const WordId telling[] = {w::msxml2,
+                                  w::percent_temp_percent,
+                                  w::wscript,
+                                  w::adodb_stream,
+                                  w::expandenvironmentstrings,
+                                  w::fromcharcode,
+                                  w::savetofile,
+                                  w::readystate,
+                                  w::responsebody,
+                                  w::dot_exe};
         return std::ranges::count_if(telling, [&](WordId word) { return is_assigned_early(v, word); }) >= 4;
     }},
     // A base64 decoder added to strings, through which a downloader gets its words.
@@ -308,12 +315,12 @@ constexpr Rule RULES[] = {
     // Three or more long strings at the top, and a regular expression object made in a try block.
     {60079, 31, [](const RuleView& v) {
         if (!between(v.length, 8193, 32767)) return false;
-        const Pos end = v.seq(1024,
-                              {w::try_, w::wscript, w::createobject, w::vbscript, w::regexp, w::catch_});
+        const Pos end =
+            v.seq(1024, {w::try_, w::wscript, w::createobject, w::vbscript, w::regexp, w::catch_});
         const std::span<const i32> declarations = v.occurrences(w::var_blank);
         return declarations.size() >= 3 && std::ranges::all_of(declarations.first(3), [&](i32 declaration) {
-            return text_parse_name_value(v.slice(declaration + 4, end)).value.len >= 1024;
-        });
+                   return text_parse_name_value(v.slice(declaration + 4, end)).value.len >= 1024;
+               });
     }},
     // A hand-written UTF-8 decoder among strings that are taken apart as stacks.
     {60080, 31, [](const RuleView& v) {
@@ -349,8 +356,8 @@ constexpr Rule RULES[] = {
     // VBScript kept in comment lines and run through a script control.
     {60083, 31, [](const RuleView& v) {
         if (v.length <= 65536 || v.bytes('/') <= 80) return false;
-        const Pos language = v.seq(30, {w::language, w::vbscript},
-                                   v.seq(80, {w::wscript, w::createobject, w::scriptcontrol}));
+        const Pos language =
+            v.seq(30, {w::language, w::vbscript}, v.seq(80, {w::wscript, w::createobject, w::scriptcontrol}));
         return v.has_seq(30, {w::addobject, w::wscript}, v.first(w::timeout, language)) &&
                count_leading_comments(v.text) >= 20;
     }},
@@ -361,15 +368,14 @@ constexpr Rule RULES[] = {
         return between(v.bytes('%'), 1, 3) && between(v.bytes('^'), 1, 3) && between(v.bytes('\\'), 2, 10) &&
                between(v.bytes('0'), 257, 1023) && v.count(w::function) >= 2 && v.count(w::var_blank) >= 51 &&
                v.has(w::catch_) && function <= 49 && spells_with_tiny_strings(v, function) &&
-               quoted_strings(v.rest(1)).count([](TextSpan text) { return text.len >= 9 &&
-                                                                  text[0] == '0'; }) > 16;
+               quoted_strings(v.rest(1)).count(
+                   [](TextSpan text) { return text.len >= 9 && text[0] == '0'; }) > 16;
     }},
     // Strings encoded as letters, their decoder, and a command run at the end.
     {60086, 31, [](const RuleView& v) {
         if (v.length <= 4096 || !v.has(w::activexobject)) return false;
-        const Pos decoder = v.seq(1024,
-                                  {w::charcodeat, w::substring, w::length, w::charcodeat, w::fromcharcode,
-                                   w::substring});
+        const Pos decoder = v.seq(
+            1024, {w::charcodeat, w::substring, w::length, w::charcodeat, w::fromcharcode, w::substring});
         return v.first(w::dot_exec, decoder) > v.length - 1024 && count_letter_strings(v) >= 16;
     }},
     // No function at all, only hundreds of pieces appended to one variable.
@@ -377,24 +383,24 @@ constexpr Rule RULES[] = {
     // Names glued from the last operands of comma expressions, each a run of decoy words.
     {20211, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384)) return false;
-        const WordId glue = v.count(w::unset_148) >= v.count(w::unset_93) ? w::unset_148 : w::unset_93;
+        const WordId glue = v.count(w::quote_plus_paren_quote) >= v.count(w::apostrophe_blank_plus_blank)
+                                ? w::quote_plus_paren_quote
+                                : w::apostrophe_blank_plus_blank;
         return v.count(glue) >= 5 && v.patterns(PUNCT_QUOTE_COMMA) >= 40 && v.whole(w::this_) &&
-               (v.has_seq(60,
-                          {w::unset_148, w::quote_comma_quote, w::quote_comma_quote, w::quote_comma_quote}) ||
-                          v.count(w::unset_93) >= 40) &&
-               (v.has(w::unset_104) || v.patterns(PUNCT_UNBRACKET_OPEN) >= 6);
+               (v.has_seq(60, {w::quote_plus_paren_quote, w::quote_comma_quote, w::quote_comma_quote,
+                               w::quote_comma_quote}) ||
+                v.count(w::apostrophe_blank_plus_blank) >= 40) &&
+               (v.has(w::string_prototype_dot) || v.patterns(PUNCT_UNBRACKET_OPEN) >= 6);
     }},
     // Pushes a base64 alphabet letter by letter, decodes a second script into a file and starts it.
     {60088, 31, [](const RuleView& v) {
         if (!between(v.length, 8192, 16384)) return false;
         return v.has_all({w::activexobject, w::fromcharcode, w::dot_split, w::dot_join}) &&
-               v.counts(w::unset_173, 40, 200) &&
-               v.has_seq(100, {w::unset_173, w::unset_173}) &&
-               v.has_seq(200, {w::return_, w::activexobject}) &&
-               v.has_seq(200, {w::function, w::indexof}) && v.has_seq(200, {w::function, w::charat}) &&
-               v.has_seq(100, {w::return_, w::fromcharcode}) &&
-               v.has_seq(500, {w::createtextfile, w::write}) &&
-               v.has_seq(200, {w::write, w::close});
+               v.counts(w::dot_push_paren_quote, 40, 200) &&
+               v.has_seq(100, {w::dot_push_paren_quote, w::dot_push_paren_quote}) &&
+               v.has_seq(200, {w::return_, w::activexobject}) && v.has_seq(200, {w::function, w::indexof}) &&
+               v.has_seq(200, {w::function, w::charat}) && v.has_seq(100, {w::return_, w::fromcharcode}) &&
+               v.has_seq(500, {w::createtextfile, w::write}) && v.has_seq(200, {w::write, w::close});
     }},
     // Numbers matched out of a string, decrypted by exclusive or and made into a function.
     {60091, 31, [](const RuleView& v) {
@@ -472,13 +478,11 @@ constexpr Rule RULES[] = {
         const i32 quotes = v.bytes('\'');
         return v.count(w::var_blank) < 3 && v.count(w::catch_) < 3 && v.count(w::function_blank) < 3 &&
                v.first(w::catch_) > v.length - 2048 && v.counts(w::charat, 1, 2) &&
-               v.counts(w::while_, 1, 2) &&
-               v.counts(w::return_, 1, 2) && v.counts(w::floor, 1, 2) &&
-               v.has_seq(50, {w::function, w::string, w::prototype}) &&
-               balanced(v, '(', ')') && quotes > v.length / 10 &&
-               between(v.digits, v.length / 12, v.length / 6) &&
-               between(v.bytes(','), quotes / 4, quotes / 2) &&
-               v.letters > 3 * v.digits && v.punctuation > v.letters && v.punctuation > v.length / 3 &&
+               v.counts(w::while_, 1, 2) && v.counts(w::return_, 1, 2) && v.counts(w::floor, 1, 2) &&
+               v.has_seq(50, {w::function, w::string, w::prototype}) && balanced(v, '(', ')') &&
+               quotes > v.length / 10 && between(v.digits, v.length / 12, v.length / 6) &&
+               between(v.bytes(','), quotes / 4, quotes / 2) && v.letters > 3 * v.digits &&
+               v.punctuation > v.letters && v.punctuation > v.length / 3 &&
                between(stats_get_top_byte(v.histogram), '\'', '/');
     }},
     // Drops and starts a program whose base64 stands before or after the code.
@@ -495,7 +499,7 @@ constexpr Rule RULES[] = {
     // Two functions that each hold a large file in base64.
     {60098, 31, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072)) return false;
-        const Pos marker = v.seq(10, {w::unset_1538, w::unset_231});
+        const Pos marker = v.seq(10, {w::aes_ctr, w::dot_decrypt});
         return v.first(w::return_, marker) - marker < 100 && count_base64_functions(v) == 2;
     }},
     // Strings appended from the first line on, and made into a function by the last.

@@ -299,14 +299,15 @@ constexpr Rule RULES[] = {
     // A downloader glued from comma expressions of decoy words, which ends in a long stretch of borrowed
     // code.
     {20232, 27, [](const RuleView& v) {
-        if (!between(v.length, 8192, 32768) || !v.has(w::unset_104) || !v.counts(w::unset_198, 5, 9)) {
+        if (!between(v.length, 8192, 32768) || !v.has(w::string_prototype_dot) ||
+            !v.counts(w::dot_shift_paren_close, 5, 9)) {
             return false;
         }
         const Pos padding = v.whole(w::var_blank, v.length - v.length / 3, WB_LEFT);
         const Pos end = v.whole(w::this_, v.length - 1024);
         return between(end - padding, v.length / 6, v.length / 3) &&
-               v.has_all({w::function, w::new_blank}, padding, end) &&
-               v.count(w::this_, padding, end) >= 2 && v.count(w::unset_148, 0, padding) >= 5 &&
+               v.has_all({w::function, w::new_blank}, padding, end) && v.count(w::this_, padding, end) >= 2 &&
+               v.count(w::quote_plus_paren_quote, 0, padding) >= 5 &&
                between(v.count(w::this_bracket, 0, padding), 1, 4) && v.has(w::this_, end + 1) &&
                v.count(w::quote_comma_quote) >= 40;
     }},
@@ -317,8 +318,8 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 2048, 131072)) return false;
         const Pos start = v.first(w::var_blank);
         if (!(start < 100) || !v.counts(w::var_blank, 11, 49)) return false;
-        const Pos characters = v.seq(100, {w::var_blank, w::fromcharcode, w::var_blank, w::fromcharcode},
-                                     start);
+        const Pos characters =
+            v.seq(100, {w::var_blank, w::fromcharcode, w::var_blank, w::fromcharcode}, start);
         const Pos shell = v.seq(80, {w::wscript, w::createobject, w::shell}, characters);
         const Pos loop = v.seq(80, {w::for_, w::length, w::try_}, shell);
         const Pos handler = v.seq(80, {w::close, w::catch_}, loop);
@@ -332,7 +333,7 @@ constexpr Rule RULES[] = {
     // defined.
     {20235, 27, [](const RuleView& v) {
         if (v.length <= 1024) return false;
-        constexpr WordId JOINT = w::unset_237;
+        constexpr WordId JOINT = w::semi_unbrace_paren_close;
         const auto sum_from = [&v](Pos from) {
             return v.chain(500, {JOINT, w::return_, JOINT, w::return_, JOINT, w::return_, JOINT}, from);
         };
@@ -409,25 +410,23 @@ constexpr Rule RULES[] = {
         }
         return eval > v.length - 100 ||
                (eval < v.length - 2048 &&
-                v.first(w::dot_run,
-                        v.seq(100, {w::wscript, w::createobject, w::expandenvironmentstrings}, eval)) < eval +
-                        2048);
+                v.first(w::dot_run, v.seq(100, {w::wscript, w::createobject, w::expandenvironmentstrings},
+                                          eval)) < eval + 2048);
     }},
     // A leading string of payload, written through a stream just before the closing eval.
     {20250, 27, [](const RuleView& v) {
         if (!between(v.length, 8192, 131072) || v.at(0) != '\'') return false;
         const Pos code = v.first(w::var_blank);
         const Pos eval = v.first(w::eval, code);
-        const Pos rewind = v.first(w::position,
-                                   v.first(w::open,
-                                           v.seq(30, {w::wscript, w::createobject, w::adodb}, code)));
+        const Pos rewind =
+            v.first(w::position, v.first(w::open, v.seq(30, {w::wscript, w::createobject, w::adodb}, code)));
         return code > v.length / 10 && eval > v.length - 1024 && between(eval - rewind, 1, 1023);
     }},
     // A large cipher text that is decrypted and written into the page.
     {20251, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 1048576) || v.bytes('\'') >= 10) return false;
-        const Pos payload = v.seq(80, {w::unset_1538, w::decrypt, w::document_write},
-                                  v.length - 1024) - v.first(w::var_blank);
+        const Pos payload =
+            v.seq(80, {w::aes_ctr, w::decrypt, w::document_write}, v.length - 1024) - v.first(w::var_blank);
         return payload > 32768 && between(v.digits, payload / 10, payload / 5) &&
                v.bytes(' ') < payload / 1024 && v.letters > v.length / 2;
     }},
@@ -467,8 +466,9 @@ constexpr Rule RULES[] = {
             return false;
         }
         const TextSpan lists = v.slice(1, attempt / 2);
-        const auto is_element = [&](TextSpan string) { return lists.at(lists.offset_of(string.end()) + 1) ==
-                                                      ','; };
+        const auto is_element = [&](TextSpan string) {
+            return lists.at(lists.offset_of(string.end()) + 1) == ',';
+        };
         return count_pattern(v.slice(attempt, handler), "() +") > 10 &&
                quoted_strings(lists).count(is_element) > 200;
     }},
@@ -495,10 +495,10 @@ constexpr Rule RULES[] = {
         if (!between(v.raw.len, 2048, 16384)) return false;
         return v.has_all({w::var_blank, w::array, w::try_, w::catch_, w::random, w::floor, w::while_,
                           w::length, w::return_, w::function_blank, w::match}) &&
-                          v.counts({{w::new_blank, 2}, {w::math, 2},
-                                    {w::function, v.count(w::function_blank) + 1, 4}}) &&
-                                    count_pattern(v.raw, "\"+\"") >= 50 && contains(v.raw, "/\\w{") &&
-                                    contains(v.raw, ")^") && contains(v.raw, "+=") && contains(v.raw, "',");
+               v.counts(
+                   {{w::new_blank, 2}, {w::math, 2}, {w::function, v.count(w::function_blank) + 1, 4}}) &&
+               count_pattern(v.raw, "\"+\"") >= 50 && contains(v.raw, "/\\w{") && contains(v.raw, ")^") &&
+               contains(v.raw, "+=") && contains(v.raw, "',");
     }},
     // A payload string between the creation of a stream and its use.
     {20257, 27, [](const RuleView& v) {
@@ -515,8 +515,8 @@ constexpr Rule RULES[] = {
         const Pos run = v.first(w::eval, v.length - 500);
         return run >= 1025 && run - start > v.length / 2 && v.has_seq(100, {w::for_, w::length}, run - 600) &&
                v.has_seq(200, {w::for_, w::substr}, run - 600) &&
-               v.has_seq(20, {w::string, w::fromcharcode}, run - 600) &&
-               v.count(w::var_blank) < 15 && between(v.count(w::var_blank, run - 1024), 5, 14);
+               v.has_seq(20, {w::string, w::fromcharcode}, run - 600) && v.count(w::var_blank) < 15 &&
+               between(v.count(w::var_blank, run - 1024), 5, 14);
     }},
     // Methods of automation objects called through a table of names.
     {60127, 31, [](const RuleView& v) {
@@ -524,9 +524,9 @@ constexpr Rule RULES[] = {
             return false;
         }
         return v.counts({{w::activexobject, 4}, {w::wscript, 4}, {w::split, 2}, {w::join, 2},
-                         {w::var_blank, 25}}) && count_pattern(v.raw, "D]);") >= 8 &&
-                         count_pattern(v.raw, "D];") >= 6 && contains(v.raw, "]])") &&
-                         count_pattern(v.raw, "](") >= 25;
+                         {w::var_blank, 25}}) &&
+               count_pattern(v.raw, "D]);") >= 8 && count_pattern(v.raw, "D];") >= 6 &&
+               contains(v.raw, "]])") && count_pattern(v.raw, "](") >= 25;
     }},
     // Many small arrays of strings whose picks are added up into method names.
     {60129, 31, [](const RuleView& v) {
@@ -550,8 +550,8 @@ constexpr Rule RULES[] = {
         if (!(end - start > v.length / 2) || !v.has_all({w::unset_1120, w::unset_76}, start, end)) {
             return false;
         }
-        const Pos checks = v.seq(200, {w::match, w::window, w::match},
-                                 v.seq(50, {w::function_blank, w::base64}, start));
+        const Pos checks =
+            v.seq(200, {w::match, w::window, w::match}, v.seq(50, {w::function_blank, w::base64}, start));
         const Pos loop = v.seq(150, {w::unset_1120, w::while_, w::unset_76, w::unset_88}, checks);
         const Pos match = v.first(w::match, loop);
         return loop < end && between(v.first(w::match, match + 5) - match, 300, 1024) &&
@@ -567,12 +567,12 @@ constexpr Rule RULES[] = {
         }
         const Pos compile = v.seq(400, {w::try_, w::new_function, w::catch_, w::return_});
         const Pos loop = v.seq(100, {w::while_, w::length}, compile);
-        const Pos shell = v.seq(50, {w::wscript, w::createobject, w::shell, w::application},
-                                v.first(w::match, compile));
+        const Pos shell =
+            v.seq(50, {w::wscript, w::createobject, w::shell, w::application}, v.first(w::match, compile));
         return between(loop - compile, 300, 3000) &&
                v.seq(200, {w::string, w::array, w::date, w::parseint},
                      v.seq(30, {w::false_, w::date}, shell)) < loop &&
-                     count_repeated_declarations(v, 30, *loop, 20, INT32_MAX).matches == 20;
+               count_repeated_declarations(v, 30, *loop, 20, INT32_MAX).matches == 20;
     }},
     // Dozens of padded functions that evaluate single characters.
     {20266, 27, [](const RuleView& v) {
@@ -581,12 +581,15 @@ constexpr Rule RULES[] = {
         const i32 functions = v.count(w::function_blank);
         return start < 50 &&
                v.seq(50, {w::true_, w::else_, w::return_, w::false_}, v.length / 2) - start >
-               v.length - 4096 && functions > 50 && between(functions, v.length / 300, v.length / 100) &&
-               v.counts({{w::return_, functions + 1}, {w::eval, 31}, {w::fromcharcode, 21, 49},
-                         {w::catch_, 1, 3}}) && v.count(w::string) >= v.count(w::fromcharcode) &&
-                         v.has_seq(300, {w::wscript, w::catch_, w::wscript, w::typeof_}) &&
-                         v.counts(w::var_blank, v.length / 60 + 1, v.length / 40 - 1) &&
-                         has_ten_padded_functions(v);
+                   v.length - 4096 &&
+               functions > 50 && between(functions, v.length / 300, v.length / 100) &&
+               v.counts({{w::return_, functions + 1},
+                         {w::eval, 31},
+                         {w::fromcharcode, 21, 49},
+                         {w::catch_, 1, 3}}) &&
+               v.count(w::string) >= v.count(w::fromcharcode) &&
+               v.has_seq(300, {w::wscript, w::catch_, w::wscript, w::typeof_}) &&
+               v.counts(w::var_blank, v.length / 60 + 1, v.length / 40 - 1) && has_ten_padded_functions(v);
     }},
     // A large packed script whose word list names the script host's objects beside many enciphered numbers.
     {60137, 31, [](const RuleView& v) {
@@ -594,10 +597,11 @@ constexpr Rule RULES[] = {
         const Pos packer = v.seq(5, {w::eval, w::function_p_a_c_k_e_comma});
         const Pos list_end = v.first(w::split, v.length - 20);
         return packer < 10 &&
-               v.has_all({w::unset_90, w::replace, w::regexp, w::try_, w::catch_}, packer, list_end) &&
+               v.has_all({w::bar_activexobject_bar, w::replace, w::regexp, w::try_, w::catch_}, packer,
+                         list_end) &&
                v.has_any({w::wscript, w::switch_}, packer, list_end) &&
-               v.has(w::split_paren_apostrophe_bar_apostrophe, v.length - 100) &&
-               v.digits > v.length / 4 && !v.has_any({w::document, w::window});
+               v.has(w::split_paren_apostrophe_bar_apostrophe, v.length - 100) && v.digits > v.length / 4 &&
+               !v.has_any({w::document, w::window});
     }},
     // A splitting method added to strings and called on hundreds of literals.
     {20267, 27, [](const RuleView& v) {
@@ -624,18 +628,19 @@ constexpr Rule RULES[] = {
     }},
     // Times its own sleep to notice a sandbox, then downloads through names added up from short variables.
     {20270, 27, [](const RuleView& v) {
-        if (!between(v.length, 2048, 8192) || v.digits >= v.length / 10 || !v.counts(w::unset_262, 1, 3)) {
+        if (!between(v.length, 2048, 8192) || v.digits >= v.length / 10 ||
+            !v.counts(w::new_this_bracket, 1, 3)) {
             return false;
         }
-        const Pos before = v.first(w::unset_262);
-        const Pos after = v.first(w::unset_262, before + 1);
+        const Pos before = v.first(w::new_this_bracket);
+        const Pos after = v.first(w::new_this_bracket, before + 1);
         const Pos close = v.last(w::wscript, v.length);
-        return v.seq(400, {w::unset_262, w::var_blank}, before, after) &&
+        return v.seq(400, {w::new_this_bracket, w::var_blank}, before, after) &&
                v.seq(400, {w::var_blank, w::wscript}, before, after) &&
-               v.has_all({w::var_blank, w::unset_145}, before, after) && close - after > v.length / 2 &&
+               v.has_all({w::var_blank, w::wscript_bracket}, before, after) && close - after > v.length / 2 &&
                between(v.count(w::var_blank, after, close), 11, 39) &&
                v.seq(2048, {w::for_, w::if_blank_paren}, after, close) &&
-               v.seq(400, {w::while_, w::unset_145}, after, close);
+               v.seq(400, {w::while_, w::wscript_bracket}, after, close);
     }},
     // One string that is cleaned, unescaped and evaluated.
     {20271, 27, [](const RuleView& v) {

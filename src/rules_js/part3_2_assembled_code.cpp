@@ -152,9 +152,10 @@ constexpr Rule RULES[] = {
         const Pos end = v.first(w::else_, v.length - 100).or_else(v.first(w::dot_run, v.length - 100));
         const Pos saved = v.seq(1500,
                                 {w::expandenvironmentstrings, w::xmlhttp, w::adodb_stream, w::for_, w::send,
-                                 w::responsebody, w::savetofile}, start);
+                                 w::responsebody, w::savetofile},
+                                start);
         return start < 50 && end - start > half && between(v.count(w::var_blank, start, half), 5, 20) &&
-               saved < half && v.first(w::unset_1402, (saved + v.length / 3).at_least(half) + 1) < end;
+               saved < half && v.first(w::bitcoin, (saved + v.length / 3).at_least(half) + 1) < end;
     }},
     // A long first string, whose characters are unmasked in a loop and evaluated at the very end.
     {20274, 27, [](const RuleView& v) {
@@ -162,8 +163,9 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
         if (!(start < 50 && code - start > v.length / 2) || v.has(w::document)) return false;
-        const Pos run = v.seq(400, {w::charcodeat, w::fromcharcode, w::eval_paren}, v.length / 2).or_else(
-            v.seq(400, {w::fromcharcode, w::charcodeat, w::eval_paren}, v.length / 2));
+        const Pos run =
+            v.seq(400, {w::charcodeat, w::fromcharcode, w::eval_paren}, v.length / 2)
+                .or_else(v.seq(400, {w::fromcharcode, w::charcodeat, w::eval_paren}, v.length / 2));
         return run > v.length - 100 && between(v.count(w::var_blank, start, run), 6, 15) &&
                v.has_seq(300, {w::var_blank, w::for_, w::length, w::charcodeat}, code) &&
                v.seq(v.length, {w::length, w::length}, start) < run && v.bytes('^') > 0;
@@ -172,12 +174,12 @@ constexpr Rule RULES[] = {
     {20275, 27, [](const RuleView& v) {
         if (!between(v.length, 2000, 5000)) return false;
         const Pos start = v.first(w::var_blank);
-        const Pos stream = v.last(w::unset_145, v.length - 100);
+        const Pos stream = v.last(w::wscript_bracket, v.length - 100);
         return start < 50 && v.length - stream <= v.length / 10 && stream - start > v.length - 1024 &&
                v.has(w::function_blank, start, stream) &&
                between(v.count(w::var_blank, start, stream), 11, 99) &&
-               v.seq(100, {w::unset_145, w::while_, w::try_}) < stream &&
-               v.seq(150, {w::while_, w::unset_145, w::catch_}) < stream &&
+               v.seq(100, {w::wscript_bracket, w::while_, w::try_}) < stream &&
+               v.seq(150, {w::while_, w::wscript_bracket, w::catch_}) < stream &&
                v.patterns(PUNCT_ASSIGN_QUOTE) > 25;
     }},
     // A long string, cleaned by a global pattern and compiled with random keys until it runs.
@@ -194,7 +196,7 @@ constexpr Rule RULES[] = {
                v.count(w::array, code, loop) >= maths / 2 &&
                v.seq(150, {w::function_blank, w::array, w::return_, w::math},
                      v.seq(100, {w::function_blank, w::new_function}, code)) < loop &&
-                     contains(v.slice(code, v.first(w::function_blank, code) + 1), "/g");
+               contains(v.slice(code, v.first(w::function_blank, code) + 1), "/g");
     }},
     // An early test for the script host, then an array of concatenated pieces.
     {20278, 27, [](const RuleView& v) {
@@ -234,7 +236,8 @@ constexpr Rule RULES[] = {
         if (!(start < 10) || assignments <= 100 || assignments <= v.length / 200) return false;
         const Pos loop = v.seq(100, {w::while_, w::length, w::array}, v.first(w::match, start));
         return v.seq(50, {w::new_function, w::var_blank}, v.seq(50, {w::string, w::parseint}, loop)) >
-               v.length / 2 && v.counts(w::var_blank, assignments - 49, assignments - 1) &&
+                   v.length / 2 &&
+               v.counts(w::var_blank, assignments - 49, assignments - 1) &&
                between(v.bytes('\''), 2 * assignments, assignments + 1024) &&
                has_crowded_declarations(v, 30, v.length / 2);
     }},
@@ -269,8 +272,8 @@ constexpr Rule RULES[] = {
                v.counts(w::var_blank, v.length / 150 + 1, v.length / 50 - 1) &&
                between(v.count(w::eval, block.attempt, block.handler), 1, 2) &&
                between(v.count(w::var_blank, block.attempt, block.handler), block.length() / 100 + 1,
-                       block.length() / 50 - 1) && between(block.length(), v.length / 5, v.length / 2) &&
-                       v.bytes("'\"=") > v.length / 30;
+                       block.length() / 50 - 1) &&
+               between(block.length(), v.length / 5, v.length / 2) && v.bytes("'\"=") > v.length / 30;
     }},
     // The same with a shorter block that compiles a function.
     {20284, 27, [](const RuleView& v) {
@@ -303,11 +306,12 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 8192, 32768)) return false;
         const Pos start = v.first(w::try_) < 10 ? v.first(w::try_) : v.first(w::function_blank);
         const Pos handler = v.first(w::catch_, v.length - 100);
-        const Pos call = v.first(w::unset_731, v.seq(1024, {w::var_blank, w::return_}, start));
-        const Pos last_call = v.last(w::unset_731, handler);
-        return start < 10 && call < last_call && handler - last_call < 1024 && v.count(w::unset_731) >= 6 &&
-               v.count(w::return_) > 20 && v.bytes(':') > 50 &&
-               v.has_none({w::document, w::this_dot});
+        const Pos call =
+            v.first(w::paren_close_unbracket_paren, v.seq(1024, {w::var_blank, w::return_}, start));
+        const Pos last_call = v.last(w::paren_close_unbracket_paren, handler);
+        return start < 10 && call < last_call && handler - last_call < 1024 &&
+               v.count(w::paren_close_unbracket_paren) >= 6 && v.count(w::return_) > 20 &&
+               v.bytes(':') > 50 && v.has_none({w::document, w::this_dot});
     }},
     // Arithmetic that spells each name through an evaluated character call.
     {20287, 27, [](const RuleView& v) {
@@ -315,11 +319,11 @@ constexpr Rule RULES[] = {
         const i32 functions = v.count(w::function_blank);
         const Pos start = v.first(w::function_blank);
         const Pos body = v.first(w::var_blank, start + 500);
-        return v.counts({{w::eval_paren, 1, 99}, {w::string_fromcharcode, 1, 4},
-                         {w::function_blank, 4, 40}}) &&
+        return v.counts(
+                   {{w::eval_paren, 1, 99}, {w::string_fromcharcode, 1, 4}, {w::function_blank, 4, 40}}) &&
                between(v.count(w::return_), functions, 4 * functions) &&
-               v.count(w::var_blank) > 2 * functions &&
-               start < 10 && body < v.length / 10 && body - start <= 2048 &&
+               v.count(w::var_blank) > 2 * functions && start < 10 && body < v.length / 10 &&
+               body - start <= 2048 &&
                between(v.count(w::var_blank, start, body), (body - start) / 200, (body - start) / 20) &&
                v.has_seq(100, {w::string_fromcharcode, w::return_, w::eval_paren}) &&
                v.patterns(PUNCT_DIGIT_OPERATOR) > v.length / 200;
@@ -328,8 +332,8 @@ constexpr Rule RULES[] = {
     {20288, 27, [](const RuleView& v) {
         if (!between(v.length, 20000, 65536) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
         const Pos start = v.first(w::var_blank);
-        const Pos decoder = v.seq(300, {w::createelement, w::unset_1044},
-                                  v.seq(100, {w::activexobject, w::msxml2}, start));
+        const Pos decoder =
+            v.seq(300, {w::createelement, w::bin_base64}, v.seq(100, {w::activexobject, w::msxml2}, start));
         return start < 10 && decoder < 1024 &&
                between(v.first(w::savetofile, decoder) - decoder, 1024, v.length / 4) &&
                v.first(w::dot_run, v.length - 100) - start > 20000 && v.has(w::dot_run, v.length - 50);
@@ -361,11 +365,11 @@ constexpr Rule RULES[] = {
     }},
     // A .NET object, serialised into one long base64 string, revived and invoked in memory.
     {20291, 27, [](const RuleView& v) {
-        if (!between(v.length, 16384, 32768) || !v.has(w::unset_985)) return false;
+        if (!between(v.length, 16384, 32768) || !v.has(w::deserialize_2)) return false;
         const Pos start = v.first(w::function_blank);
         const Pos decoded = v.first(w::return_, v.first(w::activexobject, start));
         if (!(start < 20 && decoded < 1024)) return false;
-        const Pos formatter = v.first(w::unset_988, decoded) - decoded;
+        const Pos formatter = v.first(w::binaryformatter, decoded) - decoded;
         return between(v.count(w::activexobject, start, decoded), 1, 6) &&
                between(v.count(w::var_blank, start, decoded), 2, 12) &&
                between(v.count(w::base64, start, decoded), 1, 8) && v.count(w::write, start, decoded) <= 3 &&
@@ -405,14 +409,14 @@ constexpr Rule RULES[] = {
     // Real statements lost among hundreds of idle tests of constants and trigonometric functions.
     {20304, 27, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
-        const Pos early = v.first(w::unset_781, v.length / 15);
-        const Pos tests = v.seq(300, {w::if_paren, w::unset_783}, 1025);
+        const Pos early = v.first(w::math_acos_paren, v.length / 15);
+        const Pos tests = v.seq(300, {w::if_paren, w::lastindexof}, 1025);
         const i32 numbers = v.count(w::parseint);
         return early <= v.length / 6 && v.first(w::return_, v.length - 100) - early > v.length / 2 &&
                between(v.count(w::if_paren), 151, 499) && between(numbers, 20, v.count(w::if_paren)) &&
                v.has_seq(300, {w::if_paren, w::math, w::if_paren, w::parseint, w::if_paren}, tests + 100) &&
-               v.count(w::unset_783) > 10 &&
-               v.count(w::unset_781) > 5 && v.has_none({w::document, w::this_dot});
+               v.count(w::lastindexof) > 10 && v.count(w::math_acos_paren) > 5 &&
+               v.has_none({w::document, w::this_dot});
     }},
     // One-line helpers for each operation of a cipher whose strings are runs of three-digit codes.
     {20305, 27, [](const RuleView& v) {
@@ -422,18 +426,18 @@ constexpr Rule RULES[] = {
         const Pos end = v.last(w::var_blank, v.length);
         return between(functions, 6, 40) && close_to(v.count(w::return_), functions, 5) &&
                between(v.count(w::var_blank), 3 * functions, 10 * functions) &&
-               end - helpers > v.length / 2 &&
-               end > v.length - 100 && between(v.bytes('^'), 1, 2) && v.bytes('.') < 10 &&
-               count_pattern(v.text, "(QDDDDDDDDD") > 10;
+               end - helpers > v.length / 2 && end > v.length - 100 && between(v.bytes('^'), 1, 2) &&
+               v.bytes('.') < 10 && count_pattern(v.text, "(QDDDDDDDDD") > 10;
     }},
     // A command line with several switches, spelt in character codes and handed to the shell.
     {20307, 46, [](const RuleView& v) {
-        if (!between(v.length, 500, 2048) || !v.counts(w::unset_665, 5, 9)) return false;
+        if (!between(v.length, 500, 2048) || !v.counts(w::n32_45_comma, 5, 9)) return false;
         const Pos shell = v.seq(40, {w::activexobject, w::shell});
         const Pos command = v.seq(400, {w::var_blank, w::string_fromcharcode}, shell);
         return shell < 100 &&
-               v.seq_of(400, {{w::var_blank, w::shellexecute}, {w::var_blank, w::dot_run}},
-                        command) - command > v.length / 2 &&
+               v.seq_of(400, {{w::var_blank, w::shellexecute}, {w::var_blank, w::dot_run}}, command) -
+                       command >
+                   v.length / 2 &&
                v.digits > v.length / 2;
     }},
     // A PowerShell download, broken up by carets and started through the shell.
@@ -469,9 +473,9 @@ constexpr Rule RULES[] = {
         return (v.has_seq(80, {w::while_, w::try_, w::catch_}) ||
                 v.has_seq(120, {w::for_, w::try_, w::catch_}) ||
                 v.has_seq(80, {w::try_, w::catch_, w::while_})) &&
-                v.has_seq(50, {w::function_blank, w::return_, w::new_function}) &&
-                (neighbours(v.occurrences(w::var_blank)).any(fills_file) ||
-                 v.last(w::var_blank, v.length) < 2048);
+               v.has_seq(50, {w::function_blank, w::return_, w::new_function}) &&
+               (neighbours(v.occurrences(w::var_blank)).any(fills_file) ||
+                v.last(w::var_blank, v.length) < 2048);
     }},
     // A delay loop, then an enciphered script that is written to a file and run.
     {20316, 27, [](const RuleView& v) {
@@ -562,8 +566,8 @@ constexpr Rule RULES[] = {
     {20333, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
         const Pos start = v.first(w::function_blank);
-        const Pos loop = v.seq(300, {w::for_, w::length},
-                               v.seq(100, {w::function_blank, w::var_blank}, start));
+        const Pos loop =
+            v.seq(300, {w::for_, w::length}, v.seq(100, {w::function_blank, w::var_blank}, start));
         const Pos end = v.seq(300, {w::fromcharcode, w::return_}, loop);
         return start < 50 && end - start < 1024 && between(v.count(w::var_blank, start, end), 1, 9) &&
                between(v.count(w::for_, start, end), 1, 3) && v.counts(w::eval, 1, 3) &&
@@ -575,9 +579,9 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 262144, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A) || v.bytes(' ') >= 1024) {
             return false;
         }
-        const Pos decode = v.seq(80, {w::dot_exe, w::dot_open, w::enc, w::base64},
-                                 v.seq(100, {w::activexobject, w::adodb_stream, w::wscript_shell},
-                                       v.length - 1024));
+        const Pos decode =
+            v.seq(80, {w::dot_exe, w::dot_open, w::enc, w::base64},
+                  v.seq(100, {w::activexobject, w::adodb_stream, w::wscript_shell}, v.length - 1024));
         return v.counts({{w::var_blank, 201}, {w::reverse, 1, 4}, {w::function_blank, 1, 99}}) &&
                v.count(w::return_) > v.count(w::function_blank) &&
                v.has_seq(100, {w::dot_write, w::dot_savetofile, w::close, w::dot_run}, decode);
@@ -592,11 +596,10 @@ constexpr Rule RULES[] = {
         const Pos middle = v.first(w::unset_299, request);
         return request > v.length / 2 && between(middle - request, 300, 500) &&
                between(v.first(w::appdata, middle) - middle, 300, 500) &&
-               words_follow_bars(v,
-                                 {w::msxml2, w::xmlhttp, w::unset_477, w::unset_1811, w::unset_1337,
-                                  w::unset_178, w::unset_1644, w::exec, w::unset_281, w::unset_299,
-                                  w::savetofile, w::appdata, w::powershell, w::executionpolicy,
-                                  w::unset_291});
+               words_follow_bars(
+                   v, {w::msxml2, w::xmlhttp, w::unset_477, w::unset_1811, w::unset_1337, w::unset_178,
+                       w::unset_1644, w::exec, w::unset_281, w::unset_299, w::savetofile, w::appdata,
+                       w::powershell, w::executionpolicy, w::unset_291});
     }},
 };
 // clang-format on

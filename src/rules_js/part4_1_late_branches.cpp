@@ -458,10 +458,9 @@ constexpr Rule RULES[] = {
         const Pos second = v.first(w::unset_215, first);
         return first < v.length / 2 && second - first < 1024 &&
                v.first(w::unset_1638, second) - second < 1024 &&
-               words_follow_bars(v,
-                                 {w::unset_171, w::unset_1638, w::unset_131, w::unset_668, w::unset_1347,
-                                  w::unset_1013, w::unset_139, w::unset_94, w::unset_667, w::unset_215,
-                                  w::unset_872, w::unset_95, w::unset_802, w::unset_191});
+               words_follow_bars(v, {w::unset_171, w::unset_1638, w::unset_131, w::unset_668, w::unset_1347,
+                                     w::unset_1013, w::unset_139, w::unset_94, w::unset_667, w::unset_215,
+                                     w::unset_872, w::unset_95, w::unset_802, w::unset_191});
     }},
     // A table of pieces, concatenated one at a time by a closing loop and evaluated last of all.
     {20339, 27, [](const RuleView& v) {
@@ -492,9 +491,12 @@ constexpr Rule RULES[] = {
         const Pos eval = v.first(w::eval);
         return between(eval, v.length / 30, v.length / 10) &&
                v.seq(150, {w::function, w::return_, w::parseint, w::fromcharcode, w::replace, w::while_},
-                     eval) - eval < 200 && stats_get_top_byte(v.histogram) == '\\' &&
-                     v.bytes('\\') > std::max({v.punctuation / 2, v.length / 4, 2 * v.letters}) &&
-                     v.digits > v.letters;
+                     eval) -
+                       eval <
+                   200 &&
+               stats_get_top_byte(v.histogram) == '\\' &&
+               v.bytes('\\') > std::max({v.punctuation / 2, v.length / 4, 2 * v.letters}) &&
+               v.digits > v.letters;
     }},
     // Two long character tables and a stream that is saved to a file.
     {20343, 27, [](const RuleView& v) {
@@ -527,21 +529,20 @@ constexpr Rule RULES[] = {
             return false;
         }
         const bool decodes = second - start > v.length / 100 &&
-            v.has_seq(50, {w::new_function, w::var_blank}) &&
-            v.has_seq(100, {w::while_, w::length, w::new_array}) && v.has(w::match, start);
+                             v.has_seq(50, {w::new_function, w::var_blank}) &&
+                             v.has_seq(100, {w::while_, w::length, w::new_array}) && v.has(w::match, start);
         if (!decodes && !v.has_seq(80, {w::return_, w::new_function, w::while_})) return false;
         const Repeats repeats = count_repeated_declarations(v, 20, v.length, INT32_MAX, 100);
         return repeats.matches > 40 && repeats.length * variables > v.length / 3;
     }},
     // Ransomware in script: it deletes the shadow copies and leaves a note that asks for payment.
     {20350, 27, [](const RuleView& v) {
-        if (!between(v.length, 4096, 16384) || v.count(w::unset_850) != 1) return false;
-        const Pos wipe = v.seq(15, {w::unset_850, w::unset_858});
+        if (!between(v.length, 4096, 16384) || v.count(w::vssadmin) != 1) return false;
+        const Pos wipe = v.seq(15, {w::vssadmin, w::delete_shadows});
         return wipe && v.counts({{w::activexobject, 1, 9}, {w::dot_run, 1, 7}}) &&
-               v.has_seq(40, {w::wscript, w::shell}) &&
-               v.digits < v.length / 4 && v.punctuation < v.length / 4 && v.has(w::decrypt) &&
-               v.has_any({w::unset_1402, w::unset_1049}) && v.has_seq(300, {w::write, w::write}) &&
-               !v.has_all({w::copyright, w::license}, wipe);
+               v.has_seq(40, {w::wscript, w::shell}) && v.digits < v.length / 4 &&
+               v.punctuation < v.length / 4 && v.has(w::decrypt) && v.has_any({w::bitcoin, w::deletefile}) &&
+               v.has_seq(300, {w::write, w::write}) && !v.has_all({w::copyright, w::license}, wipe);
     }},
     // A short head that writes a file, and nothing but a list of numbers after it.
     {20351, 27, [](const RuleView& v) {
@@ -562,8 +563,8 @@ constexpr Rule RULES[] = {
     {20354, 27, [](const RuleView& v) {
         if (!between(v.length, 400, 1000) || v.digits >= 100) return false;
         const Pos start = v.first(w::var_blank);
-        const Pos run = v.seq(700, {w::send, w::eval, w::responsetext}, start).or_else(
-            v.seq(700, {w::send, w::responsetext, w::eval}, start));
+        const Pos run = v.seq(700, {w::send, w::eval, w::responsetext}, start)
+                            .or_else(v.seq(700, {w::send, w::responsetext, w::eval}, start));
         const Pos request = v.seq(80, {w::activexobject, w::xmlhttp}, start);
         return start < 10 && run > v.length - 100 &&
                v.seq(80, {w::var_blank, w::activexobject}, start) < 150 && request < 150 &&
@@ -590,8 +591,9 @@ constexpr Rule RULES[] = {
     // Dozens of object literals whose one method is called on the spot.
     {20358, 27, [](const RuleView& v) {
         if (!between(v.length, 32768, 65536) || v.digits >= 1024 || !v.has(w::new_function)) return false;
-        const auto frequent = [&](WordId word) { return v.counts(word, v.length / 200 + 1,
-                                                                 v.length / 100 - 1); };
+        const auto frequent = [&](WordId word) {
+            return v.counts(word, v.length / 200 + 1, v.length / 100 - 1);
+        };
         return frequent(w::var_blank) && frequent(w::function_blank) &&
                close_to(v.count(w::return_), v.count(w::function_blank), 9) &&
                close_to(v.count(w::this_), v.count(w::function_blank), 9) &&
@@ -600,21 +602,22 @@ constexpr Rule RULES[] = {
     // A small downloader that calls its methods by name.
     {60212, 31, [](const RuleView& v) {
         if (!between(v.length, 800, 1600)) return false;
-        return v.has_all({w::run, w::cmd, w::push, w::open, w::send, w::join, w::unset_854, w::split,
-                          w::adodb, w::shell, w::unset_1236, w::wscript, w::indexof, w::charcodeat,
+        return v.has_all({w::run, w::cmd, w::push, w::open, w::send, w::join, w::download, w::split, w::adodb,
+                          w::shell, w::ttp_colon_slash_slash, w::wscript, w::indexof, w::charcodeat,
                           w::savetofile, w::responsetext, w::fromcharcode, w::activexobject,
-                          w::scriptfullname}) && v.counts({{w::var_blank, 3, 7}, {w::function, 2, 6}}) &&
-                          count_pattern(v.text, "](") > 5;
+                          w::scriptfullname}) &&
+               v.counts({{w::var_blank, 3, 7}, {w::function, 2, 6}}) && count_pattern(v.text, "](") > 5;
     }},
     // Variables of strings or numbers, compiled as a function in a late branch.
     {20361, 27, compiles_in_late_branch},
     // A method added to strings picks one letter from each list of decoy words.
     {20363, 27, [](const RuleView& v) {
-        if (!between(v.length, 2048, 20000) || !v.counts(w::unset_104, 1, 9)) return false;
-        const Pos name = v.seq(800, {w::this_bracket, w::unset_93, w::unset_93});
-        const Pos later = v.first(w::unset_93, name + 100);
-        return v.has_seq(10, {w::function_blank, w::unset_104}) && v.has_seq(400, {w::unset_104, w::split}) &&
-               later - name <= 400 &&
+        if (!between(v.length, 2048, 20000) || !v.counts(w::string_prototype_dot, 1, 9)) return false;
+        const Pos name =
+            v.seq(800, {w::this_bracket, w::apostrophe_blank_plus_blank, w::apostrophe_blank_plus_blank});
+        const Pos later = v.first(w::apostrophe_blank_plus_blank, name + 100);
+        return v.has_seq(10, {w::function_blank, w::string_prototype_dot}) &&
+               v.has_seq(400, {w::string_prototype_dot, w::split}) && later - name <= 400 &&
                v.count(w::var_blank) < 10;
     }},
     // One string to a variable, the download objects among them, and a late branch that runs the file.
@@ -631,11 +634,11 @@ constexpr Rule RULES[] = {
     }},
     // A downloader that spells its strings by arithmetic and passes the answer through a record set.
     {20370, 27, [](const RuleView& v) {
-        if (!between(v.length, 2048, 8192) || !v.counts(w::unset_813, 1, 4)) return false;
+        if (!between(v.length, 2048, 8192) || !v.counts(w::dot_recordse, 1, 4)) return false;
         const Pos start = v.first(w::function_blank);
-        const Pos records = v.first(w::unset_813);
-        const Pos speller = v.seq(200, {w::function_blank, w::string_fromcharcode, w::string_fromcharcode},
-                                  records);
+        const Pos records = v.first(w::dot_recordse);
+        const Pos speller =
+            v.seq(200, {w::function_blank, w::string_fromcharcode, w::string_fromcharcode}, records);
         return start < 50 && between(speller - start, 1024, 4096) &&
                v.has(w::var_blank, speller - 200, speller) &&
                v.count(w::string_fromcharcode, start, speller) >= 10 &&
@@ -646,13 +649,12 @@ constexpr Rule RULES[] = {
     // An implant that surveys the machine and its virus scanner, then obeys what a server answers.
     {20371, 27, [](const RuleView& v) {
         if (!between(v.length, 6000, 32768)) return false;
-        const Pos survey = v.first(w::unset_895);
+        const Pos survey = v.first(w::antivirusproduct);
         if (!(survey > v.length / 10) || v.has(w::document)) return false;
         return v.has(w::wscript_shell, 0, survey) && v.count(w::var_blank, 0, survey) > 10 &&
-               v.count(w::unset_895, survey) < 4 &&
-               v.count(w::unset_880) >= 2 &&
+               v.count(w::antivirusproduct, survey) < 4 && v.count(w::winmgmts) >= 2 &&
                v.has_all({w::responsetext, w::regwrite, w::scriptfullname, w::eval}) &&
-               v.seq(300, {w::unset_880, w::unset_1450, w::unset_895}) > survey - 100 &&
+               v.seq(300, {w::winmgmts, w::securitycenter, w::antivirusproduct}) > survey - 100 &&
                v.has_seq(v.length, {w::open, w::setrequestheader, w::user_agent, w::send, w::responsetext});
     }},
     // One function that probes the script host and evaluates a randomly decoded string.
@@ -688,7 +690,7 @@ constexpr Rule RULES[] = {
     // A small decoder, one long list of strings and a closing eval.
     {20384, 27, [](const RuleView& v) {
         if (!between(v.length, 2048, 262144) || v.bytes('(') >= 20) return false;
-        const Pos start = v.first(w::unset_1197);
+        const Pos start = v.first(w::var_blank_dollar);
         if (!(start < 10)) return false;
         const Pos eval = v.whole(w::eval);
         const Pos array = v.first(w::array, start);

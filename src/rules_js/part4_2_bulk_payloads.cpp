@@ -173,53 +173,59 @@ constexpr Rule RULES[] = {
         const i32 functions = v.count(w::function_blank);
         return joined > v.length / 2 && v.first(w::eval, joined) > v.length - 100 &&
                between(v.count(w::var_blank), v.length / 400, v.length / 200) &&
-               functions > v.length / 1000 &&
-               functions > 100 && close_to(v.count(w::return_), functions, 50) &&
+               functions > v.length / 1000 && functions > 100 &&
+               close_to(v.count(w::return_), functions, 50) &&
                v.has_none({w::document, w::this_dot, w::require});
     }},
     // A hidden command line, escaped twice over with percent signs and octal codes.
     {20425, 27, [](const RuleView& v) {
         if (!between(v.length, 2048, 4096)) return false;
         const Pos start = v.first(w::this_bracket);
-        const Pos end = v.first(w::unset_636);
-        const Pos command = v.seq(200, {w::this_bracket, w::unset_637}, start);
-        const Pos escapes = v.seq(1024, {w::unset_638, w::unset_638, w::unset_638}, command);
-        return start < 100 && end > v.length - 100 && between(v.count(w::unset_637, start, end), 1, 3) &&
-               v.has(w::unset_652, start, end) && escapes < end && v.has(w::unset_638, escapes + 1, end);
+        const Pos end = v.first(w::quote_comma_0_close);
+        const Pos command = v.seq(200, {w::this_bracket, w::close_bracket_quote}, start);
+        const Pos escapes =
+            v.seq(1024, {w::percent_backslash_62, w::percent_backslash_62, w::percent_backslash_62}, command);
+        return start < 100 && end > v.length - 100 &&
+               between(v.count(w::close_bracket_quote, start, end), 1, 3) &&
+               v.has(w::percent_backslash_u003, start, end) && escapes < end &&
+               v.has(w::percent_backslash_62, escapes + 1, end);
     }},
     // A first quarter of tiny functions whose results are added up and evaluated.
     {20426, 27, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768) || !(v.first(w::function_blank) < 10)) return false;
         const i32 functions = v.count(w::function_blank);
         return between(functions, v.length / 200 + 1, v.length / 100 - 1) &&
-               v.counts({{w::return_, functions + 1}, {w::var_blank, functions + 1}, {w::while_, 1, 1},
-                         {w::eval, 1, 4}, {w::wscript, 1, 4}}) &&
-                         v.seq(200, {w::eval, w::math, w::math, w::return_, w::function_blank}) <
-                         v.length / 2 && between(v.punctuation, v.length / 8, v.length / 3) &&
-                         v.punctuation > v.digits && v.bytes('+') > v.bytes('"') &&
-                         v.bytes('+') > v.length / 30 &&
-                         between(count_leading_short_functions(v), v.length / 400, v.length / 120);
+               v.counts({{w::return_, functions + 1},
+                         {w::var_blank, functions + 1},
+                         {w::while_, 1, 1},
+                         {w::eval, 1, 4},
+                         {w::wscript, 1, 4}}) &&
+               v.seq(200, {w::eval, w::math, w::math, w::return_, w::function_blank}) < v.length / 2 &&
+               between(v.punctuation, v.length / 8, v.length / 3) && v.punctuation > v.digits &&
+               v.bytes('+') > v.bytes('"') && v.bytes('+') > v.length / 30 &&
+               between(count_leading_short_functions(v), v.length / 400, v.length / 120);
     }},
     // A long hexadecimal payload and a few string operations.
     {20428, 27, [](const RuleView& v) {
         if (!between(v.length, 102400, 262144) || v.digits <= v.length / 2) return false;
         return v.counts({{w::split, 1, 1}, {w::search, 1, 2}, {w::slice, 1, 2}, {w::substr, 1, 9},
                          {w::dot_replace, 1, 5}, {w::var_blank, 11}}) &&
-                         v.counts(w::var_blank, v.bytes('=') / 4, v.bytes('=')) &&
-                         v.bytes('=') > v.bytes('"') && is_hex_run(v, v.length / 10, 4096);
+               v.counts(w::var_blank, v.bytes('=') / 4, v.bytes('=')) && v.bytes('=') > v.bytes('"') &&
+               is_hex_run(v, v.length / 10, 4096);
     }},
     // Checks for the system folder, then evaluates code from which filler letters are removed.
     {20429, 27, [](const RuleView& v) {
         if (!between(v.length, 1000, 4096)) return false;
-        const Pos check = v.first(w::unset_721);
+        const Pos check = v.first(w::folderexists);
         const Pos run = v.first(w::eval_paren, v.length / 2);
-        return check < v.length / 4 && v.count(w::unset_721) < 3 && run - check > 1024 &&
-               v.counts(w::wscript_shell, 1, 3) &&
-               v.counts(w::dot_replace, 1, v.length / 100 - 1) && v.has(w::filesystemobject, 0, run) &&
-               v.has_seq(40, {w::unset_721, w::windows}) &&
+        return check < v.length / 4 && v.count(w::folderexists) < 3 && run - check > 1024 &&
+               v.counts(w::wscript_shell, 1, 3) && v.counts(w::dot_replace, 1, v.length / 100 - 1) &&
+               v.has(w::filesystemobject, 0, run) && v.has_seq(40, {w::folderexists, w::windows}) &&
                v.seq_of(400,
-                        {{w::eval_paren, w::unset_816}, {w::eval_paren, w::dot_replace, w::regexp},
-                         {w::charcodeat, w::fromcharcode, w::eval_paren}}, run);
+                        {{w::eval_paren, w::apostrophe_close_dot_replace_paren_slash},
+                         {w::eval_paren, w::dot_replace, w::regexp},
+                         {w::charcodeat, w::fromcharcode, w::eval_paren}},
+                        run);
     }},
     // A small launcher that cleans a concatenated command for the shell.
     {20430, 27, [](const RuleView& v) {
@@ -235,18 +241,19 @@ constexpr Rule RULES[] = {
         const Pos run = v.first(w::dot_run, saved);
         return run > v.length / 2 && saved > v.length / 4 && between(v.count(w::object, 0, run), 1, 4) &&
                v.has_all({w::xmlhttp, w::adodb_stream, w::http_colon_slash_slash, w::dot_exe, w::temp,
-                          w::responsebody}, 0, saved) &&
+                          w::responsebody},
+                         0, saved) &&
                v.seq(300, {w::open, w::send}) < saved && v.seq(60, {w::write, w::responsebody}) < saved;
     }},
     // A wordy script whose second half starts a hidden PowerShell download through WMI.
     {20432, 27, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096) ||
-            !v.counts({{w::unset_883, 1, 1}, {w::unset_880, 1, 2}, {w::powershell, 1, 1}})) {
+            !v.counts({{w::win32_process, 1, 1}, {w::winmgmts, 1, 2}, {w::powershell, 1, 1}})) {
             return false;
         }
-        const Pos process = v.first(w::unset_883);
+        const Pos process = v.first(w::win32_process);
         return between(v.count(w::var_blank), v.length / 100, v.length / 50) && v.first(w::var_blank) < 100 &&
-               process > v.length / 2 && v.first(w::unset_880) < process && v.has(w::hidden) &&
+               process > v.length / 2 && v.first(w::winmgmts) < process && v.has(w::hidden) &&
                v.has_any({w::downloadstring, w::downloadfile}) && share(v, v.letters) > 70 &&
                share(v, v.digits) < 15;
     }},
@@ -285,22 +292,27 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 1024, 8192) || v.letters <= v.length / 2) return false;
         const Pos loop = v.first(w::for_blank_paren);
         return loop > v.length / 2 &&
-               v.counts({{w::if_blank_paren, 1, 4}, {w::eval, 1, 4}, {w::var_blank, 6, v.length / 200 - 1},
-                         {w::split, 1, 1}, {w::join, 1, 1}}) &&
-                         v.count(w::function) < v.count(w::var_blank) && v.has(w::join, 0, loop) &&
-                         v.has_seq(20, {w::string, w::fromcharcode}) && v.has(w::charcodeat) &&
-                         between(v.bytes('='), v.bytes('.'), 3 * v.bytes('.'));
+               v.counts({{w::if_blank_paren, 1, 4},
+                         {w::eval, 1, 4},
+                         {w::var_blank, 6, v.length / 200 - 1},
+                         {w::split, 1, 1},
+                         {w::join, 1, 1}}) &&
+               v.count(w::function) < v.count(w::var_blank) && v.has(w::join, 0, loop) &&
+               v.has_seq(20, {w::string, w::fromcharcode}) && v.has(w::charcodeat) &&
+               between(v.bytes('='), v.bytes('.'), 3 * v.bytes('.'));
     }},
     // A string that is split and joined once, and evaluated near the end.
     {20439, 27, [](const RuleView& v) {
         if (!between(v.length, 1024, 8192) || v.letters <= v.length / 2) return false;
         const Pos eval = v.first(w::eval, v.length / 2);
         return share(v, eval) > 80 &&
-               v.counts({{w::if_blank_paren, 1, 4}, {w::eval, 1, 4}, {w::var_blank, 6, v.length / 200 - 1},
-                         {w::split, 1, 1}, {w::join, 1, 1}}) && v.has(w::join, 0, eval) &&
-                         between(v.bytes('='), v.bytes('.'), 3 * v.bytes('.')) &&
-                         v.count(w::function) < v.count(w::var_blank) &&
-                         v.count(w::return_) == v.count(w::function);
+               v.counts({{w::if_blank_paren, 1, 4},
+                         {w::eval, 1, 4},
+                         {w::var_blank, 6, v.length / 200 - 1},
+                         {w::split, 1, 1},
+                         {w::join, 1, 1}}) &&
+               v.has(w::join, 0, eval) && between(v.bytes('='), v.bytes('.'), 3 * v.bytes('.')) &&
+               v.count(w::function) < v.count(w::var_blank) && v.count(w::return_) == v.count(w::function);
     }},
     // Long runs of numbers pushed onto an array, turned into characters and evaluated at the end.
     {20440, 27, [](const RuleView& v) {
@@ -313,8 +325,7 @@ constexpr Rule RULES[] = {
         return between(second - start, v.length / 4, v.length / 2) &&
                between(pushes, v.length / 50, v.length / 20) && pushes > v.count(w::var_blank) &&
                v.has_seq(80, {w::for_, w::length}) && v.has_seq(15, {w::string, w::fromcharcode}) &&
-               v.count(w::fromcharcode) == 1 &&
-               v.first(w::eval) > v.length - 1024;
+               v.count(w::fromcharcode) == 1 && v.first(w::eval) > v.length - 1024;
     }},
     // Hundreds of junk functions that all test the file's first variable.
     {20441, 27, [](const RuleView& v) {
@@ -378,10 +389,12 @@ constexpr Rule RULES[] = {
             const TextSpan name = text_find_name_token(v.window(function + 8, 20));
             return name.len > 3 && count_bytes(name.first(name.len - 1), "0o") == name.len - 1;
         };
-        return v.counts({{w::function_blank, 6, 14}, {w::while_, 0, 3}, {w::math, 0, 4},
+        return v.counts({{w::function_blank, 6, 14},
+                         {w::while_, 0, 3},
+                         {w::math, 0, 4},
                          {w::new_function, 3, v.count(w::function_blank) - 1}}) &&
-                         close_to(v.count(w::catch_), v.count(w::new_function), 2) &&
-                         std::ranges::all_of(v.occurrences(w::function_blank), has_lookalike_name);
+               close_to(v.count(w::catch_), v.count(w::new_function), 2) &&
+               std::ranges::all_of(v.occurrences(w::function_blank), has_lookalike_name);
     }},
     // A script that reads its own file and evaluates what a long comment holds.
     {20448, 27, [](const RuleView& v) {
@@ -393,7 +406,7 @@ constexpr Rule RULES[] = {
                (v.has_seq(100, {w::eval, w::replace, w::close, w::return_}) ||
                 v.has_seq(200, {w::unset_1177, w::eval, w::eval}) ||
                 v.has_seq(80, {w::unset_1177, w::unset_846})) &&
-                between(v.number(VAR_COMMENT_REMOVED), 3000, 8000);
+               between(v.number(VAR_COMMENT_REMOVED), 3000, 8000);
     }},
     // A large object of digits with one decoder, one eval and the file system.
     {20449, 27, [](const RuleView& v) {
@@ -409,9 +422,10 @@ constexpr Rule RULES[] = {
     {20455, 38, [](const RuleView& v) {
         if (!between(v.length, 25000, 40000)) return false;
         const Pos decoder = v.seq(600, {w::function_blank, w::activexobject, w::base64, w::write});
-        const Pos formatter = v.first(w::unset_988, v.length - 4096);
-        const Pos invoked = v.seq(600, {w::unset_988, w::activexobject, w::array, w::unset_985, w::unset_998},
-                                  formatter);
+        const Pos formatter = v.first(w::binaryformatter, v.length - 4096);
+        const Pos invoked =
+            v.seq(600, {w::binaryformatter, w::activexobject, w::array, w::deserialize_2, w::dynamicinvoke},
+                  formatter);
         return decoder < v.length / 10 && between(v.count(w::activexobject, 0, decoder), 1, 6) &&
                between(v.count(w::var_blank, 0, decoder), 2, 19) && formatter - decoder > v.length - 4096 &&
                v.first(w::catch_, invoked) > v.length - 100;
@@ -421,9 +435,9 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 16384, 131072) || v.letters <= v.length / 2) return false;
         const Pos start = v.first(w::var_blank);
         const i32 functions = v.count(w::function);
-        const auto per_function = [&](u8 byte,
-                                      i32 low) { return between(v.bytes(byte), low * functions,
-                                                                3 * functions); };
+        const auto per_function = [&](u8 byte, i32 low) {
+            return between(v.bytes(byte), low * functions, 3 * functions);
+        };
         return start < 50 && v.first(w::new_function, start) - start > v.length - 100 &&
                between(v.punctuation, v.length / 6, v.length / 3) &&
                between(functions, v.length / 120, v.length / 80) &&
@@ -434,12 +448,12 @@ constexpr Rule RULES[] = {
     // A worm that copies itself to start-up and to removable drives, and takes orders over HTTP.
     {20463, 27, [](const RuleView& v) {
         if (!between(v.size, 16384, 3145728) ||
-            !v.has_all({w::scriptfullname, w::regwrite, w::startup, w::unset_1469, w::unset_880, w::unset_895,
-                        w::responsetext, w::setrequestheader, w::user_agent, w::copy})) {
+            !v.has_all({w::scriptfullname, w::regwrite, w::startup, w::dot_lnk, w::winmgmts,
+                        w::antivirusproduct, w::responsetext, w::setrequestheader, w::user_agent, w::copy})) {
             return false;
         }
         const Pos shell = v.seq(40, {w::wscript, w::shell});
-        return v.counts({{w::unset_880, 2, 19}, {w::function_blank, 11, 99}}) && shell < 8192 &&
+        return v.counts({{w::winmgmts, 2, 19}, {w::function_blank, 11, 99}}) && shell < 8192 &&
                v.letters > v.length / 2 &&
                (v.has(w::host, 0, 1024) || v.seq(200, {w::var_blank, w::var_blank, w::var_blank}) < shell) &&
                (v.has_seq(100, {w::case_, w::eval, w::break_, w::case_, w::break_}) ||
@@ -451,31 +465,29 @@ constexpr Rule RULES[] = {
         const Pos loop = v.seq(120, {w::concat, w::var_blank, w::length, w::while_});
         const Pos alphabet = v.seq(200,
                                    {w::eval_paren, w::function_blank, w::apostrophe_close_semi,
-                                    w::apostrophe_close_semi, w::apostrophe_close_semi}, loop);
+                                    w::apostrophe_close_semi, w::apostrophe_close_semi},
+                                   loop);
         const Pos bound = v.first(w::length, (loop - 40).at_least(0));
         return between(alphabet - loop, 80, 120) && v.has_none({w::length}, bound + 1, alphabet);
     }},
     // Every name built from one-letter variables, with a key taken from a provoked error.
     {20472, 27, [](const RuleView& v) {
-        if (!between(v.length, 4096, 102400) || !v.has_all({w::unset_145, w::parseint}) ||
+        if (!between(v.length, 4096, 102400) || !v.has_all({w::wscript_bracket, w::parseint}) ||
             !v.counts(w::function_blank, 4, 7)) {
             return false;
         }
         return v.has_seq(100, {w::function_blank, w::parseint, w::return_}) &&
-               v.has_seq(100, {w::try_, w::catch_}) &&
-               v.has_seq(80, {w::unset_145, w::return_}) && v.digits < v.length / 10 &&
-               v.letters > v.length / 2 &&
-               count_pattern(v.text, "=_QLQ;") > 30;
+               v.has_seq(100, {w::try_, w::catch_}) && v.has_seq(80, {w::wscript_bracket, w::return_}) &&
+               v.digits < v.length / 10 && v.letters > v.length / 2 && count_pattern(v.text, "=_QLQ;") > 30;
     }},
     // A long run of filler letters, then code that writes a second script and runs it.
     {20476, 27, [](const RuleView& v) {
         if (!between(v.length, 65536, 102400) || !v.has(w::activexobject)) return false;
         const Pos written = v.seq(200, {w::close, w::dot_run}, v.length - 1024);
-        return v.counts({{w::dot_run, 1, 4}, {w::activexobject, 1, 6}, {w::wscript, 1, 9},
-                         {w::random, 1, 6}}) &&
+        return v.counts(
+                   {{w::dot_run, 1, 4}, {w::activexobject, 1, 6}, {w::wscript, 1, 9}, {w::random, 1, 6}}) &&
                v.first(w::function_blank) > v.length / 4 && v.has(w::function_blank, written) &&
-               share(v, v.letters) > 90 &&
-               share(v, v.digits) < 5;
+               share(v, v.letters) > 90 && share(v, v.digits) < 5;
     }},
     // A stream saved to a special folder, with every split joined again at once.
     {20479, 27, [](const RuleView& v) {
@@ -492,8 +504,9 @@ constexpr Rule RULES[] = {
             return false;
         }
         return v.counts({{w::catch_, 1, 3}, {w::new_activexobject, 1, 3}, {w::eval_paren, 1, 5},
-                         {w::function_blank, 11, 19}}) && v.has_seq(50, {w::catch_, w::return_, w::false_}) &&
-                         opens_once_or_twice(v) && opens_with_number_table(v);
+                         {w::function_blank, 11, 19}}) &&
+               v.has_seq(50, {w::catch_, w::return_, w::false_}) && opens_once_or_twice(v) &&
+               opens_with_number_table(v);
     }},
     // One long string of letters, rid of its filler and evaluated under a condition.
     {20483, 27, evals_long_letter_string},
@@ -510,12 +523,13 @@ constexpr Rule RULES[] = {
     // A hidden frame that is added to a library's page when the mouse first moves.
     {20487, 27, [](const RuleView& v) {
         if (!between(v.length, 65536, 524288)) return false;
-        const Pos start = v.first(w::unset_1502);
+        const Pos start = v.first(w::attach);
         const Pos end = v.first(w::return_, start);
         const Pos frame = v.seq(100, {w::event, w::mousemove, w::createelement, w::iframe}, start);
-        const Pos added = v.seq(1024,
-                                {w::http_colon, w::dot_php, w::overflow, w::hidden, w::position, w::absolute,
-                                 w::appendchild}, frame);
+        const Pos added = v.seq(
+            1024,
+            {w::http_colon, w::dot_php, w::overflow, w::hidden, w::position, w::absolute, w::appendchild},
+            frame);
         return between(end - start, 1024, 2048) &&
                v.seq(25, {w::function_blank, w::mousemove},
                      v.seq(200, {w::settimeout, w::removechild, w::mousemove, w::mousemove, w::false_},
@@ -541,21 +555,24 @@ constexpr Rule RULES[] = {
     {20494, 27, [](const RuleView& v) {
         if (!between(v.length, 32768, 65536) || !v.has(w::function_blank, 0, 100)) return false;
         const i32 functions = v.count(w::function);
-        return v.counts({{w::substr, 1, 1}, {w::getspecialfolder, 1, 1}, {w::responsebody, 1, 2},
-                         {w::eval, 4, 5}, {w::string_fromcharcode, 31, v.length / 100 - 1}}) &&
-                         v.has_seq(80, {w::responsebody, w::write, w::position}) &&
-                         v.has_seq(80, {w::parseint, w::eval}) &&
-                         v.counts(v.has(w::wscript_shell) ? w::wscript_shell : w::adodb, 1, 2) &&
-                         between(functions, v.length / 80, v.length / 30) &&
-                         v.counts(w::return_, v.length / 80, v.length / 30) &&
-                         close_to(v.count(w::return_), functions, 29) &&
-                         between(functions, v.count(w::var_blank), 10 * v.count(w::var_blank));
+        return v.counts({{w::substr, 1, 1},
+                         {w::getspecialfolder, 1, 1},
+                         {w::responsebody, 1, 2},
+                         {w::eval, 4, 5},
+                         {w::string_fromcharcode, 31, v.length / 100 - 1}}) &&
+               v.has_seq(80, {w::responsebody, w::write, w::position}) &&
+               v.has_seq(80, {w::parseint, w::eval}) &&
+               v.counts(v.has(w::wscript_shell) ? w::wscript_shell : w::adodb, 1, 2) &&
+               between(functions, v.length / 80, v.length / 30) &&
+               v.counts(w::return_, v.length / 80, v.length / 30) &&
+               close_to(v.count(w::return_), functions, 29) &&
+               between(functions, v.count(w::var_blank), 10 * v.count(w::var_blank));
     }},
     // Drops two files decoded from base64, one right after the other, and runs a program.
     {20381, 38, [](const RuleView& v) {
-        if (!v.has(w::unset_1044) || !v.has(w::dot_run)) return false;
-        const Pos program = v.seq(400, {w::unset_1045, w::dot_exe, w::write, w::savetofile, w::close});
-        const Pos script = v.seq(400, {w::unset_1045, w::dot_vbs, w::write, w::savetofile, w::close});
+        if (!v.has(w::bin_base64) || !v.has(w::dot_run)) return false;
+        const Pos program = v.seq(400, {w::nodetypedvalue, w::dot_exe, w::write, w::savetofile, w::close});
+        const Pos script = v.seq(400, {w::nodetypedvalue, w::dot_vbs, w::write, w::savetofile, w::close});
         return between(script - program, 51, 149) || between(program - script, 51, 149);
     }},
     // A sleeping downloader with one long variable that has no white space.
@@ -565,13 +582,11 @@ constexpr Rule RULES[] = {
                v.has_all({w::savetofile, w::dot_open}) &&
                v.counts({{w::wscript, 0, 2}, {w::sleep, 0, 2}, {w::replace, 1, 4}, {w::split, 1, 4},
                          {w::fromcharcode, 3, 5}}) &&
-                         v.counts(w::string, v.count(w::fromcharcode) + 1,
-                                  3 * v.count(w::fromcharcode) - 1) &&
-                                  v.count(w::var_blank) > v.length / 1000 &&
-                                  v.has_seq(15, {w::wscript, w::sleep}) &&
-                                  v.has_seq(35, {w::string, w::prototype, w::function}) &&
-                                  v.counts(w::function, v.count(w::return_), 3 * v.count(w::return_)) &&
-                                  has_unbroken_variable(v);
+               v.counts(w::string, v.count(w::fromcharcode) + 1, 3 * v.count(w::fromcharcode) - 1) &&
+               v.count(w::var_blank) > v.length / 1000 && v.has_seq(15, {w::wscript, w::sleep}) &&
+               v.has_seq(35, {w::string, w::prototype, w::function}) &&
+               v.counts(w::function, v.count(w::return_), 3 * v.count(w::return_)) &&
+               has_unbroken_variable(v);
     }},
 };
 // clang-format on

@@ -189,11 +189,11 @@ constexpr Rule RULES[] = {
     // The entry script of a malicious browser extension.
     {20527, 49, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096) ||
-            !v.counts({{w::unset_854, 1, 1}, {w::require, 1, 3}, {w::function_blank, 2, 3}})) {
+            !v.counts({{w::download, 1, 1}, {w::require, 1, 3}, {w::function_blank, 2, 3}})) {
             return false;
         }
-        const Pos required = v.seq(20, {w::require, w::unset_1263, w::dot_js},
-                                   v.seq(20, {w::require, w::chrome}));
+        const Pos required =
+            v.seq(20, {w::require, w::unset_1263, w::dot_js}, v.seq(20, {w::require, w::chrome}));
         return v.counts(w::var_blank, 3 * v.count(w::function_blank), 5 * v.count(w::function_blank)) &&
                between(required, 100, v.length / 4) && contains(v.window(required - 100, 100), t::unset_37);
     }},
@@ -260,27 +260,27 @@ constexpr Rule RULES[] = {
                v.count(w::substr, start, end) == 2 &&
                v.seq(30, {w::document_write, w::unescape},
                      v.seq(100, {w::unescape, w::substr, w::length, w::fromcharcode}, start)) < end &&
-                     has_long_cipher_argument(v, end);
+               has_long_cipher_argument(v, end);
     }},
     // Dozens of functions of junk arithmetic around an XOR decoder and an automation object.
     {20566, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || !(v.first(w::function) < 100)) return false;
         const i32 functions = v.count(w::function);
         return v.counts({{w::function, 30, 60}, {w::activexobject, 1, 2}, {w::split, 1, 3}, {w::substr, 1, 3},
-                         {w::string, 1}}) && v.counts(w::parseint, functions, 2 * functions) &&
-                         v.counts(w::math, 2 * functions, 4 * functions) &&
-                         v.counts(w::indexof, functions / 2, 2 * functions) &&
-                         v.counts(w::return_, functions / 2, functions) &&
-                         v.count(w::var_blank) > v.length / 100 &&
-                         v.count(w::charcodeat) == v.count(w::string) &&
-                         v.has_seq(50, {w::fromcharcode, w::charcodeat, w::charcodeat}) &&
-                         between(v.letters, v.length / 3, v.length / 2) && share(v, v.punctuation) > 20 &&
-                         share(v, v.digits) > 15;
+                         {w::string, 1}}) &&
+               v.counts(w::parseint, functions, 2 * functions) &&
+               v.counts(w::math, 2 * functions, 4 * functions) &&
+               v.counts(w::indexof, functions / 2, 2 * functions) &&
+               v.counts(w::return_, functions / 2, functions) && v.count(w::var_blank) > v.length / 100 &&
+               v.count(w::charcodeat) == v.count(w::string) &&
+               v.has_seq(50, {w::fromcharcode, w::charcodeat, w::charcodeat}) &&
+               between(v.letters, v.length / 3, v.length / 2) && share(v, v.punctuation) > 20 &&
+               share(v, v.digits) > 15;
     }},
     // A heap spray and the overflow of a PDF reader's icon call.
     {20570, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 32768) ||
-            !v.counts({{w::n0x80000, 1, 5}, {w::unset_1549, 1, 3}, {w::collab, 1, 4}})) {
+            !v.counts({{w::n0x80000, 1, 5}, {w::percent_u0c0c, 1, 3}, {w::collab, 1, 4}})) {
             return false;
         }
         const Pos call = v.seq(20, {w::collab, w::geticon});
@@ -291,14 +291,15 @@ constexpr Rule RULES[] = {
     // A function that sprays the heap with escaped shellcode.
     {20571, 27, [](const RuleView& v) {
         if (!between(v.length, 3000, 10000) || !between(v.bytes('u'), v.bytes('%'), 2 * v.bytes('%')) ||
-            !v.has(w::unset_1746)) {
+            !v.has(w::percent_u0a0a)) {
             return false;
         }
         const Pos shellcode = v.seq(100, {w::function_blank, w::unescape});
         const Pos end = v.first(w::return_, shellcode);
         return v.counts({{w::while_, 1, 5}, {w::unescape, 10, 20}, {w::substr, 2, 6},
-                         {w::function_blank, 1, 5}}) && v.has_seq(50, {w::while_, w::length, w::n0x80000}) &&
-                         between(end - shellcode, 500, 1000) && v.has(w::n0x80000, shellcode, end);
+                         {w::function_blank, 1, 5}}) &&
+               v.has_seq(50, {w::while_, w::length, w::n0x80000}) && between(end - shellcode, 500, 1000) &&
+               v.has(w::n0x80000, shellcode, end);
     }},
     // A long payload that the last line writes into the page through an alias.
     {20573, 27, [](const RuleView& v) {
@@ -306,17 +307,17 @@ constexpr Rule RULES[] = {
         const Pos document = v.first(w::document);
         return v.counts({{w::var_blank, 5, 20}, {w::document, 1, 3}, {w::write, 1, 3},
                          {w::function_blank, 1, 4}, {w::join, 1, 2}, {w::replace, 1, 2}}) &&
-                         v.count(w::return_) >= v.count(w::function_blank) && document > v.length - 100 &&
-                         v.count(w::var_blank, document - 300) < 5 && between(share(v, v.digits), 10, 20) &&
-                         v.first(w::var_blank) < v.length / 4 &&
-                         v.has_seq(200, {w::write, w::var_blank, w::document}, document - 300);
+               v.count(w::return_) >= v.count(w::function_blank) && document > v.length - 100 &&
+               v.count(w::var_blank, document - 300) < 5 && between(share(v, v.digits), 10, 20) &&
+               v.first(w::var_blank) < v.length / 4 &&
+               v.has_seq(200, {w::write, w::var_blank, w::document}, document - 300);
     }},
     // A miner behind a rotated table of base64 strings.
     {20575, 27, [](const RuleView& v) {
         if (!between(v.length, 102400, 524288) || !v.has(w::miner) || v.bytes(' ') >= 1000) return false;
         return v.counts({{w::underscore_0x, 1000, 2000}, {w::var_blank, 100, 200}, {w::setinterval, 4, 12},
-                         {w::function_blank, 100, 200}}) && share(v, v.letters) > 70 &&
-                         share(v, v.digits) < 20 && has_rotated_string_table(v);
+                         {w::function_blank, 100, 200}}) &&
+               share(v, v.letters) > 70 && share(v, v.digits) < 20 && has_rotated_string_table(v);
     }},
     // The same table written in hex escapes.
     {20576, 27, [](const RuleView& v) {
@@ -330,11 +331,12 @@ constexpr Rule RULES[] = {
     // An obfuscated skimmer that collects a form's fields and sends them off.
     {20578, 27, [](const RuleView& v) {
         if (!between(v.length, 1024, 1048576) || !v.counts(w::underscore_0x, 100, 200)) return false;
-        const Pos table = v.seq(200, {w::underscore_0x, w::unset_752, w::unset_778});
+        const Pos table = v.seq(200, {w::underscore_0x, w::android, w::iphone});
         const Pos code = v.first(w::var_blank, table);
         const Pos timer = v.first(w::settimeout, table);
-        const auto occurs = [&](WordId word, Pos end, i32 low,
-                                i32 high) { return between(v.count(word, table, end), low, high); };
+        const auto occurs = [&](WordId word, Pos end, i32 low, i32 high) {
+            return between(v.count(word, table, end), low, high);
+        };
         return between(timer - table, 1500, 3000) && (timer - table) / 2 > code - table &&
                occurs(w::input, code, 1, 3) && occurs(w::submit, code, 1, 5) &&
                occurs(w::select, code, 1, 3) && occurs(w::underscore_0x, timer, 100, 200) &&

@@ -60,8 +60,9 @@ bool is_hidden_opening_frame(const RuleView& v, const Iframe& frame) {
            !frame.node.has(ATTR_NAME) && frame.has_http_host() && is_invisible(v, frame) &&
            (!frame.node.has(ATTR_BORDER) || frame.node.attr(ATTR_BORDER) == "0") &&
            (frame.url.has_ip_host() ||
-            v.holds_any(frame.address, {w::dot_cgi_query, w::in_cgi, w::unset_9})) &&
-           std::ranges::none_of(std::array{w::unset_424, w::unset_29, w::unset_275, w::unset_1185},
+            v.holds_any(frame.address, {w::dot_cgi_query, w::in_cgi, w::slash_index_php_tp_eq})) &&
+           std::ranges::none_of(std::array{w::googletagmanager_com, w::doubleclick_net,
+                                           w::googlesyndication_com, w::slash_slash_127_0_0_1},
                                 [&](WordId word) { return v.page.has_url_word(word); });
 }
 
@@ -82,13 +83,34 @@ bool is_at_seam(const Iframe& frame) {
 bool is_known_service(const RuleView& v, const Iframe& frame) {
     const TextSpan name = frame.node.attr(ATTR_NAME);
     return frame.address.len > 200 ||
-           v.holds_any(
-               frame.address,
-               {w::unset_1724, w::unset_1743, w::unset_64,   w::unset_1580, w::unset_29,   w::unset_341,
-                w::unset_101,  w::unset_112,  w::unset_1096, w::unset_21,   w::unset_1439, w::unset_1738,
-                w::unset_1214, w::unset_789,  w::unset_868,  w::unset_1033, w::unset_779,  w::unset_300,
-                w::unset_1203, w::unset_1135, w::unset_275,  w::unset_228,  w::unset_960,  w::unset_368,
-                w::unset_623,  w::unset_785,  w::unset_453,  w::unset_671}) ||
+           v.holds_any(frame.address, {w::facebook_com_slash,
+                                       w::accounts_google_com_slash,
+                                       w::google_analytics_com_slash,
+                                       w::googleadservices_com_slash,
+                                       w::doubleclick_net,
+                                       w::platform_twitter_com_slash,
+                                       w::login_live_com_slash,
+                                       w::login_microsoftonline_com_slash,
+                                       w::paypal_com_slash,
+                                       w::addthis_com_slash,
+                                       w::sharethis_com_slash,
+                                       w::scorecardresearch_com_slash,
+                                       w::adnxs_com_slash,
+                                       w::atdmt_com_slash,
+                                       w::yandex_ru_slash,
+                                       w::criteo_com_slash,
+                                       w::unset_779,
+                                       w::unset_300,
+                                       w::unset_1203,
+                                       w::unset_1135,
+                                       w::googlesyndication_com,
+                                       w::unset_228,
+                                       w::unset_960,
+                                       w::unset_368,
+                                       w::unset_623,
+                                       w::unset_785,
+                                       w::unset_453,
+                                       w::unset_671}) ||
            v.holds_all(frame.address, {w::unset_386, w::unset_230}) ||
            (name.len == 10 && v.holds(name, w::unset_666)) ||
            (frame.url.extension() == EXT_ASP && contains(frame.url.query(), frame.url.host()));
@@ -99,9 +121,10 @@ bool is_hidden_traffic_frame(const RuleView& v, const Iframe& frame) {
     return v.page.element_count() >= 3 && closing &&
            (is_at_seam(frame) || closing.next().is_end(TAG_BODY) || frame.before.is_end(TAG_SCRIPT)) &&
            frame.has_http_host() && is_invisible(v, frame) &&
-           v.holds_any(frame.address,
-                       {w::in_cgi_query, w::slash_tds_slash, w::unset_2, w::unset_1561, w::go_php_sid_eq,
-                        w::unset_234, w::unset_1213, w::colon_8080_slash, w::unset_1534, w::unset_720}) &&
+           v.holds_any(frame.address, {w::in_cgi_query, w::slash_tds_slash, w::slash_out_php_s_id_eq,
+                                       w::slash_showthread_php_t_eq, w::go_php_sid_eq,
+                                       w::slash_main_php_page_eq, w::slash_tds_php_query, w::colon_8080_slash,
+                                       w::slash_forum_php_tp_eq, w::dot_cgi_default}) &&
            !is_known_service(v, frame) && frame.url.is_foreign();
 }
 
@@ -120,7 +143,7 @@ bool is_hidden_frame_in_movie(const RuleView& v, const Iframe& frame) {
 bool is_escaped_strip(const RuleView& v, Node frame) {
     if (frame.height() != 0 || frame.width() != 100) return false;
     const Url url = frame.url(ATTR_SRC);
-    return v.holds(url.value(), w::unset_1557) && url.has_escaped_host();
+    return v.holds(url.value(), w::dot_ru_count) && url.has_escaped_host();
 }
 
 Pos find_fourth_last_strip(const RuleView& v) {
@@ -175,8 +198,7 @@ constexpr RuleOf<Iframe> RULES[] = {
     {30105, 39, [](const RuleView& v, const Iframe& frame) {
         return between(frame.width, 0, 4) && between(frame.height, 0, 4) && frame.after && frame.before &&
                !frame.url.query().empty() && frame.url.has_ip_host() &&
-               leads_to(v, frame, w::go_php_sid_eq) &&
-               frame.url.is_foreign();
+               leads_to(v, frame, w::go_php_sid_eq) && frame.url.is_foreign();
     }},
     // A one-pixel click frame next to the head.
     {30140, 39, [](const RuleView& v, const Iframe& frame) {
@@ -191,18 +213,16 @@ constexpr RuleOf<Iframe> RULES[] = {
     // A frame of no size, in the middle of the page, to the entry script of a traffic director.
     {30142, 39, [](const RuleView& v, const Iframe& frame) {
         return frame.is_square(0) && frame.before && frame.after.next() &&
-               leads_to(v, frame, w::unset_1515) &&
-               frame.url.is_foreign();
+               leads_to(v, frame, w::slash_index_php_go_1) && frame.url.is_foreign();
     }},
     // A hidden frame between two boxes, to a server on a high port.
     {30143, 39, [](const RuleView& v, const Iframe& frame) {
         return frame.before.is(TAG_DIV) && frame.after.is(TAG_DIV) &&
-               leads_to(v, frame, w::colon_8080_slash) &&
-               v.page.hides(frame.node) && frame.url.is_foreign();
+               leads_to(v, frame, w::colon_8080_slash) && v.page.hides(frame.node) && frame.url.is_foreign();
     }},
     // A frame of no size that opens the page and leads to a numbered scheme of a traffic director.
     {30151, 39, [](const RuleView& v, const Iframe& frame) {
-        return frame.is_square(0) && !frame.before && leads_to(v, frame, w::unset_1664);
+        return frame.is_square(0) && !frame.before && leads_to(v, frame, w::slash_query_go_2);
     }},
     // A one-pixel frame to a server on a high port.
     {30260, 39, [](const RuleView& v, const Iframe& frame) {
@@ -211,7 +231,7 @@ constexpr RuleOf<Iframe> RULES[] = {
     // A narrow frame to a traffic director, between the last link and the end of the body.
     {30158, 39, [](const RuleView& v, const Iframe& frame) {
         return between(frame.width, 0, 4) && frame.before.is(TAG_A) && frame.after.is_end(TAG_BODY) &&
-               leads_to(v, frame, w::unset_710);
+               leads_to(v, frame, w::slash_stds_slash);
     }},
     // A named two-pixel frame whose query is the number of the infected site.
     {30286, 39, [](const RuleView&, const Iframe& frame) {
@@ -231,8 +251,9 @@ constexpr RuleOf<Iframe> RULES[] = {
         return frame.is_square(1) && (frame.before || frame.closing) && frame.node.has(ATTR_STYLE) &&
                is_bare(frame.node) && frame.has_http_host() && frame.url.has_ip_host() &&
                !v.holds_any(frame.address,
-                            {w::unset_971, w::unset_161, w::unset_1576, w::unset_1252, w::unset_124,
-                             w::unset_1688, w::unset_1374, w::unset_1443, w::unset_1185, w::unset_491});
+                            {w::slash_slash_192_168_dot, w::slash_slash_10_dot, w::slash_slash_172_16_dot,
+                             w::unset_1252, w::unset_124, w::unset_1688, w::unset_1374, w::unset_1443,
+                             w::slash_slash_127_0_0_1, w::unset_491});
     }},
     // A plain one-pixel foreign frame, first in the body or with a telltale text.
     {326, 37, [](const RuleView& v, const Iframe& frame) {
@@ -241,21 +262,21 @@ constexpr RuleOf<Iframe> RULES[] = {
         return frame.has_http_host() && frame.address.len < 200 &&
                (frame.before.is(TAG_BODY) || frame.before.is(TAG_HEAD) ||
                 (text.len == 4 && starts_with(text, t::unset_4))) &&
-               !v.holds_any(frame.address,
-                            {w::unset_527, w::unset_1327, w::unset_534, w::unset_174, w::unset_1172,
-                             w::unset_1149, w::unset_257, w::unset_493, w::unset_486, w::unset_1745,
-                             w::unset_144, w::click, w::unset_629}) &&
+               !v.holds_any(frame.address, {w::dot_doubleclick_dot, w::affiliate, w::conversion, w::tracking,
+                                            w::pixel, w::adserver, w::unset_257, w::unset_493, w::unset_486,
+                                            w::unset_1745, w::unset_144, w::click, w::unset_629}) &&
                frame.url.is_foreign();
     }},
     // A styled one-pixel frame at the end of the body, to a false counter.
     {340, 37, [](const RuleView& v, const Iframe& frame) {
         return frame.is_square(1) && frame.ends_body() && frame.node.has(ATTR_STYLE) &&
-               !frame.node.has(ATTR_NAME) && frame.is_http() && v.holds(frame.address, w::unset_674);
+               !frame.node.has(ATTR_NAME) && frame.is_http() &&
+               v.holds(frame.address, w::slash_count_php_o_eq);
     }},
     // A frame at the end of the body, hidden by its style alone, to a traffic script.
     {15, 37, [](const RuleView& v, const Iframe& frame) {
         return frame.ends_body() && has_none(frame.node, {ATTR_NAME, ATTR_WIDTH, ATTR_HEIGHT}) &&
-               frame.is_http() && v.holds(frame.address, w::unset_970) && v.page.hides(frame.node);
+               frame.is_http() && v.holds(frame.address, w::slash_traff_php) && v.page.hides(frame.node);
     }},
     // A tiny frame at the end of the body whose host name is written in escapes.
     {137, 37, [](const RuleView& v, const Iframe& frame) {
@@ -305,7 +326,8 @@ constexpr RuleOf<Iframe> RULES[] = {
     {10111, 38, [](const RuleView& v, const Iframe& frame) {
         return frame.closing && has_none(frame.node, {ATTR_SRC, ATTR_HEIGHT, ATTR_WIDTH}) &&
                (is_at_seam(frame) || frame.after.is_end(TAG_BODY)) &&
-               v.holds_in_order(frame.node.attr(ATTR_ONLOAD), {w::unset_152, w::unset_1739, w::unset_819});
+               v.holds_in_order(frame.node.attr(ATTR_ONLOAD),
+                                {w::bang_this_src, w::this_height, w::this_width});
     }},
     // A hidden frame that an infector has appended to a Flash movie.
     {10270, 38, is_hidden_frame_in_movie},
@@ -321,7 +343,7 @@ constexpr RuleOf<Iframe> RULES[] = {
     // A one-pixel frame to a frame script at a bare address.
     {30284, 28, [](const RuleView& v, const Iframe& frame) {
         return frame.node.is_start() && frame.is_square(1) && frame.has_http_host() &&
-               frame.url.has_ip_host() && v.holds_all(frame.address, {w::iframe, w::unset_1269});
+               frame.url.has_ip_host() && v.holds_all(frame.address, {w::iframe, w::slash_iframe_php});
     }},
     // A help-centre address that smuggles a script, which decodes its payload or writes a file.
     {find_help_centre_exploit},
@@ -330,9 +352,8 @@ constexpr RuleOf<Iframe> RULES[] = {
         const TextSpan query = frame.url.query();
         const bool found = between(frame.node.length(), 71, 149) && frame.is_square(1) &&
                            frame.url.path().empty() && frame.url.extension() == EXT_PHP &&
-                           frame.url.file().len == 3 && v.holds(frame.address, w::unset_378) &&
-                           query.len >= 11 &&
-                           query[1] == '=' && v.holds(query, w::http);
+                           frame.url.file().len == 3 && v.holds(frame.address, w::tds_php_query) &&
+                           query.len >= 11 && query[1] == '=' && v.holds(query, w::http);
         if (!found) return {};
         return {20276, frame.node.offset() < 10 ? 38u : 5u};
     }},

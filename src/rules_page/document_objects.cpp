@@ -56,7 +56,7 @@ Detection find_java_plugin_overflow(const RuleView& v, const Object& object) {
     if (!object.node.next().is(TAG_PARAM) || !param.is(TAG_PARAM) || name.len < 7 ||
         !v.holds(name, w::docbase) || value.len <= 500)
         return {};
-    if (between(v.narrow(value, {w::urlmon, w::unset_854, w::dot_exe, w::http_colon_slash_slash}).len, 1, 49))
+    if (between(v.narrow(value, {w::urlmon, w::download, w::dot_exe, w::http_colon_slash_slash}).len, 1, 49))
         return {20069, 27};
     if (between(v.narrow(value, {w::dot_exe, w::http_colon_slash_slash, w::dot_php}).len, 1, 49))
         return {20070, 27};
@@ -75,7 +75,7 @@ constexpr RuleOf<Object> RULES[] = {
     {423, 15, [](const RuleView& v, const Object& object) {
         return object.node.has(ATTR_CLASSID) && v.page.has(TAG_SCRIPT) && object.id.len == 6 &&
                starts_with(object.id, w::target) &&
-               !v.holds(object.node.url(ATTR_CODEBASE).value(), w::unset_99);
+               !v.holds(object.node.url(ATTR_CODEBASE).value(), w::dot_microsoft_com_slash);
     }},
     // A nameless OLE object without parameters that opens the page.
     {329, 37, [](const RuleView& v, const Object& object) {

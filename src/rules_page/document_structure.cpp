@@ -81,8 +81,8 @@ bool is_script_with_visitor_id(const RuleView& v, Node script) {
     return script.offset() >= first_landmark(v).end() && !url.host().empty() && url.scheme() == SCHEME_HTTP &&
            url.file().len > 7 && url.tld() != TLD_CN && url.extension() == EXT_PHP && url.path().empty() &&
            between(url.query().len, 7, 12) && starts_with(url.query(), t::id_eq) &&
-           !v.holds_any(url.file(), {w::dot_js, w::counter, w::unset_995}) &&
-           (url.host().len <= 10 || !contains_any(url.host(), {t::unset_108, t::unset_22}));
+           !v.holds_any(url.file(), {w::dot_js, w::counter, w::banner}) &&
+           (url.host().len <= 10 || !contains_any(url.host(), {t::statistics, t::statcounter}));
 }
 
 bool is_help_centre_exploit(const RuleView& v, TextSpan link) {
@@ -123,7 +123,7 @@ Detection find_marked_script(const RuleView& v) {
     for (const Node script : v.page.all(TAG_SCRIPT)) {
         const u32 number = script.is_start() ? number_for_place_after(script.prev()) : 0;
         if (number != 0 && v.holds(script.attr(ATTR_TYPE), w::text_javascript) &&
-            between(v.narrow(script.attr(ATTR_SRC), {w::unset_170, w::dot_php_id_eq}).len, 8, 19) &&
+            between(v.narrow(script.attr(ATTR_SRC), {w::http_colon_slash, w::dot_php_id_eq}).len, 8, 19) &&
             is_between_markers(v, script))
             return {number, 16};
     }
@@ -269,9 +269,9 @@ bool is_xml_with_embedded_program(const RuleView& v) {
     if (!(has_elements(v, 1, 9) && has_elements(v, objects, 2 * objects) && v.content.at(0) == '<' &&
           starts_with(v.content.first(8), t::tag_query_xml) && v.page.first_element().offset() >= 3))
         return false;
-    const TextSpan hit = v.narrow(v.content.first(WINDOW),
-                                  {w::adodb_stream, w::shell, w::application, w::scripting_filesystemobject,
-                                   w::msxml2, w::unset_1500, w::n4d5a90});
+    const TextSpan hit =
+        v.narrow(v.content.first(WINDOW), {w::adodb_stream, w::shell, w::application,
+                                           w::scripting_filesystemobject, w::msxml2, w::bin_hex, w::n4d5a90});
     if (hit.empty()) return false;
     const TextSpan program = v.content.from(v.content.offset_of(hit.ptr));
     return program.len > WINDOW && !contains(program.first(WINDOW), " ");
@@ -384,13 +384,13 @@ bool is_help_file_launcher(const RuleView& v) {
     const Node launcher = v.page.all(TAG_PARAM).find([&](Node param) {
         const TextSpan value = param.attr(ATTR_VALUE);
         return param.length() > 100 && value.len > 100 &&
-               v.holds_in_order(value, {w::powershell, w::dot_exe, w::unset_506});
+               v.holds_in_order(value, {w::powershell, w::dot_exe, w::new_object});
     });
     const TextSpan command = launcher.attr(ATTR_VALUE);
     return (command.len > v.content.len / 4 && v.content.len <= 2048 &&
-            v.holds_all(command, {w::cmd, w::dot_exe, w::unset_321, w::windowstyle})) ||
+            v.holds_all(command, {w::cmd, w::dot_exe, w::dash_nop, w::windowstyle})) ||
            (between(command.len, 100, 400) &&
-            v.holds_all(command, {w::unset_506, w::webclient, w::downloadstring, w::http}));
+            v.holds_all(command, {w::new_object, w::webclient, w::downloadstring, w::http}));
 }
 
 // clang-format off
@@ -402,9 +402,8 @@ constexpr Rule RULES[] = {
             const TextSpan source = script.attr(ATTR_SRC);
             return !script.is_end() && script.attr(ATTR_TYPE).empty() &&
                    v.narrow(source, {w::dot_rr_nu}).len > 7 &&
-                   v.holds_any(source,
-                               {w::slash_nl_php_p_d, w::slash_mm_php_d_eq, w::unset_1055, w::unset_1166,
-                                w::unset_546});
+                   v.holds_any(source, {w::slash_nl_php_p_d, w::slash_mm_php_d_eq, w::slash_pmg_php_d,
+                                        w::slash_sl_php_v_eq, w::slash_n_php_h_1});
         });
     }},
     // A news lure: five embedded videos, and a sixth frame that loads something else.
@@ -415,14 +414,16 @@ constexpr Rule RULES[] = {
     // A style that moves the next box, and the kit's frame in it, off the screen.
     {30309, 28, [](const RuleView& v) {
         if (!between(v.size, 20001, 69999)) return false;
-        return v.page.all(TAG_STYLE,
-                          4).any([&](Node style) { return is_style_of_displaced_frame(v, style); });
+        return v.page.all(TAG_STYLE, 4).any([&](Node style) {
+            return is_style_of_displaced_frame(v, style);
+        });
     }},
     // A script from one of the short addresses that mass SQL injections plant.
     {30358, 28, [](const RuleView& v) {
         if (v.size >= 100000) return false;
         return v.page.all(TAG_SCRIPT).any([&](Node script) {
-            if (!script.is_start() || !v.holds_any(script.attr(ATTR_SRC), {w::unset_469, w::unset_1640})) {
+            if (!script.is_start() ||
+                !v.holds_any(script.attr(ATTR_SRC), {w::slash_ur_php, w::slash_sl_php})) {
                 return false;
             }
             const Url url = script.url(ATTR_SRC);
@@ -462,9 +463,9 @@ constexpr Rule RULES[] = {
     // A Java launch file that names programs where its resources should be.
     {20112, 27, [](const RuleView& v) {
         if (!between(v.content.len, 401, 799) || v.page.element_count() >= 4) return false;
-        const TextSpan end = v.narrow(v.content,
-                                      {w::jnlp, w::unset_1754, w::unset_1001, w::dot_scr, w::unset_524,
-                                       w::dot_scr, w::unset_524, w::unset_690, w::exe, w::unset_690});
+        const TextSpan end =
+            v.narrow(v.content, {w::jnlp, w::version, w::unset_1001, w::dot_scr, w::unset_524, w::dot_scr,
+                                 w::unset_524, w::unset_690, w::exe, w::unset_690});
         return v.holds(v.content.first(50), w::jnlp) && between(end.len, 1, 49);
     }},
     // Visitors without scripting are sent to a known address.
@@ -483,8 +484,7 @@ constexpr Rule RULES[] = {
     {20230, 38, [](const RuleView& v) {
         const Node form = v.page.first(TAG_FORM);
         return v.holds(form.attr(ATTR_ID), w::gaia_loginform) &&
-               posts_to_own_script(v, form.attr(ATTR_ACTION)) &&
-               has_copied_login_fields(v, form);
+               posts_to_own_script(v, form.attr(ATTR_ACTION)) && has_copied_login_fields(v, form);
     }},
     // An ordinary page that loads a tersely named script from a known host.
     {20367, 38, [](const RuleView& v) {
@@ -509,9 +509,9 @@ constexpr Rule RULES[] = {
         if (v.page.element_count() >= 100) return false;
         const TextSpan title = title_of(v);
         return between(title.len, 41, 49) && starts_with(title, t::excel_online) &&
-               contains(title, t::n09ksjdjr4843984nf98738unfd843) &&
-               v.page.count(TAG_FORM) <= 2 && v.page.count(TAG_INPUT) <= 4 &&
-               v.page.count(TAG_BUTTON) <= 2 && v.page.count(TAG_DIV) <= 40 && v.page.count(TAG_LINK) <= 3;
+               contains(title, t::n09ksjdjr4843984nf98738unfd843) && v.page.count(TAG_FORM) <= 2 &&
+               v.page.count(TAG_INPUT) <= 4 && v.page.count(TAG_BUTTON) <= 2 && v.page.count(TAG_DIV) <= 40 &&
+               v.page.count(TAG_LINK) <= 3;
     }},
     // One of a page's very few scripts comes from a known host.
     {20465, 38, [](const RuleView& v) {
@@ -519,8 +519,7 @@ constexpr Rule RULES[] = {
         return v.page.all(TAG_SCRIPT).any([](Node script) {
             const Url url = script.url(ATTR_SRC);
             return script.is_start() && between(url.value().len, 26, 29) &&
-                   starts_with(url.host(), t::unset_55) &&
-                   starts_with(url.path(), t::unset_110);
+                   starts_with(url.host(), t::unset_55) && starts_with(url.path(), t::unset_110);
         });
     }},
     // An XML file of a few objects that carries a program in hexadecimal.
@@ -551,8 +550,7 @@ constexpr Rule RULES[] = {
         return v.page.count(TAG_FORM) == 2 && has_tags(v, TAG_SCRIPT, 6, 12) &&
                has_tags(v, TAG_INPUT, 3, 8) && has_elements(v, 81, 799) &&
                (action == "#" || (action.len >= 5 && ends_with(action, t::dot_php))) &&
-               has_file_host_title(v) &&
-               loads_validation_pair(v, [&](Url url) {
+               has_file_host_title(v) && loads_validation_pair(v, [&](Url url) {
                    return url.extension() == EXT_JS || v.holds(url.file(), w::dot_js);
                });
     }},

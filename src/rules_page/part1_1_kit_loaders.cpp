@@ -77,8 +77,9 @@ constexpr Rule RULES[] = {
     {30207, 17, [](const RuleView& v) { return v.length == 68 && v.checksum(v.text) == 0x414ca183; }},
     // The opening of a stock shellcode, a spray filler or a heap-grooming library.
     {452, 15, [](const RuleView& v) {
-        return v.has_any({w::unset_1011, w::unset_1399, w::unset_1368, w::unset_1387, w::unset_1458,
-                          w::unset_450, w::unset_1306}) &&
+        return v.has_any({w::percent_u0b0b_u0b0b, w::new_heaplib_ie_paren, w::percent_ue8fc_u0089,
+                          w::percent_ue8fc_u0082, w::percent_u5350_u5251_u5756, w::percent_u8366_ufce4,
+                          w::percent_u10eb_u4a5a}) &&
                !v.has(w::unset_1382);
     }},
     // A loop that shifts character codes and writes the result.
@@ -153,9 +154,9 @@ constexpr Rule RULES[] = {
     {50005, 30, [](const RuleView& v) {
         if (!between(v.size, 35001, 39999) || v.length >= 600) return false;
         return is_one_script_page(v, 10, 15) && v.page.has(TAG_APPLET) &&
-               v.has_all({w::eval, w::unset_825, w::dot_innerhtml, w::dot_replace, w::dot_indexof,
+               v.has_all({w::eval, w::dot_getelement, w::dot_innerhtml, w::dot_replace, w::dot_indexof,
                           w::dot_length}) &&
-               v.has_seq(30, {w::function, w::return_, w::unset_825, w::eval});
+               v.has_seq(30, {w::function, w::return_, w::dot_getelement, w::eval});
     }},
     // A landing page that takes eval in an exception handler, with data full of minus signs.
     {50006, 30, [](const RuleView& v) {
@@ -192,9 +193,9 @@ constexpr Rule RULES[] = {
     // An injected loader that probes prototypes and dates, and ends in a loop and eval.
     {40110, 40, [](const RuleView& v) {
         if (v.length <= 3400) return false;
-        return v.has_seq(300, {w::string, w::prototype, w::for_, w::try_, w::eval, w::catch_, w::unset_664,
-                               w::date, w::date, w::unset_239, w::object, w::prototype, w::try_, w::for_,
-                               w::dot_indexof, w::throw_, w::catch_}) &&
+        return v.has_seq(300, {w::string, w::prototype, w::for_, w::try_, w::eval, w::catch_,
+                               w::quote_unbracket_paren, w::date, w::date, w::unset_239, w::object,
+                               w::prototype, w::try_, w::for_, w::dot_indexof, w::throw_, w::catch_}) &&
                v.has_seq(100, {w::for_, w::dot_length, w::eval, w::eval}, v.length - 100) &&
                v.script_holds_in_order(3401, 3999, {w::try_, w::catch_, w::for_, w::eval});
     }},
@@ -227,18 +228,15 @@ constexpr Rule RULES[] = {
     }},
     // Names from widely copied exploits, unless the page only talks about them.
     {294, 10, [](const RuleView& v) {
-        return v.has_any({w::unset_1284, w::unset_763, w::unset_869, w::unset_921, w::unset_1729}) &&
-               !v.has_any({w::unset_1328, w::unset_1171, w::unset_40, w::unset_888, w::unset_273,
+        return v.has_any({w::getshellcode_paren_close, w::gondad_archive, w::getsprayslide_paren,
+                          w::heapspraytoaddress, w::runmumaa}) &&
+               !v.has_any({w::amp_lt_script, w::syntaxhighlighter, w::unset_40, w::unset_888, w::unset_273,
                            w::unset_604, w::unset_655});
     }},
     // A short packed script whose word list is Unicode escapes of markup.
     {81, 10, [](const RuleView& v) {
-        const WordId words[] = {w::function_p_a_c_k_e_comma,
-                                w::unset_1418,
-                                w::unset_342,
-                                w::unset_277,
-                                w::dot_split,
-                                w::unset_1167};
+        const WordId words[] = {
+            w::function_p_a_c_k_e_comma, w::bar_u00, w::bar_u006, w::bar_u007, w::dot_split, w::bar_u003c};
         return v.has_all(words) && v.script_holds(490, 650, words) && !v.has(w::unset_1200);
     }},
     // Runs the cleaned text of an element, beside a character decoder.
@@ -252,10 +250,11 @@ constexpr Rule RULES[] = {
     {456, 15, [](const RuleView& v) {
         return v.has_all({w::createobject, w::document_createelement}) &&
                v.has_any({w::dot_run, w::dot_shellexecute, w::on_error_resume_next, w::wscript_shell}) &&
-               v.has_any({w::unset_121, w::svchost_exe, w::unset_30, w::unset_1059, w::unset_852,
-                          w::unset_573, w::unset_1436, w::unset_679, w::unset_1759, w::unset_1685,
-                          w::unset_1651, w::unset_1157, w::unset_1084, w::unset_760, w::unset_975,
-                          w::unset_1517, w::unset_1266, w::unset_1618, w::unset_172}) &&
+               v.has_any({w::clsid_ab9bcedd, w::svchost_exe, w::clsid_0006f033, w::clsid_6e32070a,
+                          w::clsid_6414512b, w::clsid_7f5b7f63, w::clsid_06723e09, w::clsid_639f725f,
+                          w::clsid_ba018599, w::clsid_d0c07d56, w::clsid_e8cccddf, w::clsid_0006f03a,
+                          w::rds_dataspace, w::svch0st, w::ntldr_exe, w::n00c04fc29e36, w::unset_1266,
+                          w::bd96c556, w::unset_172}) &&
                !v.has_any({w::unset_605, w::unset_1787, w::unset_1701, w::unset_1526, w::unset_1583,
                            w::unset_117, w::unset_746}) &&
                !v.has_any({w::unset_1817, w::search, w::unset_803, w::unset_1029, w::unset_1373, w::unset_633,
@@ -371,7 +370,7 @@ constexpr Rule RULES[] = {
         if (v.page.script_count() != 1) return false;
         const Pos write = v.first(w::document_write);
         const i32 characters = v.count(w::string_fromcharcode, write);
-        const i32 others = v.count(w::unset_756, v.first(w::string_fromcharcode, write));
+        const i32 others = v.count(w::position_absolute_left_0px, v.first(w::string_fromcharcode, write));
         return characters > 10 && others > 10 && v.bytes('+') > characters + others;
     }},
     // Writes hundreds of joined pieces, in a page with an iframe.
@@ -427,24 +426,26 @@ constexpr Rule RULES[] = {
     // A lone script that ends by running a cleaned and unescaped string.
     {10094, 5, [](const RuleView& v) {
         if (!between(v.length, 1394, 15323) || v.page.script_count() != 1) return false;
-        return v.has(w::unset_953) && v.length - v.seq(50, {w::eval, w::unescape, w::replace}) < 100;
+        return v.has(w::slash_g_comma_apostrophe_percent_apostrophe) &&
+               v.length - v.seq(50, {w::eval, w::unescape, w::replace}) < 100;
     }},
     // A larger one in which a replacing function does the cleaning.
     {10098, 5, [](const RuleView& v) {
         if (!between(v.length, 21394, 48323) || v.page.script_count() != 1) return false;
-        return v.has(w::unset_953) &&
+        return v.has(w::slash_g_comma_apostrophe_percent_apostrophe) &&
                v.has_seq(50, {w::function, w::return_}, v.seq(50, {w::eval, w::unescape, w::replace}) + 1);
     }},
     // A script that begins with percent escapes and calls methods by computed names.
     {10096, 38, [](const RuleView& v) {
         if (!between(v.length, 7001, 524287) ||
-            !v.has_all({w::new_array, w::unset_664, w::window_bracket, w::document_bracket})) {
+            !v.has_all({w::new_array, w::quote_unbracket_paren, w::window_bracket, w::document_bracket})) {
             return false;
         }
         return v.count(w::var_blank) > 50 && v.count(w::replace) > 2 &&
                v.page.scripts(5000).any([&v](const Script& script) {
                    return count_byte(script.text.first(4000), '%') > 1000 &&
-                          v.holds_any(script.text, {w::unset_664, w::window_bracket, w::document_bracket});
+                          v.holds_any(script.text,
+                                      {w::quote_unbracket_paren, w::window_bracket, w::document_bracket});
                });
     }},
     // Writes a file character by character, with a shell at hand.
@@ -456,8 +457,8 @@ constexpr Rule RULES[] = {
     // A function that tries to create the vulnerable snapshot viewer control.
     {10104, 5, [](const RuleView& v) {
         return between(v.size, 10001, 34999) &&
-               v.has_seq(330, {w::function, w::try_, w::var_blank, w::new_activexobject, w::unset_738,
-                               w::return_, w::catch_});
+               v.has_seq(330, {w::function, w::try_, w::var_blank, w::new_activexobject,
+                               w::snpvw_snapshot_viewer_control, w::return_, w::catch_});
     }},
 };
 // clang-format on

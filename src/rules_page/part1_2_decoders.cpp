@@ -128,9 +128,10 @@ constexpr Rule RULES[] = {
         return v.length > 500 &&
                v.has_all({w::document, w::window, w::onload, w::dot_createelement, w::replace,
                           w::dot_appendchild, w::try_, w::catch_}) &&
-               v.script_holds(500, 1500,
-                              {w::try_, w::catch_, w::eq_document, w::eq_window, w::unset_1791,
-                               w::dot_setattribute, w::dot_createelement, w::dot_appendchild, w::unset_916});
+               v.script_holds(
+                   500, 1500,
+                   {w::try_, w::catch_, w::eq_document, w::eq_window, w::eq_apostrophe_apostrophe_semi,
+                    w::dot_setattribute, w::dot_createelement, w::dot_appendchild, w::unset_916});
     }},
     // Two nested loops that look characters up in an alphabet and write them.
     {10170, 38, [](const RuleView& v) {
@@ -147,10 +148,10 @@ constexpr Rule RULES[] = {
     {10171, 38, [](const RuleView& v) {
         return v.length > 1900 &&
                v.has_seq(2100, {w::function, w::replace, w::new_string, w::function, w::return_, w::window,
-                                w::function, w::document, w::unset_302, w::function, w::dot_setattribute}) &&
+                                w::function, w::document, w::defer, w::function, w::dot_setattribute}) &&
                v.script_holds(1800, 2500,
-                              {w::unset_302, w::dot_setattribute, w::unset_1791, w::function, w::unset_796,
-                               w::regexp, w::eq_window, w::document_bracket});
+                              {w::defer, w::dot_setattribute, w::eq_apostrophe_apostrophe_semi, w::function,
+                               w::new_date_paren_close, w::regexp, w::eq_window, w::document_bracket});
     }},
     // A variant that cuts its names out of longer strings.
     {10189, 38, [](const RuleView& v) {
@@ -158,17 +159,17 @@ constexpr Rule RULES[] = {
                v.has_all({w::dot_match, w::new_string, w::window, w::unescape, w::replace, w::document,
                           w::dot_appendchild}) &&
                v.script_holds(1600, 2500,
-                              {w::unset_1473, w::eq_document, w::eq_window, w::function, w::dot_replace,
-                               w::dot_substr, w::unset_771});
+                              {w::new_regexp_paren, w::eq_document, w::eq_window, w::function, w::dot_replace,
+                               w::dot_substr, w::dot_defer_eq});
     }},
     // A variant that only replaces.
     {10190, 38, [](const RuleView& v) {
         return v.length >= 1600 &&
                v.has_all({w::dot_match, w::new_string, w::window, w::unescape, w::replace, w::document,
-                          w::dot_appendchild, w::unset_543}) &&
-               v.script_holds(
-                   1600, 2500,
-                   {w::unset_1473, w::eq_document, w::eq_window, w::function, w::dot_replace, w::unset_771});
+                          w::dot_appendchild, w::colon_8080}) &&
+               v.script_holds(1600, 2500,
+                              {w::new_regexp_paren, w::eq_document, w::eq_window, w::function, w::dot_replace,
+                               w::dot_defer_eq});
     }},
     // A variant that puts its cleaner on a prototype.
     {10191, 38, [](const RuleView& v) {
@@ -230,8 +231,8 @@ constexpr Rule RULES[] = {
     {10276, 16, [](const RuleView& v) {
         return has_styled_button(v) && v.has_any({w::unescape, w::substring}) &&
                v.has_seq(500,
-                         {w::document_createelement, w::unset_1657, w::dot_appendchild, w::dot_setattribute,
-                          w::window, w::catch_, w::window, w::dot_value, w::unset_1684});
+                         {w::document_createelement, w::addbehavior, w::dot_appendchild, w::dot_setattribute,
+                          w::window, w::catch_, w::window, w::dot_value, w::dot_onclick_paren_close});
     }},
     // The same exploit, packed.
     {10277, 16, [](const RuleView& v) {
@@ -254,8 +255,8 @@ constexpr Rule RULES[] = {
             {w::eval, w::function_p_a_c_k_e_comma, w::string, w::replace, w::string, w::replace, w::regexp},
             shellcode);
         return shellcode > 0 && v.has_seq(150,
-                                          {w::window, w::setattribute, w::unset_1657, w::appendchild,
-                                           w::unset_1819, w::dot_split},
+                                          {w::window, w::setattribute, w::addbehavior, w::appendchild,
+                                           w::userdata, w::dot_split},
                                           packer);
     }},
     // Downloads a file, saves it, and starts it through a written object.
@@ -264,7 +265,7 @@ constexpr Rule RULES[] = {
         if (!v.page.has(TAG_IFRAME) || !object.has(ATTR_CLASSID) || !object.has(ATTR_CODEBASE)) return false;
         const Pos download = v.seq(420, {w::activexobject, w::microsoft_xmlhttp, w::activexobject,
                                          w::adodb_stream, w::dot_savetofile, w::getobject, w::settimeout});
-        return v.has(w::unset_1262) && v.has_seq(200, {w::substr, w::document_write, w::object}, download);
+        return v.has(w::codebase) && v.has_seq(200, {w::substr, w::document_write, w::object}, download);
     }},
     // A heap spray, then the uninitialised definition of an XML control.
     {10288, 16, [](const RuleView& v) {
@@ -287,7 +288,7 @@ constexpr Rule RULES[] = {
     {10089, 27, [](const RuleView& v) {
         return v.length > 1000 && v.page.script_count() == 1 && v.count(w::var_blank) > 5 &&
                v.has_all({w::function, w::eval, w::dot_length, w::new_array, w::else_, w::return_, w::for_,
-                          w::math_ceil, w::unset_1520, w::unset_664, w::unset_717});
+                          w::math_ceil, w::unset_1520, w::quote_unbracket_paren, w::percent_256});
     }},
     // A decoder that gathers its data from elements, of which most have an id.
     {10112, 27, [](const RuleView& v) {
@@ -396,14 +397,15 @@ constexpr Rule RULES[] = {
         return has_elements(v, 1, 19) && v.page.script_count() > 0 &&
                v.has_seq(100, {w::function, w::dot_split, w::return_}) &&
                v.has_seq(60, {w::function, w::eval, w::return_}) &&
-               v.has_seq(50, {w::document_getelementbyid, w::dot_innerhtml}) && v.has(w::unset_664);
+               v.has_seq(50, {w::document_getelementbyid, w::dot_innerhtml}) &&
+               v.has(w::quote_unbracket_paren);
     }},
     // The same through computed names.
     {10155, 27, [](const RuleView& v) {
         if (!between(v.size, 1001, 99999) || !between(v.length, 401, 1999)) return false;
         return has_elements(v, 1, 19) && v.has_seq(100, {w::function, w::dot_split, w::return_}) &&
                v.has_seq(50, {w::document_getelementbyid, w::dot_innerhtml}) &&
-               v.has_all({w::unset_664, w::window_bracket, w::document_bracket, w::unset_957});
+               v.has_all({w::quote_unbracket_paren, w::window_bracket, w::document_bracket, w::unset_957});
     }},
     // Scripts that only write hexadecimal strings, decoded by a file beside the page.
     {10141, 27, [](const RuleView& v) {
@@ -417,9 +419,9 @@ constexpr Rule RULES[] = {
     {10156, 27, [](const RuleView& v) {
         return is_onload_decoder_page(v) &&
                v.has_all({w::function, w::string_fromcharcode, w::document_getelementbyid, w::new_array,
-                          w::this_bracket, w::callee, w::dot_charcodeat, w::parseint, w::unset_350, w::substr,
-                          w::arguments_callee, w::window}) &&
-               v.has_seq(500, {w::while_, w::dot_length, w::dot_substr, w::parseint, w::unset_350,
+                          w::this_bracket, w::callee, w::dot_charcodeat, w::parseint, w::comma_16_close,
+                          w::substr, w::arguments_callee, w::window}) &&
+               v.has_seq(500, {w::while_, w::dot_length, w::dot_substr, w::parseint, w::comma_16_close,
                                w::string_fromcharcode}) &&
                v.has_seq(500,
                          {w::function, w::new_array, w::string_fromcharcode, w::document_getelementbyid});
@@ -428,7 +430,7 @@ constexpr Rule RULES[] = {
     {10157, 27, [](const RuleView& v) {
         return is_onload_decoder_page(v) &&
                v.has_all({w::function, w::document_getelementbyid, w::new_array, w::this_bracket,
-                          w::dot_charcodeat, w::parseint, w::unset_350, w::substr, w::unset_454}) &&
+                          w::dot_charcodeat, w::parseint, w::comma_16_close, w::substr, w::unset_454}) &&
                v.has_seq(100, {w::while_, w::dot_length, w::dot_charcodeat}) &&
                v.has_seq(600, {w::function, w::document_getelementbyid, w::dot_innerhtml});
     }},

@@ -66,7 +66,7 @@ constexpr Rule RULES[] = {
         return v.page.script_count() <= 3 && !v.page.has(TAG_HTML) && v.page.has(TAG_BODY) &&
                v.has_all({w::new_array, w::dot_appendchild, w::dot_charcodeat}) &&
                v.seq_repeated(2, 70, {w::parseint, w::dot_getelementbyid, w::dot_innerhtml}, 0, 1) &&
-               v.has_seq(100, {w::unset_717, w::dot_charcodeat, w::dot_charcodeat});
+               v.has_seq(100, {w::percent_256, w::dot_charcodeat, w::dot_charcodeat});
     }},
     // An applet, and a script that runs the value of a text area.
     {10205, 27, [](const RuleView& v) {
@@ -164,7 +164,7 @@ constexpr Rule RULES[] = {
         const Pos run = v.seq(15, {w::window_bracket, w::eval});
         const Pos unescape = v.seq(15, {w::window_bracket, w::unescape}, run + 1);
         return is_one_script_page(v, 4, 20) &&
-               v.has_seq(15, {w::document_bracket, w::unset_1700}, unescape + 1) &&
+               v.has_seq(15, {w::document_bracket, w::getelementby}, unescape + 1) &&
                v.page.elements().any(
                    [](Node element) { return element.is_start() && element.attr(ATTR_ID).len > 2000; });
     }},
@@ -172,8 +172,8 @@ constexpr Rule RULES[] = {
     {10282, 27, [](const RuleView& v) {
         return between(v.size, 30000, 40000) && v.page.has(TAG_APPLET) &&
                v.has_seq(250, {w::try_, w::window_document, w::dot_body, w::window_document, w::catch_,
-                               w::unset_1622}) &&
-               v.has_all({w::regexp, w::msxml2_xmlhttp, w::unset_711, w::unset_575, w::unset_689});
+                               w::version_0_7}) &&
+               v.has_all({w::regexp, w::msxml2_xmlhttp, w::tdcctl_tdcctl, w::plugin, w::shell_uihelper});
     }},
     // An applet, and a decoder that hides the italic element it reads.
     {10283, 27, [](const RuleView& v) {
@@ -220,7 +220,7 @@ constexpr Rule RULES[] = {
     // The same with the method's name disguised.
     {30154, 28, [](const RuleView& v) {
         return is_number_page(v, 70000, 7001, 149999) && body_tags_enclose_script(v) &&
-               v.has_seq(350, {w::string, w::unset_1556, w::eval}, v.length - 350);
+               v.has_seq(350, {w::string, w::unbrace_catch_paren, w::eval}, v.length - 350);
     }},
     // An applet, then a script of numbers with which the page ends.
     {30156, 28, [](const RuleView& v) {

@@ -126,8 +126,8 @@ constexpr Rule RULES[] = {
         if (v.size >= 10000 || !between(v.length, 1001, 1999)) return false;
         const Pos silence = v.seq(60, {w::window, w::onerror, w::function, w::return_});
         const Pos movie = v.seq(
-            150, {w::window, w::document, w::http_colon_slash_slash, w::dot_swf, w::unset_74}, silence + 1);
-        return v.has_seq(100, {w::tag_iframe, w::src_eq, w::unset_1101}, movie + 1);
+            150, {w::window, w::document, w::http_colon_slash_slash, w::dot_swf, w::height_0}, silence + 1);
+        return v.has_seq(100, {w::tag_iframe, w::src_eq, w::width_100}, movie + 1);
     }},
     // A remote script with a known address after the page's end.
     {30077, 17, [](const RuleView& v) {
@@ -176,7 +176,7 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 101, 1999) || !v.page.last_element().is(TAG_SCRIPT)) return false;
         const Pos iframe = v.seq(40, {w::document_write, w::unescape, w::tag_iframe});
         return iframe && (v.has_seq(7, {w::width, w::eq_quote_0_quote}, iframe + 1) ||
-                          v.has_seq(7, {w::width, w::eq_quote_1_quote}) || v.has(w::unset_844));
+                          v.has_seq(7, {w::width, w::eq_quote_1_quote}) || v.has(w::width_0));
     }},
     // An escaped script whose function decodes and writes the rest.
     {30098, 17, [](const RuleView& v) {
@@ -194,8 +194,8 @@ constexpr Rule RULES[] = {
     // A written object with a made-up class id whose code base is a remote executable.
     {30101, 17, [](const RuleView& v) {
         return between(v.length, 101, 5999) &&
-               v.has_seq(300, {w::tag_object, w::unset_252, w::unset_1508, w::http_colon_slash_slash,
-                               w::dot_exe, w::unset_1584});
+               v.has_seq(300, {w::tag_object, w::clsid_11111111, w::codebase_eq, w::http_colon_slash_slash,
+                               w::dot_exe, w::tag_slash_object});
     }},
     // A table decoder before the page begins.
     {30102, 17, [](const RuleView& v) {
@@ -207,7 +207,7 @@ constexpr Rule RULES[] = {
     {30110, 17, [](const RuleView& v) {
         return between(v.length, 101, 2999) &&
                v.has_seq(400, {w::document_write, w::unescape, w::tag_applet, w::dot_exe, w::script, w::try_,
-                               w::document_write, w::unescape, w::tag_object, w::unset_1560});
+                               w::document_write, w::unescape, w::tag_object, w::data});
     }},
     // A base64 decoder, and character codes that are run at the very end.
     {30111, 17, [](const RuleView& v) {
@@ -225,8 +225,8 @@ constexpr Rule RULES[] = {
     // An iframe of no width or height, written after the page's end.
     {30113, 17, [](const RuleView& v) {
         if (!between(v.length, 101, 1999) || v.size >= 100000) return false;
-        const Pos mark = v.seq_of(200, {{w::document_write, w::tag_iframe, w::unset_844},
-                                        {w::document_write, w::tag_iframe, w::unset_74}});
+        const Pos mark = v.seq_of(200, {{w::document_write, w::tag_iframe, w::width_0},
+                                        {w::document_write, w::tag_iframe, w::height_0}});
         return mark && v.at(mark - 1) < 'a' &&
                v.page.all(TAG_HTML).any([&v](Node html) { return is_followed_by_last_writer(v, html); });
     }},
@@ -281,9 +281,9 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 10001, 99999) || !v.page.first(TAG_SCRIPT).prev().is(TAG_TITLE)) return false;
         const TextSpan script = v.page.first_script().text;
         return between(script.len, 50001, 89999) &&
-               v.has_seq(100, {w::unset_756, w::eval_paren},
+               v.has_seq(100, {w::position_absolute_left_0px, w::eval_paren},
                          v.seq_repeated(2, 50, {w::function, w::return_}, 0, 1) + 1) &&
-               v.holds_in_order(script, {w::unset_756, w::eval_paren});
+               v.holds_in_order(script, {w::position_absolute_left_0px, w::eval_paren});
     }},
     // The body is one script with an escaped substitution cipher.
     {30165, 17, [](const RuleView& v) {

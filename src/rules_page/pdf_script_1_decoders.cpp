@@ -10,26 +10,24 @@ constexpr Rule RULES[] = {
     {40016, 35, [](const RuleView& v) {
         if (!between(v.length, 250, 500)) return false;
         return v.has_seq(270,
-                         {w::var_blank, w::unset_1672, w::unset_489, w::unset_1051, w::plugins,
-                          w::unset_332});
+                         {w::var_blank, w::rawvalue, w::unset_489, w::unset_1051, w::plugins, w::unset_332});
     }},
     // A hundred unescaped pieces, cleaned up and run from the last line.
     {40025, 35, [](const RuleView& v) {
         if (!between(v.length, 13000, 15000)) return false;
         return v.has_seq(40, {w::function, w::var_blank}) && v.count(w::unescape) > 100 &&
-               v.count(w::dot_replace) > 4 &&
-               v.has(w::eval, v.length - 20);
+               v.count(w::dot_replace) > 4 && v.has(w::eval, v.length - 20);
     }},
     // A heap spray with no-op sleds at both ends of the script.
     {40050, 35, [](const RuleView& v) {
         if (!between(v.length, 5000, 7000)) return false;
-        return v.has_seq(220,
-                         {w::function, w::unescape, w::percent_u9090, w::percent_u9090, w::substr, w::substr,
-                          w::unescape, w::unescape}) &&
+        return v.has_seq(220, {w::function, w::unescape, w::percent_u9090, w::percent_u9090, w::substr,
+                               w::substr, w::unescape, w::unescape}) &&
                v.has_seq(550,
                          {w::percent_u9090, w::percent_u9090, w::percent_u9090, w::percent_u9090,
                           w::percent_u9090, w::percent_u9090, w::percent_u9090, w::percent_u9090, w::unescape,
-                          w::dot_substring, w::dot_substring, w::dot_substring}, v.length - 550);
+                          w::dot_substring, w::dot_substring, w::dot_substring},
+                         v.length - 550);
     }},
     // An unescaped payload, and the loops of a heap spray at the end.
     {40078, 35, [](const RuleView& v) {
@@ -38,21 +36,22 @@ constexpr Rule RULES[] = {
                v.has_seq(2000,
                          {w::var_blank, w::while_, w::dot_length, w::dot_substring, w::dot_substring,
                           w::while_, w::dot_length, w::dot_substring, w::var_blank, w::new_array, w::for_},
-                          v.length - 2000);
+                         v.length - 2000);
     }},
     // A kit of several exploits, each with a spray of its own.
     {40079, 35, [](const RuleView& v) {
         if (!between(v.length, 3000, 10000)) return false;
-        const Pos opening = v.seq(1350,
-                                  {w::function, w::unset_377, w::this_, w::object, w::this_, w::this_,
-                                   w::app});
-        const Pos middle = v.seq(800,
-                                 {w::var_blank, w::dot_replace, w::for_, w::new_array, w::substring,
-                                  w::while_, w::dot_length, w::substring, w::substring, w::while_,
-                                  w::dot_length}, opening + 1);
+        const Pos opening =
+            v.seq(1350, {w::function, w::unset_377, w::this_, w::object, w::this_, w::this_, w::app});
+        const Pos middle =
+            v.seq(800,
+                  {w::var_blank, w::dot_replace, w::for_, w::new_array, w::substring, w::while_,
+                   w::dot_length, w::substring, w::substring, w::while_, w::dot_length},
+                  opening + 1);
         return v.has_seq(800,
                          {w::spray, w::spray, w::function, w::dot_substring, w::function, w::dot_substring,
-                          w::function, w::new_array}, middle + 1);
+                          w::function, w::new_array},
+                         middle + 1);
     }},
     // Numeric data behind a decoder that parses it piece by piece.
     {40087, 35, [](const RuleView& v) {
@@ -63,29 +62,27 @@ constexpr Rule RULES[] = {
                          {w::function, w::var_blank, w::for_, w::dot_length, w::dot_length, w::parseint,
                           w::dot_substring, w::for_, w::parseint, w::dot_substring, w::dot_substring,
                           w::parseint, w::dot_substring, w::dot_substring, w::dot_length, w::app},
-                          opening + 1);
+                         opening + 1);
     }},
     // String-building helpers, and a loop that feeds eval.
     {40139, 35, [](const RuleView& v) {
         if (!between(v.length, 7000, 10000)) return false;
-        return v.has_seq(800,
-                         {w::function, w::var_blank, w::substr, w::return_, w::function, w::var_blank,
-                          w::string, w::string, w::for_, w::dot_length, w::return_, w::return_, w::var_blank,
-                          w::string}) &&
+        return v.has_seq(800, {w::function, w::var_blank, w::substr, w::return_, w::function, w::var_blank,
+                               w::string, w::string, w::for_, w::dot_length, w::return_, w::return_,
+                               w::var_blank, w::string}) &&
                v.has_seq(200, {w::for_, w::dot_length, w::eval});
     }},
     // A decoder at the top, and names spelled letter by letter at the end.
     {40152, 35, [](const RuleView& v) {
         if (!between(v.length, 6000, 10000)) return false;
-        return v.has_seq(400,
-                         {w::function, w::function, w::unescape, w::var_blank, w::dot_length, w::string,
-                          w::for_, w::dot_charcodeat, w::string, w::dot_fromcharcode, w::return_,
-                          w::var_blank}) &&
+        return v.has_seq(400, {w::function, w::function, w::unescape, w::var_blank, w::dot_length, w::string,
+                               w::for_, w::dot_charcodeat, w::string, w::dot_fromcharcode, w::return_,
+                               w::var_blank}) &&
                v.has_seq(500,
                          {w::var_blank, w::app, w::dot_tostring, w::dot_replace, w::new_array, w::dot_charat,
                           w::dot_charat, w::dot_charat, w::var_blank, w::string_fromcharcode,
                           w::string_fromcharcode, w::string_fromcharcode, w::string_fromcharcode, w::this_},
-                          v.length - 500);
+                         v.length - 500);
     }},
     // A tail that tries eval again and again around a character loop.
     {40154, 35, [](const RuleView& v) {
@@ -93,7 +90,7 @@ constexpr Rule RULES[] = {
         return v.has_seq(320,
                          {w::eval, w::eval, w::eval, w::for_, w::var_blank, w::dot_length, w::charcodeat,
                           w::eval, w::string, w::fromcharcode, w::eval, w::try_, w::eval, w::catch_},
-                          v.length - 320);
+                         v.length - 320);
     }},
     // Numeric data with dozens of decoding loops.
     {40216, 35, [](const RuleView& v) {
@@ -105,18 +102,17 @@ constexpr Rule RULES[] = {
     // Numeric data, unescaped between two evals and cleaned up.
     {40220, 35, [](const RuleView& v) {
         if (!between(v.length, 3000, 5000)) return false;
-        const Pos opening = v.seq(120,
-                                  {w::eval, w::var_blank, w::eval, w::var_blank, w::unescape, w::var_blank,
-                                   w::string, w::var_blank, w::new_array});
+        const Pos opening = v.seq(120, {w::eval, w::var_blank, w::eval, w::var_blank, w::unescape,
+                                        w::var_blank, w::string, w::var_blank, w::new_array});
         return v.digits >= 801 && v.has_seq(255, {w::var_blank, w::dot_replace, w::var_blank}, opening + 1);
     }},
     // Almost nothing but digits, turned into characters by the last lines.
     {40221, 35, [](const RuleView& v) {
         if (!between(v.length, 50000, 70000)) return false;
-        return v.digits >= 50001 &&
-               v.has_seq(260,
-                         {w::var_blank, w::new_string, w::this_, w::var_blank, w::unescape, w::string,
-                          w::fromcharcode}, v.length - 260);
+        return v.digits >= 50001 && v.has_seq(260,
+                                              {w::var_blank, w::new_string, w::this_, w::var_blank,
+                                               w::unescape, w::string, w::fromcharcode},
+                                              v.length - 260);
     }},
     // A character-code decoder whose result is run from the last line.
     {40226, 35, [](const RuleView& v) {
@@ -130,15 +126,14 @@ constexpr Rule RULES[] = {
         return v.digits >= 20001 && v.has_seq(18, {w::new_array}) &&
                v.has_seq(285,
                          {w::var_blank, w::new_string, w::math, w::for_, w::length, w::string_fromcharcode,
-                          w::eval}, v.length - 285);
+                          w::eval},
+                         v.length - 285);
     }},
     // A short function that parses numeric data and runs it.
     {40293, 35, [](const RuleView& v) {
         if (!between(v.length, 7000, 10000)) return false;
-        return v.digits >= 5001 &&
-               v.has_seq(160,
-                         {w::function, w::var_blank, w::for_, w::length, w::string_fromcharcode, w::parseint,
-                          w::substr, w::eval});
+        return v.digits >= 5001 && v.has_seq(160, {w::function, w::var_blank, w::for_, w::length,
+                                                   w::string_fromcharcode, w::parseint, w::substr, w::eval});
     }},
     // The same array of numbers, larger.
     {40307, 35, [](const RuleView& v) {
@@ -157,16 +152,14 @@ constexpr Rule RULES[] = {
     }},
     // Arrays joined into code for eval, with URI decoding.
     {10046, 33, [](const RuleView& v) {
-        return v.near(350,
-                      {w::function, w::eval, w::function, w::unset_613, w::array, w::dot_join, w::var_blank,
-                       w::new_array}) &&
+        return v.near(350, {w::function, w::eval, w::function, w::unset_613, w::array, w::dot_join,
+                            w::var_blank, w::new_array}) &&
                v.near(100, {w::var_blank, w::var_blank, w::eval}) && v.has(w::decodeuricomponent);
     }},
     // An array, run through replace and eval twice.
     {10048, 33, [](const RuleView& v) {
-        const Pos opening = v.seq(200,
-                                  {w::new_array, w::eval, w::function, w::replace, w::return_, w::replace,
-                                   w::eval});
+        const Pos opening =
+            v.seq(200, {w::new_array, w::eval, w::function, w::replace, w::return_, w::replace, w::eval});
         return v.has(w::unset_855, opening + 1);
     }},
     // Six variables, small helpers, and loops that end in eval.
@@ -194,28 +187,25 @@ constexpr Rule RULES[] = {
     {10073, 33, [](const RuleView& v) {
         if (v.length <= 800) return false;
         return v.count(w::unescape) > 1 && v.count(w::dot_length) > 1 && v.count(w::dot_substring) > 1 &&
-               v.has(w::util_printf) &&
-               v.has_any({w::unset_1519, w::unset_570});
+               v.has(w::util_printf) && v.has_any({w::percent_45000, w::unset_570});
     }},
     // Many arrays and functions, with one fragment repeated over fifty times.
     {10074, 5, [](const RuleView& v) {
         if (v.length <= 1000) return false;
         return v.count(w::new_array) > 5 && v.count(w::function) > 5 &&
                v.has_all({w::eval, w::decodeuricomponent, w::unset_613}) &&
-               v.count(w::unset_11, 1) >= 52;
+               v.count(w::apostrophe_comma_apostrophe, 1) >= 52;
     }},
     // A stream cipher over character codes.
     {10172, 33, [](const RuleView& v) {
-        return v.has_seq(200,
-                         {w::while_, w::unset_717, w::dot_charcodeat, w::dot_charcodeat, w::slice,
-                          w::dot_length}) &&
+        return v.has_seq(200, {w::while_, w::percent_256, w::dot_charcodeat, w::dot_charcodeat, w::slice,
+                               w::dot_length}) &&
                v.has_seq(120, {w::function, w::dot_charcodeat, w::return_});
     }},
     // One loop that turns substrings into characters for eval.
     {10176, 33, [](const RuleView& v) {
-        return v.has_seq(220,
-                         {w::for_, w::string_fromcharcode, w::dot_substring, w::dot_length, w::dot_length,
-                          w::dot_charcodeat, w::eval});
+        return v.has_seq(220, {w::for_, w::string_fromcharcode, w::dot_substring, w::dot_length,
+                               w::dot_length, w::dot_charcodeat, w::eval});
     }},
     // A short loader that strips a filler out of a property of the document.
     {10177, 33, [](const RuleView& v) {
@@ -224,29 +214,28 @@ constexpr Rule RULES[] = {
     }},
     // A loader that takes its code out of an annotation's subject.
     {10181, 33, [](const RuleView& v) {
-        return v.has_seq(400,
-                         {w::syncannotscan, w::getannots, w::npage, w::dot_subject, w::plugins, w::dot_split,
-                          w::string_fromcharcode, w::app_bracket});
+        return v.has_seq(400, {w::syncannotscan, w::getannots, w::npage, w::dot_subject, w::plugins,
+                               w::dot_split, w::string_fromcharcode, w::app_bracket});
     }},
     // Half the text is one filler byte; a decoder and three evals follow.
     {10185, 33, [](const RuleView& v) {
-        const Pos opening = v.seq(850,
-                                  {w::function, w::for_, w::dot_length, w::dot_charat, w::else_, w::return_});
+        const Pos opening =
+            v.seq(850, {w::function, w::for_, w::dot_length, w::dot_charat, w::else_, w::return_});
         return stats_get_top_count(v.histogram) > v.length / 2 &&
                v.has_seq(700, {w::eval_paren, w::eval_paren, w::eval_paren}, opening + 1);
     }},
     // One line that unescapes, cleans and runs a property of the document.
     {10209, 33, [](const RuleView& v) {
         if (!between(v.length, 100, 160)) return false;
-        return v.has_seq(130, {w::app, w::this_, w::unescape, w::unset_1285, w::dot_replace, w::eval});
+        return v.has_seq(130, {w::app, w::this_, w::unescape, w::info_dot, w::dot_replace, w::eval});
     }},
     // An eval wrapper, radix conversion, and a split in the last line.
     {10263, 33, [](const RuleView& v) {
         if (!between(v.length, 5000, 12000)) return false;
         const Pos opening = v.seq(50, {w::function, w::eval});
-        const Pos middle = v.seq(160,
-                                 {w::function, w::function, w::return_, w::parseint, w::dot_fromcharcode,
-                                  w::dot_tostring}, opening + 1);
+        const Pos middle = v.seq(
+            160, {w::function, w::function, w::return_, w::parseint, w::dot_fromcharcode, w::dot_tostring},
+            opening + 1);
         return v.has_seq(120,
                          {w::function, w::return_, w::function, w::return_, w::while_, w::replace, w::regexp},
                          middle + 1) &&
@@ -254,7 +243,7 @@ constexpr Rule RULES[] = {
     }},
     // A packed script: no honest PDF needs one.
     {212, 32, [](const RuleView& v) {
-        return v.has_any({w::function_p_a_c_k_e_comma, w::unset_83});
+        return v.has_any({w::function_p_a_c_k_e_comma, w::function_p_r_o_x_y_s_close});
     }},
     // An array of character codes, decoded and run near the start.
     {214, 32, [](const RuleView& v) {
@@ -288,23 +277,18 @@ constexpr Rule RULES[] = {
                           w::dot_length, w::eval});
     }},
     // Calls of two methods that are known for their exploits only.
-    {222, 32, [](const RuleView& v) {
-        return v.has_any({w::collab_collectemailinfo, w::media_newplayer});
-    }},
+    {222, 32, [](const RuleView& v) { return v.has_any({w::collab_collectemailinfo, w::media_newplayer}); }},
     // Two loops over character codes, and eval twice.
     {223, 32, [](const RuleView& v) {
         if (!between(v.length, 3501, 4499)) return false;
-        return v.has_seq(350,
-                         {w::for_, w::for_, w::unset_1821, w::dot_charcodeat, w::eval, w::dot_fromcharcode,
-                          w::eval});
+        return v.has_seq(
+            350, {w::for_, w::for_, w::unset_1821, w::dot_charcodeat, w::eval, w::dot_fromcharcode, w::eval});
     }},
     // Eval beside the marker of one packer.
-    {224, 32, [](const RuleView& v) {
-        return v.has_all({w::unset_681, w::eval});
-    }},
+    {224, 32, [](const RuleView& v) { return v.has_all({w::unset_681, w::eval}); }},
     // A heap spray built with substr, and shellcode that holds a short jump.
     {26, 32, [](const RuleView& v) {
-        return v.has_all({w::dot_length, w::dot_substr, w::unescape, w::unset_129});
+        return v.has_all({w::dot_length, w::dot_substr, w::unescape, w::percent_ueb});
     }},
     // A small heap spray that names its purpose or its target address.
     {28, 32, [](const RuleView& v) {
@@ -319,9 +303,7 @@ constexpr Rule RULES[] = {
                                    [&](u8 digit) { return v.bytes(digit) > 20 * v.bytes('e'); });
     }},
     // Any other unescaped shellcode that holds a short jump.
-    {38, 32, [](const RuleView& v) {
-        return v.has_all({w::dot_length, w::unescape, w::unset_129});
-    }},
+    {38, 32, [](const RuleView& v) { return v.has_all({w::dot_length, w::unescape, w::percent_ueb}); }},
     // A base64 decoder that joins its output.
     {39, 32, [](const RuleView& v) {
         return v.has_all({w::dot_length, w::dot_charat, w::dot_charcodeat, w::dot_join,
@@ -347,12 +329,11 @@ constexpr Rule RULES[] = {
     // A check of the viewer's version and an unescaped payload, with hardly a space.
     {50, 32, [](const RuleView& v) {
         return stats_has_e_over_space(v.histogram) &&
-               v.has_all({w::app_viewerversion, w::string_dot, w::unescape}) &&
-               v.count(w::string_dot) < 5;
+               v.has_all({w::app_viewerversion, w::string_dot, w::unescape}) && v.count(w::string_dot) < 5;
     }},
     // A text of digits that takes an alias of eval or reads the page's words.
     {74, 32, [](const RuleView& v) {
-        return v.has_any({w::unset_1144, w::eq_eval}) && stats_has_digits_over_e(v.histogram) &&
+        return v.has_any({w::getpagenthword, w::eq_eval}) && stats_has_digits_over_e(v.histogram) &&
                stats_has_digit_over_e(v.histogram) && v.length > 500;
     }},
 };

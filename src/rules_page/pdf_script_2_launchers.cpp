@@ -28,8 +28,8 @@ constexpr Rule RULES[] = {
     // A tiny decoder under a hundred kilobytes of comments.
     {30018, 34, [](const RuleView& v) {
         if (!between(v.original_length, 101000, 150000) || !between(v.length, 100, 150)) return false;
-        return v.in_order({w::function, w::arguments_callee, w::dot_substr, w::dot_indexof, w::dot_length,
-                           w::dot_indexof});
+        return v.in_order(
+            {w::function, w::arguments_callee, w::dot_substr, w::dot_indexof, w::dot_length, w::dot_indexof});
     }},
     // A character-code loop behind 15,000 bytes of data.
     {30020, 34, [](const RuleView& v) {
@@ -47,7 +47,7 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 4000, 6000)) return false;
         const Pos opening = v.seq(600, {w::unescape, w::unescape, w::dot_length});
         const Pos middle = v.seq(600, {w::while_, w::substring, w::substring}, opening + 1);
-        return v.has_seq(500, {w::for_, w::unset_308}, middle + 1);
+        return v.has_seq(500, {w::for_, w::util_dot}, middle + 1);
     }},
     // The same spray, filling an array.
     {30042, 34, [](const RuleView& v) {
@@ -82,52 +82,50 @@ constexpr Rule RULES[] = {
     // An exploit function that asks the viewer, then unescapes its spray filler.
     {30085, 34, [](const RuleView& v) {
         if (!between(v.length, 2000, 10000)) return false;
-        return v.has_seq(600, {w::function, w::app, w::unescape, w::unset_1746});
+        return v.has_seq(600, {w::function, w::app, w::unescape, w::percent_u0a0a});
     }},
     // A short loader that hides the document's properties behind replacements.
     {30089, 34, [](const RuleView& v) {
         if (!between(v.length, 300, 1000)) return false;
-        return v.has_seq(800,
-                         {w::this_dot, w::dot_replace, w::dot_replace, w::for_, w::dot_replace, w::this_dot,
-                          w::dot_replace});
+        return v.has_seq(800, {w::this_dot, w::dot_replace, w::dot_replace, w::for_, w::dot_replace,
+                               w::this_dot, w::dot_replace});
     }},
     // A short loader that cleans and splits its data.
     {30090, 34, [](const RuleView& v) {
         if (!between(v.length, 300, 1000)) return false;
-        return v.has_seq(800,
-                         {w::this_, w::dot_replace, w::dot_replace, w::function, w::string, w::string,
-                          w::dot_split, w::app_bracket});
+        return v.has_seq(800, {w::this_, w::dot_replace, w::dot_replace, w::function, w::string, w::string,
+                               w::dot_split, w::app_bracket});
     }},
     // A cipher's loops in the second half, and eval in the last line.
     {30092, 34, [](const RuleView& v) {
         if (!between(v.length, 10001, 19999)) return false;
-        return v.has(w::while_, v.length / 2) && v.has(w::eval, v.length - 100) &&
-               v.bytes('\'') < 30 &&
+        return v.has(w::while_, v.length / 2) && v.has(w::eval, v.length - 100) && v.bytes('\'') < 30 &&
                v.has_seq(3600,
                          {w::function, w::dot_fromcharcode, w::while_, w::dot_fromcharcode, w::function,
-                          w::dot_fromcharcode, w::dot_charcodeat}, v.length - 3600);
+                          w::dot_fromcharcode, w::dot_charcodeat},
+                         v.length - 3600);
     }},
     // Unescaped blocks and two spraying loops.
     {30122, 34, [](const RuleView& v) {
         if (!between(v.length, 4000, 6000)) return false;
-        return v.has_seq(2000,
-                         {w::for_, w::unescape, w::unescape, w::dot_length, w::while_, w::dot_length,
-                          w::substring, w::substring, w::while_, w::array, w::for_});
+        return v.has_seq(2000, {w::for_, w::unescape, w::unescape, w::dot_length, w::while_, w::dot_length,
+                                w::substring, w::substring, w::while_, w::array, w::for_});
     }},
     // A closing function that walks substrings by character code.
     {30125, 34, [](const RuleView& v) {
         if (!between(v.length, 3000, 40000)) return false;
-        return v.has_seq(300,
-                         {w::function, w::for_, w::dot_length, w::substring, w::dot_length,
-                          w::dot_charcodeat}, v.length - 500);
+        return v.has_seq(
+            300, {w::function, w::for_, w::dot_length, w::substring, w::dot_length, w::dot_charcodeat},
+            v.length - 500);
     }},
     // A function that parses its data out of substrings.
     {30159, 34, [](const RuleView& v) {
         if (!between(v.length, 10000, 16000)) return false;
         const Pos opening = v.seq(300, {w::app, w::http_colon_slash_slash, w::function});
-        return v.has_seq(400,
-                         {w::function, w::dot_length, w::dot_length, w::parseint, w::substring, w::parseint,
-                          w::substring}, opening + 1);
+        return v.has_seq(
+            400,
+            {w::function, w::dot_length, w::dot_length, w::parseint, w::substring, w::parseint, w::substring},
+            opening + 1);
     }},
     // A short function that returns a parsed number.
     {30240, 34, [](const RuleView& v) {
@@ -151,8 +149,8 @@ constexpr Rule RULES[] = {
         const Pos extension = v.seq(70, {w::this_, w::exportdataobject, w::cname, w::dot_docm});
         const Pos option = v.first(w::nlaunch);
         return v.first_of({w::function_blank, w::alert}) < 50 && extension > v.length / 2 &&
-               v.length - extension < 30 &&
-               option > extension && launches_at_once(v, option) && follows_quoted_number(v, extension);
+               v.length - extension < 30 && option > extension && launches_at_once(v, option) &&
+               follows_quoted_number(v, extension);
     }},
     // One statement that exports an attached macro document or program and opens it.
     {20438, 33, [](const RuleView& v) {
@@ -169,8 +167,7 @@ constexpr Rule RULES[] = {
         const i32 returns = v.count(w::return_);
         return v.count(w::while_) == 1 && loop - v.first(w::eval) > v.length - 1024 &&
                v.has_seq(50, {w::string_fromcharcode, w::charcodeat}, loop) && v.counts(w::replace, 1, 2) &&
-               returns > 0 &&
-               v.count(w::function_blank) > returns;
+               returns > 0 && v.count(w::function_blank) > returns;
     }},
     // The export and launch of an attachment, padded with other code.
     {20451, 33, [](const RuleView& v) {
@@ -186,8 +183,8 @@ constexpr Rule RULES[] = {
         const Pos probe = v.seq(50, {w::window, w::location, w::catch_});
         return v.digits > v.letters && has_content_share(v, v.digits, 51, 59) &&
                has_content_share(v, v.letters, 31, 39) && probe < v.length / 5 &&
-               v.count(w::var_blank, probe) == 1 &&
-               probe + 4196 < v.length / 2 && !contains(v.window(probe + 100, 4096), " ");
+               v.count(w::var_blank, probe) == 1 && probe + 4196 < v.length / 2 &&
+               !contains(v.window(probe + 100, 4096), " ");
     }},
     // An array of quoted percent escapes, unescaped by the last lines.
     {20453, 33, [](const RuleView& v) {
@@ -197,8 +194,7 @@ constexpr Rule RULES[] = {
                has_content_share(v, v.letters, 0, 9) && v.first(w::var_blank) < 10 && array < 100 &&
                v.count(w::this_, 0, array) == 1 && v.has(w::false_, 0, array) &&
                v.seq(20, {w::unescape, w::this_}) > v.length - 200 &&
-               has_content_share(v, v.bytes('%'), 21, 29) &&
-               has_content_share(v, v.bytes('\''), 16, 24);
+               has_content_share(v, v.bytes('%'), 21, 29) && has_content_share(v, v.bytes('\''), 16, 24);
     }},
     // One long escaped string, and a single eval in the last line.
     {20531, 33, [](const RuleView& v) {
@@ -207,11 +203,9 @@ constexpr Rule RULES[] = {
         const Pos data = v.first(w::unset_1809);
         const Pos code = v.first(w::var_blank, data);
         return v.digits > v.letters && has_content_share(v, v.length, 41, 59) &&
-               v.count(w::unset_1809) == 1 &&
-               v.count(w::eval) == 1 && v.length - run < 50 && data < 1024 && run > code &&
-               stats_get_percent(*(code - data), v.length) > 80 &&
-               has_content_share(v, v.bytes('%'), 11, 29) &&
-               has_content_share(v, v.digits, 36, 54) &&
+               v.count(w::unset_1809) == 1 && v.count(w::eval) == 1 && v.length - run < 50 && data < 1024 &&
+               run > code && stats_get_percent(*(code - data), v.length) > 80 &&
+               has_content_share(v, v.bytes('%'), 11, 29) && has_content_share(v, v.digits, 36, 54) &&
                (v.count(w::replace) == 1 || v.count(w::dot_split) == 1);
     }},
 };

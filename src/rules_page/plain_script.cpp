@@ -19,8 +19,8 @@ constexpr Rule RULES[] = {
         const Pos tail = v.seq(10, {w::url, w::unset_490}, v.length - 1024);
         return v.count(w::unset_490) > 1 && is_member_access(v, browser + 6) &&
                v.count(w::settimeout, browser, tail) >= 2 && v.count(w::charcodeat, 0, browser) > 5 &&
-               v.count(w::this_dot, browser, tail) > 20 && 
-               has_encoded_address(v, v.first(w::unset_1447), "Azm9Cd");
+               v.count(w::this_dot, browser, tail) > 20 &&
+               has_encoded_address(v, v.first(w::quote_azm9cd), "Azm9Cd");
     }},
     // A later form of it, which ends by reading the extension's storage.
     {20519, 27, hides_server_in_base64},

@@ -118,18 +118,20 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::unset_1591);
         return start < 100 &&
                v.seq(200, {w::split, w::mid, w::len, w::ubound, w::xor_, w::next, w::execute}, start) <
-               v.length / 30 &&
+                   v.length / 30 &&
                v.has_none({w::unset_1124, w::unset_1667, w::dot_xmlhttp, w::unset_1755});
     }},
     // An executable carried as hexadecimal text.
-    {120, 15, [](const RuleView& v) { return v.has_all({w::n4d5a900003000000, w::unset_1288}); }},
+    {120, 15, [](const RuleView& v) {
+        return v.has_all({w::n4d5a900003000000, w::n546869732070726f6772616d});
+    }},
     // A worm that writes a file, registers it and runs it.
     {30054, 17, [](const RuleView& v) {
         if (!between(v.length, 9001, 299999)) return false;
-        const Pos file = v.seq(80, {w::createtextfile, w::unset_1643},
-                               v.seq(20, {w::unset_165, w::unset_993}) + 1);
-        const Pos registry = v.seq(200, {w::createobject, w::wscript_shell, w::regwrite, w::unset_1358},
-                                   file + 1);
+        const Pos file =
+            v.seq(80, {w::createtextfile, w::unset_1643}, v.seq(20, {w::unset_165, w::unset_993}) + 1);
+        const Pos registry =
+            v.seq(200, {w::createobject, w::wscript_shell, w::regwrite, w::unset_1358}, file + 1);
         return v.has_seq(100, {w::createobject, w::wscript_shell, w::dot_run, w::unset_96}, registry + 1);
     }},
     // An autorun file whose every verb starts a script.
@@ -144,7 +146,7 @@ constexpr Rule RULES[] = {
     }},
     // The markers of a script infector.
     {470, 20, [](const RuleView& v) {
-        return v.has_all({w::unset_979, w::unset_1065}) && v.count(w::search) < 50;
+        return v.has_all({w::keyarr_paren, w::thistext}) && v.count(w::search) < 50;
     }},
     // A character loop and Execute in a script of one known size.
     {530, 5, [](const RuleView& v) {
@@ -152,12 +154,12 @@ constexpr Rule RULES[] = {
                v.has_all({w::for_, w::len, w::mid, w::next, w::execute, w::unset_1472});
     }},
     // The marker of another infector.
-    {488, 20, [](const RuleView& v) { return v.has(w::unset_1279); }},
+    {488, 20, [](const RuleView& v) { return v.has(w::kjcreatemilieu); }},
     // The two neighbouring markers of a known worm.
     {114, 8, [](const RuleView& v) {
-        return v.near(20, {w::unset_691, w::unset_79}) && v.has(w::on_error_resume_next) &&
-               v.has_none({w::unset_1404, w::dot_jar, w::unset_550, w::unset_704, w::unset_727,
-                           w::unset_1275}) &&
+        return v.near(20, {w::barok, w::dash_loveletter}) && v.has(w::on_error_resume_next) &&
+               v.has_none(
+                   {w::unset_1404, w::dot_jar, w::unset_550, w::unset_704, w::unset_727, w::unset_1275}) &&
                v.count(w::unset_549) < 5;
     }},
     // A plain download of an executable that is saved through a stream.
@@ -169,7 +171,8 @@ constexpr Rule RULES[] = {
     }},
     // A known marker in a script that ignores errors and starts programs.
     {437, 15, [](const RuleView& v) {
-        return v.has_all({w::unset_1122, w::on_error_resume_next, w::shellexecute, w::wscript_shell}) &&
+        return v.has_all({w::backslash_policies_system_enablelua, w::on_error_resume_next, w::shellexecute,
+                          w::wscript_shell}) &&
                v.has_none({w::unset_1641, w::unset_1564, w::unset_1404, w::unset_15,
                            w::hash_bang_slash_bin_bash, w::unset_309, w::unset_1370, w::unset_1820,
                            w::unset_528, w::unset_744, w::unset_318});
@@ -187,32 +190,30 @@ constexpr Rule RULES[] = {
     }},
     // Unescaped data written to a file in a special folder and run.
     {411, 10, [](const RuleView& v) {
-        return v.has_all({w::createtextfile, w::createobject, w::unescape, w::dot_open,
-                          w::getspecialfolder}) &&
-                          v.has_none({w::unset_945, w::prototype, w::unset_165, w::unset_1138, w::unset_1544,
-                                      w::unset_1390}) &&
+        return v.has_all(
+                   {w::createtextfile, w::createobject, w::unescape, w::dot_open, w::getspecialfolder}) &&
+               v.has_none(
+                   {w::unset_945, w::prototype, w::unset_165, w::unset_1138, w::unset_1544, w::unset_1390}) &&
                (v.has_any({w::dot_run, w::shellexecute}) || v.has_seq(100, {w::unset_1177, w::unset_846}));
     }},
     // A keyed XOR decryption whose result is executed.
     {50102, 18, [](const RuleView& v) {
         return v.length > 29000 &&
-               v.has_seq(250,
-                         {w::for_, w::unset_1560, w::chr, w::len, w::input, w::chr, w::eval_paren, w::chr,
-                          w::mid, w::unset_1560, w::input, w::xor_, w::value, w::mod}) &&
+               v.has_seq(250, {w::for_, w::data, w::chr, w::len, w::input, w::chr, w::eval_paren, w::chr,
+                               w::mid, w::data, w::input, w::xor_, w::value, w::mod}) &&
                v.has_seq(30, {w::function, w::execute, w::decrypt, w::chr});
     }},
     // A short array of character codes that is executed.
     {10018, 38, [](const RuleView& v) {
         return v.length < 4000 && v.has_seq(100, {w::for_, w::ubound, w::chr, w::next, w::execute}) &&
-               v.has(w::array) &&
-               stats_has_digits_over_e(v.histogram) && stats_get_punct_count(v.histogram) > 250;
+               v.has(w::array) && stats_has_digits_over_e(v.histogram) &&
+               stats_get_punct_count(v.histogram) > 250;
     }},
     // One declaration, 80 KB of data, and an alternating decoder in the last lines.
     {60004, 44, [](const RuleView& v) {
         if (v.length <= 80000 || v.count(w::dim_blank) != 1) return false;
-        const Pos execute = v.seq(500,
-                                  {w::for_, w::len, w::mod, w::mid, w::chr, w::chr, w::end_if, w::chr,
-                                   w::end_if, w::end_if, w::next, w::execute});
+        const Pos execute = v.seq(500, {w::for_, w::len, w::mod, w::mid, w::chr, w::chr, w::end_if, w::chr,
+                                        w::end_if, w::end_if, w::next, w::execute});
         return execute > v.length - 300 && execute - v.first(w::dim_blank) > v.length - 5000;
     }},
     // A list assigned in the first line, and split, walked and executed in the last.
@@ -225,8 +226,8 @@ constexpr Rule RULES[] = {
     // A base64 decoder whose result is executed.
     {60008, 44, [](const RuleView& v) {
         if (v.length <= 13000) return false;
-        const Pos alphabet = v.first_of({w::abcdefghijklmnopqrstuvwxyz012345_plus_slash,
-                                         w::abcdefghijklmnopqrstuvwxyz012345});
+        const Pos alphabet =
+            v.first_of({w::abcdefghijklmnopqrstuvwxyz012345_plus_slash, w::abcdefghijklmnopqrstuvwxyz012345});
         const Pos end = v.first(w::end_function, alphabet);
         return end - alphabet < 2000 && between(v.count(w::end_function, v.first(w::execute)), 2, 4) &&
                executes_decoded_variable(v, v.first(w::execute, end / 2));
@@ -241,43 +242,44 @@ constexpr Rule RULES[] = {
     // A worm that decodes its code and takes over the icon of folders.
     {60012, 44, [](const RuleView& v) {
         return between(v.length, 5001, 49999) && v.count(w::wscript) > 10 &&
-               v.has_seq(1000,
-                         {w::wscript, w::createobject, w::wscript_shell, w::createobject,
-                          w::scripting_filesystemobject, w::createobject, w::msxml2_xmlhttp}) &&
-                          v.has_seq(100, {w::createobject, w::adodb_stream}) &&
+               v.has_seq(1000, {w::wscript, w::createobject, w::wscript_shell, w::createobject,
+                                w::scripting_filesystemobject, w::createobject, w::msxml2_xmlhttp}) &&
+               v.has_seq(100, {w::createobject, w::adodb_stream}) &&
                v.has_all({w::ubound, w::split, w::replace, w::eval, w::execute, w::regwrite}) &&
                contains(v.text, "hkey_local_machine\\software\\classes\\folder\\defaulticon\\");
     }},
     // Hundreds of hexadecimal conversions that are reversed and executed.
     {60014, 44, [](const RuleView& v) {
         return v.length > 10000 && v.has(w::on_error_resume_next, 0, 200) && v.has(w::wscript, 0, 500) &&
-               v.has_all({w::execute, w::strreverse}) &&
-               v.count(w::quote_amp_h) > v.length / 100 && v.count(w::clng) > v.length / 200;
+               v.has_all({w::execute, w::strreverse}) && v.count(w::quote_amp_h) > v.length / 100 &&
+               v.count(w::clng) > v.length / 200;
     }},
     // The array-resizing exploit of the VBScript engine, by its type checks.
     {60021, 42, [](const RuleView& v) {
         return v.has(w::on_error_resume_next, 0, 200) &&
                v.has_seq(500, {w::redim_preserve, w::isobject, w::vartype}) &&
-               v.counts({{w::isobject, 3, v.count(w::vartype) - 1}, {w::redim, 5},
+               v.counts({{w::isobject, 3, v.count(w::vartype) - 1},
+                         {w::redim, 5},
                          {w::redim_preserve, 3, v.count(w::redim) - 1}});
     }},
     // Two forms of a worm that writes both Run keys.
     {50103, 44, [](const RuleView& v) {
         return v.length > 3700 &&
-               v.has_seq(100,
-                         {w::wscript, w::createobject, w::wscript_shell, w::createobject,
-                          w::scripting_filesystemobject}) && v.has(w::on_error_resume_next, 0, 30) &&
-               v.has(w::wscript, 0, 100) && v.has_all({w::execute, w::replace, w::ubound}) &&
-               v.has_seq(175, {w::regwrite, w::unset_672, w::run, w::regwrite, w::unset_672, w::run});
+               v.has_seq(100, {w::wscript, w::createobject, w::wscript_shell, w::createobject,
+                               w::scripting_filesystemobject}) &&
+               v.has(w::on_error_resume_next, 0, 30) && v.has(w::wscript, 0, 100) &&
+               v.has_all({w::execute, w::replace, w::ubound}) &&
+               v.has_seq(175, {w::regwrite, w::backslash_microsoft_windows_backslash, w::run, w::regwrite,
+                               w::backslash_microsoft_windows_backslash, w::run});
     }},
     {50104, 44, [](const RuleView& v) {
         return between(v.length, 4401, 9499) &&
-               v.has_seq(100,
-                         {w::wscript, w::createobject, w::wscript_shell, w::createobject,
-                          w::scripting_filesystemobject}) &&
+               v.has_seq(100, {w::wscript, w::createobject, w::wscript_shell, w::createobject,
+                               w::scripting_filesystemobject}) &&
                v.has(w::on_error_resume_next, 0, 1000) && v.has(w::wscript, 0, 500) &&
                v.has_all({w::replace, w::ubound}) &&
-               v.has_seq(280, {w::regwrite, w::unset_672, w::run, w::regwrite, w::unset_672, w::run});
+               v.has_seq(280, {w::regwrite, w::backslash_microsoft_windows_backslash, w::run, w::regwrite,
+                               w::backslash_microsoft_windows_backslash, w::run});
     }},
     // Nothing but Chr calls over small sums, executed at the end.
     {20024, 44, [](const RuleView& v) {
@@ -307,8 +309,8 @@ constexpr Rule RULES[] = {
         const Pos mid = v.seq(30, {w::quote_amp_h, w::mid}, execute - 100);
         if (!(execute > 3000 && mid + 30 < v.length) || v.at(mid + 3) != '(') return false;
         const TextSpan arguments = v.window(mid + 4, 20);
-        const TextSpan name = arguments.first(std::min(text_find_byte(arguments, ','),
-                                                       text_find_byte(arguments, ' ')));
+        const TextSpan name =
+            arguments.first(std::min(text_find_byte(arguments, ','), text_find_byte(arguments, ' ')));
         return between(name.len, 5, 19) && v.find_bytes(loop, name.len + 50, name) &&
                is_named_early(v, name, name.len + 10);
     }},

@@ -77,8 +77,7 @@ constexpr Rule RULES[] = {
         const TextSpan array = walked.args[0];
         const i32 reach = 2 * array.len + 200;
         return walked.count == 1 && call.arg_type[1] == CALL_ARG_STRING && v.bytes(call.args[1]) > 10000 &&
-               data.len >= 3 &&
-               array.len >= 3 && is_named_early(v, data, 2 * data.len + 100) &&
+               data.len >= 3 && array.len >= 3 && is_named_early(v, data, 2 * data.len + 100) &&
                v.find_bytes(split - reach, reach, array);
     }},
     // Hundreds of appended calls of one splitting function that is declared last.
@@ -101,7 +100,7 @@ constexpr Rule RULES[] = {
                !v.has(w::safa7_22, function, end) && v.count(w::end_function, end) >= 4 &&
                v.has_seq(100, {w::function, w::abcdefghijklmnopqrstuvwxyz012345},
                          v.seq(30, {w::function, w::decrypt, w::decrypt}, end)) &&
-                         function_name_recurs(v, function);
+               function_name_recurs(v, function);
     }},
     // The same crypter with the data first.
     {20033, 44, [](const RuleView& v) {
@@ -155,8 +154,8 @@ constexpr Rule RULES[] = {
         const Pos loop = v.first(w::for_);
         const Pos decoder = v.first(w::dim_blank, loop);
         return between(loop, 501, 2999) && v.count(w::blank_amp_blank, 0, loop) > 30 &&
-               v.count(w::getobject, 0, loop) == 1 && decoder > 32768 &&
-               v.has(w::next, decoder) && v.first(w::end_function, decoder) > v.length - 50;
+               v.count(w::getobject, 0, loop) == 1 && decoder > 32768 && v.has(w::next, decoder) &&
+               v.first(w::end_function, decoder) > v.length - 50;
     }},
     // A split list of numbers with bars and percent signs between them.
     {20040, 44, [](const RuleView& v) {
@@ -181,8 +180,8 @@ constexpr Rule RULES[] = {
     // A function that executes, then ten thousand Chr calls over small sums.
     {20042, 44, [](const RuleView& v) {
         if (v.length <= 102400) return false;
-        const Pos start = v.seq(40, {w::execute, w::chr_paren},
-                                v.seq(100, {w::function, w::execute, w::end_function}));
+        const Pos start =
+            v.seq(40, {w::execute, w::chr_paren}, v.seq(100, {w::function, w::execute, w::end_function}));
         const Pos end = v.first(w::wscript, start);
         const i32 calls = v.count(w::chr, start, end);
         return start < 300 && end > 102400 && calls > 10000 &&
@@ -222,11 +221,9 @@ constexpr Rule RULES[] = {
         const Pos split = v.first(w::split, execute - 100);
         const CallArguments call = wshrules_parse_call_args(v.window(split, 20));
         return v.length - 2 * execute < 50 && split + 20 < v.length &&
-               v.count(w::for_, split, execute) == 1 &&
-               v.count(w::chr, split, execute) == 1 && v.count(w::next, split, execute) == 1 &&
-               call.are({CALL_ARG_NAME, CALL_ARG_STRING}) &&
-               v.bytes(v.at(v.position_of(call.args[1]))) > split / 10 &&
-               is_named_early(v, call.args[0], 50);
+               v.count(w::for_, split, execute) == 1 && v.count(w::chr, split, execute) == 1 &&
+               v.count(w::next, split, execute) == 1 && call.are({CALL_ARG_NAME, CALL_ARG_STRING}) &&
+               v.bytes(v.at(v.position_of(call.args[1]))) > split / 10 && is_named_early(v, call.args[0], 50);
     }},
     // A variable for each character, and the code joined from them.
     {20047, 44, [](const RuleView& v) {
@@ -242,8 +239,8 @@ constexpr Rule RULES[] = {
         if (v.length <= 16384) return false;
         const Pos split = v.first(w::split);
         const Pos execute = v.first(w::execute, split);
-        const Pos decrypt = v.seq(40, {w::next, w::function, w::decrypt},
-                                  v.first(w::chr, v.first(w::ubound, split)));
+        const Pos decrypt =
+            v.seq(40, {w::next, w::function, w::decrypt}, v.first(w::chr, v.first(w::ubound, split)));
         return split > 4096 &&
                v.first(w::strreverse, v.seq(70, {w::for_, w::chr, w::mid}, decrypt)) < execute &&
                v.bytes('*') + v.digits > execute - 2000;
@@ -279,8 +276,8 @@ constexpr Rule RULES[] = {
         return v.count(w::len, function, execute) == 1 && v.count(w::mid, function, execute) == 1 &&
                v.count(w::end_function, function, execute) == 1 && v.count(w::chr, execute) == 1 &&
                read.are({CALL_ARG_NAME, CALL_ARG_NONE}) &&
-               read.args[0] == sole_name_argument(v.window(length, 50)) &&
-               name.len > 4 && is_named_early(v, name, name.len + 100);
+               read.args[0] == sole_name_argument(v.window(length, 50)) && name.len > 4 &&
+               is_named_early(v, name, name.len + 100);
     }},
     // A split of 50 KB of dotted numbers in the first line, and its loop before Execute.
     {20052, 44, [](const RuleView& v) {
@@ -310,8 +307,7 @@ constexpr Rule RULES[] = {
         const Pos decrypt = v.seq(30, {w::decrypt, w::strreverse});
         const Pos execute = v.first(w::execute, decrypt);
         return execute - decrypt > 102400 && v.count(w::function, execute) > 10 &&
-               !v.has(w::execute, execute + 100) &&
-               passes_opening_variable(v, execute, 50, 50);
+               !v.has(w::execute, execute + 100) && passes_opening_variable(v, execute, 50, 50);
     }},
     // A download-manager control told to fetch and run an executable; in pages only.
     {20059, 27, [](const RuleView& v) {
@@ -320,14 +316,14 @@ constexpr Rule RULES[] = {
         const Pos address = v.seq(100, {w::param, w::name, w::propdownloadurl},
                                   v.seq(80, {w::classid, w::clsid_c1b7e532}, object));
         return address - object < 700 && v.has_seq(100, {w::proppostdownloadaction, w::run}, address) &&
-               v.count(w::param, object, address) >= 3 &&
-               v.first(w::dot_exe, address) - address < 80;
+               v.count(w::param, object, address) >= 3 && v.first(w::dot_exe, address) - address < 80;
     }},
     // The array-resizing exploit of 60021 after its declarations.
     {20061, 27, [](const RuleView& v) {
         return v.has_seq(500, {w::redim_preserve, w::isobject, w::vartype},
                          v.seq(100, {w::dim_blank, w::dim_blank, w::function, w::on_error_resume_next})) &&
-               v.counts({{w::isobject, 2, v.count(w::vartype)}, {w::redim, 5},
+               v.counts({{w::isobject, 2, v.count(w::vartype)},
+                         {w::redim, 5},
                          {w::redim_preserve, 3, v.count(w::redim) - 1}});
     }},
     // A short form of the use-after-free of a copied event's srcElement.
@@ -335,12 +331,12 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 501, 2047)) return false;
         const Pos start = v.seq(20, {w::var_blank, w::event, w::obj});
         const Pos spray = v.seq(100, {w::unset_673, w::unescape, w::unescape, w::length}, start);
-        const Pos groom = v.seq(150,
-                                {w::function, w::new_array, w::event, w::obj, w::null, w::for_,
-                                 w::createelement}, spray);
+        const Pos groom = v.seq(
+            150, {w::function, w::new_array, w::event, w::obj, w::null, w::for_, w::createelement}, spray);
         const Pos free = v.seq(150,
                                {w::function, w::event, w::obj, w::createeventobject, w::getelementbyid,
-                                w::sp1, w::innerhtml, w::window, w::setinterval}, groom);
+                                w::sp1, w::innerhtml, w::window, w::setinterval},
+                               groom);
         const Pos reuse = v.seq(22, {w::event, w::obj, w::srcelement}, free);
         return between(v.seq(22, {w::useragent, w::indexof}, reuse) - start, 501, 1023);
     }},
@@ -380,12 +376,13 @@ constexpr Rule RULES[] = {
         const Pos open = v.first(w::dot_open, v.length / 2);
         const Pos send = v.first(w::dot_send, open);
         const Pos save = v.seq(80, {w::dot_open, w::dot_write, w::dot_savetofile}, send);
-        return v.has(w::unset_748,
-                     v.seq(300, {w::strreverse, w::for_, w::mid, w::next, w::strreverse},
-                           v.first(w::replace))) && send - open < 160 &&
+        return v.has(w::unset_748, v.seq(300, {w::strreverse, w::for_, w::mid, w::next, w::strreverse},
+                                         v.first(w::replace))) &&
+               send - open < 160 &&
                (v.length - v.seq(50, {w::wscript_shell, w::dot_run, w::unset_859}, save) < 100 ||
                 v.length - v.seq(50, {w::unset_1177, w::dot_run},
-                                 v.seq(50, {w::unset_1639, w::unset_1177}, save)) < 80);
+                                 v.seq(50, {w::quote_get_quote, w::unset_1177}, save)) <
+                    80);
     }},
     // A larger form that starts its file through a batch file and sets a user agent.
     {60032, 42, [](const RuleView& v) {
@@ -408,7 +405,7 @@ constexpr Rule RULES[] = {
         const CallArguments call = wshrules_parse_call_args(v.window(split, 25));
         return split >= 120833 && split + 25 < v.length && v.digits > 5 * split / 7 &&
                v.length - v.seq(120, {w::next, w::execute, w::function, w::chr, w::end_function}, split) <
-               20 &&
+                   20 &&
                call.are({CALL_ARG_NAME, CALL_ARG_STRING}) && call.args[1].len == 1 &&
                v.bytes(call.args[1]) > v.length / 4 && v.text.starts_with(call.args[0]);
     }},
@@ -432,7 +429,7 @@ constexpr Rule RULES[] = {
         if (v.size >= 5120 || v.length <= 4096 || v.digits <= v.length / 5 || !v.has(w::execute)) {
             return false;
         }
-        const Pos function = v.seq(16, {w::unset_1648, w::function});
+        const Pos function = v.seq(16, {w::private_blank, w::function});
         const Pos end = v.first(w::end_function);
         return end - function > 2048 &&
                v.has_seq(*(end - function), {w::for_, w::len, w::eval, w::mid, w::mod, w::xor_, w::next},

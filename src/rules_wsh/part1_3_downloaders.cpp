@@ -159,16 +159,15 @@ constexpr Rule RULES[] = {
         const Pos execute = v.first(w::execute);
         const i32 functions = v.count(w::end_function, execute);
         return v.bytes(' ') > 32768 && stats_get_letter_count(v.histogram) < 1024 &&
-               v.length - execute < 500 &&
-               v.length - v.first(w::function) < 500 && functions >= 2 &&
+               v.length - execute < 500 && v.length - v.first(w::function) < 500 && functions >= 2 &&
                v.count(w::function, execute) == 2 * functions;
     }},
     // A script that reads its own comments back and executes them.
     {20137, 27, [](const RuleView& v) {
         if (!between(v.size, 4097, 10239) || v.length <= 1024 || v.length >= v.size / 3) return false;
         const Pos start = v.first(w::on_error_resume_next);
-        const Pos read = v.seq(50, {w::opentextfile, w::wscript, w::readall},
-                               v.first(w::createobject, start));
+        const Pos read =
+            v.seq(50, {w::opentextfile, w::wscript, w::readall}, v.first(w::createobject, start));
         const Pos execute = v.first(w::execute, read);
         const Pos function = v.first(w::function, execute);
         const Pos end = v.first(w::function, function + 8);
@@ -184,16 +183,20 @@ constexpr Rule RULES[] = {
         const Pos split = v.seq(30, {w::for_, w::split});
         const CallArguments call = split_arguments(v, split, 20);
         return v.length - split < 200 && v.has_seq(v.length, {w::chr, w::next, w::execute}, split) &&
-               is_named_early(v, call.args[0], 20) &&
-               opens_list(v.window(0, 200), call, 31, 200) && stats_get_letter_count(v.histogram) < 150 &&
+               is_named_early(v, call.args[0], 20) && opens_list(v.window(0, 200), call, 31, 200) &&
+               stats_get_letter_count(v.histogram) < 150 &&
                stats_get_punct_count(v.histogram) + v.digits > v.length - 1024;
     }},
     // A downloader with one function that copies a file and one sub that fetches it.
     {20158, 27, [](const RuleView& v) {
         if (!between(v.length, 4097, 10239) || !v.counts(w::function_blank, 2, 7)) return false;
         const i32 functions = v.count(w::function_blank);
-        return v.counts({{w::end_function, functions, functions}, {w::next, functions}, {w::createobject, 5},
-                         {w::createtextfile, 1, 1}, {w::wscript, 0, 3}, {w::dot_send, 1}}) &&
+        return v.counts({{w::end_function, functions, functions},
+                         {w::next, functions},
+                         {w::createobject, 5},
+                         {w::createtextfile, 1, 1},
+                         {w::wscript, 0, 3},
+                         {w::dot_send, 1}}) &&
                has_copying_function_and_fetching_sub(v);
     }},
     // A list of binary numbers written in punctuation, replaced by digits and executed.
@@ -209,8 +212,7 @@ constexpr Rule RULES[] = {
                          split) &&
                digit.arg_type[2] == CALL_ARG_STRING && (digit.args[2] == "0" || digit.args[2] == "1") &&
                opens_list(v.window(0, 200), call, 21, 29) && call.args[0].len < 30 &&
-               v.text.starts_with(call.args[0]) &&
-               v.length - stats_get_punct_count(v.histogram) < 1024;
+               v.text.starts_with(call.args[0]) && v.length - stats_get_punct_count(v.histogram) < 1024;
     }},
     // A converter first, then a list of binary numbers that is executed.
     {60043, 31, [](const RuleView& v) {
@@ -240,9 +242,9 @@ constexpr Rule RULES[] = {
         i32 separator = 511;
         while (separator > 0 && v.at(separator) != call.args[1][0]) --separator;
         return v.has_seq(v.length, {w::unset_897, w::wscript_shell, w::dot_exe, w::execute, w::sleep},
-                         split) && v.text.starts_with(call.args[0]) &&
-               opens_list(v.window(0, 512), call, 0, 512) && separator > 0 &&
-               v.has(w::n4d5a90, separator + 1, separator + 1);
+                         split) &&
+               v.text.starts_with(call.args[0]) && opens_list(v.window(0, 512), call, 0, 512) &&
+               separator > 0 && v.has(w::n4d5a90, separator + 1, separator + 1);
     }},
     // An office part that embeds one of two exploitable common controls.
     {[](const RuleView& v) -> Detection {
@@ -275,14 +277,12 @@ constexpr Rule RULES[] = {
         const TextSpan first = wshrules_find_number(v.window(change + 4, 16));
         const TextSpan second = wshrules_find_number(v.window(restore + 4, 14));
         return restore - change > v.length / 2 && v.has(w::set_blank, change) && restore + 20 < v.length &&
-               !first.empty() &&
-               !second.empty() && first.first(3) != second.first(3);
+               !first.empty() && !second.empty() && first.first(3) != second.first(3);
     }},
     // A downloader whose strings go through one decoder with a repeating key.
     {60068, 31, [](const RuleView& v) {
         return between(v.length, 4097, 10239) && v.bytes('"') > 40 &&
-               v.has_any({w::savetofile, w::setrequestheader}) &&
-               keyed_decoder_is_called_throughout(v);
+               v.has_any({w::savetofile, w::setrequestheader}) && keyed_decoder_is_called_throughout(v);
     }},
     // A stream cipher, and a program that is executed between two sleeps.
     {60076, 31, [](const RuleView& v) {
@@ -306,20 +306,20 @@ constexpr Rule RULES[] = {
             return false;
         }
         const Pos start = v.first(w::unset_1501);
-        const Pos open = v.seq(150,
-                               {w::unset_271, w::open, w::unset_702, w::unset_482, w::unset_281, w::service,
-                                w::unset_739}, start);
+        const Pos open = v.seq(
+            150, {w::unset_271, w::open, w::unset_702, w::unset_482, w::unset_281, w::service, w::unset_739},
+            start);
         const Pos end = v.seq(200,
                               {w::unset_236, w::unset_429, w::unset_393, w::unset_429, w::unset_393, w::null,
-                               w::unset_538, w::unset_236, w::unset_538, w::unset_538}, open);
+                               w::unset_538, w::unset_236, w::unset_538, w::unset_538},
+                              open);
         return v.length - end < 50 && end - start > v.length / 2;
     }},
     // A shell script that kills the browsers to install an extension.
     {20213, 48, [](const RuleView& v) {
         if (!between(v.length, 4097, 16383) || v.count(w::hash_bang_slash_bin_sh, 0, 30) != 1) return false;
-        const Pos restart = v.seq(80,
-                                  {w::open, w::unset_1734, w::safari, w::sleep, w::killall, w::safari,
-                                   w::sleep});
+        const Pos restart =
+            v.seq(80, {w::open, w::unset_1734, w::safari, w::sleep, w::killall, w::safari, w::sleep});
         return v.has_all({w::unset_1344, w::unset_4}) && v.has_seq(50, {w::killall, w::chrome, w::sleep}) &&
                v.has_seq(80, {w::safari, w::install, w::unset_1344},
                          v.seq(80, {w::unset_62, w::safari, w::safari}, restart));
@@ -346,8 +346,7 @@ constexpr Rule RULES[] = {
         return between(v.length - split, 200, 1024) && run - split < 1024 &&
                v.has_seq(20, {w::createobject, w::wscript_shell}, split) &&
                v.seq(120, {w::createobject, w::adodb_stream, w::savetofile, w::close}, split) < run &&
-               v.count(w::end_sub, split, run) == 1 &&
-               call.args[0].len < 30 && call.args[1].len == 1 &&
+               v.count(w::end_sub, split, run) == 1 && call.args[0].len < 30 && call.args[1].len == 1 &&
                v.find_bytes(0, v.find_bytes(0, 256, "="), call.args[0]);
     }},
     // A base64 function first, then fetch and save, and Exec in the last line.
@@ -382,30 +381,33 @@ constexpr Rule RULES[] = {
     {20260, 27, [](const RuleView& v) {
         if (!between(v.length, 4097, 8191)) return false;
         const Pos start = v.first(w::on_error_resume_next);
-        const Pos restart = v.seq(100,
-                                  {w::wscript, w::createobject, w::wscript, w::shell, w::cscript, w::dot_exe},
-                                  start);
+        const Pos restart =
+            v.seq(100, {w::wscript, w::createobject, w::wscript, w::shell, w::cscript, w::dot_exe}, start);
         const Pos folder = v.first(w::expandenvironmentstrings, restart);
         const Pos write = v.seq(100, {w::createtextfile, w::dot_write, w::close},
-                                v.seq(300, {w::createobject, w::strreverse, w::createobject, w::strreverse,
-                                            w::scripting_filesystemobject}, folder));
+                                v.seq(300,
+                                      {w::createobject, w::strreverse, w::createobject, w::strreverse,
+                                       w::scripting_filesystemobject},
+                                      folder));
         const Pos run = v.seq(200, {w::fileexists, w::wscript, w::end_if, w::shellexecute},
                               v.seq(200, {w::function_blank, w::wscript, w::strreverse}, write));
         return start < 50 && folder - restart < 2048 && between(v.count(w::chr, restart, folder), 31, 99) &&
-               v.seq(250, {w::function_blank, w::base64, w::abcdefghijklmnopqrstuvwxyz012345, w::replace,
-                           w::replace}, run) > v.length / 3;
+               v.seq(250,
+                     {w::function_blank, w::base64, w::abcdefghijklmnopqrstuvwxyz012345, w::replace,
+                      w::replace},
+                     run) > v.length / 3;
     }},
     // One literal of most of the script, with a hexadecimal XOR decoder.
     {60132, 31, [](const RuleView& v) {
         return between(v.length, 4097, 16383) &&
-               v.has_all({w::clng, w::mid, w::asc, w::xor_, w::wscript, w::unset_1670}) &&
+               v.has_all({w::clng, w::mid, w::asc, w::xor_, w::wscript, w::executeglobal}) &&
                count_pattern(v.text, "\")") >= 4 && !first_dominant_string(v.rest(1), 61, v.length).empty();
     }},
     // A whole downloader in under a kilobyte.
     {60133, 31, [](const RuleView& v) {
         return v.length < 1024 &&
-               v.has_all({w::createobject, w::unset_1236, w::createtextfile, w::dot_exe, w::open, w::send,
-                          w::write, w::responsebody, w::wscript, w::shell, w::dot_run});
+               v.has_all({w::createobject, w::ttp_colon_slash_slash, w::createtextfile, w::dot_exe, w::open,
+                          w::send, w::write, w::responsebody, w::wscript, w::shell, w::dot_run});
     }},
     // A downloader with a reversed path that tries several addresses.
     {20262, 27, [](const RuleView& v) {
@@ -413,8 +415,8 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::dim_blank);
         const Pos shell = v.seq(100, {w::set_blank, w::wscript, w::createobject, w::shell}, start);
         const Pos path = v.seq(50, {w::expandenvironmentstrings, w::strreverse}, shell);
-        const Pos loop = v.seq(50, {w::function_blank, w::for_},
-                               v.seq(50, {w::createobject, w::dot_xmlhttp}, shell));
+        const Pos loop =
+            v.seq(50, {w::function_blank, w::for_}, v.seq(50, {w::createobject, w::dot_xmlhttp}, shell));
         const Pos end = v.first(w::end_function, loop);
         return start < 100 && between(path - shell, 151, 299) &&
                v.has_all({w::dot_exe, w::cscript}, shell, path) && end - loop > 300 &&
@@ -450,20 +452,22 @@ constexpr Rule RULES[] = {
                between(v.first(w::end_if, file) - file, 101, 199) &&
                v.has_seq(400,
                          {w::dot_send, w::dot_open, w::dot_write, w::createtextfile, w::for_, w::dot_write,
-                          w::next}, start);
+                          w::next},
+                         start);
     }},
     // A padded batch file that has PowerShell download several programs.
     {20303, 46, [](const RuleView& v) {
         if (!between(v.length, 8193, 16383) || v.digits >= 50 ||
-            !v.counts({{w::dot_exe, 9}, {w::unset_1462, 5}})) {
+            !v.counts({{w::dot_exe, 9}, {w::start_blank, 5}})) {
             return false;
         }
         const Pos start = v.first(w::echo_off);
         const Pos download = v.seq(200,
                                    {w::powershell, w::dot_exe, w::executionpolicy, w::bypass, w::webclient,
-                                    w::downloadfile, w::http_colon_slash_slash, w::dot_exe}, start);
+                                    w::downloadfile, w::http_colon_slash_slash, w::dot_exe},
+                                   start);
         return start > 500 && download - start > v.length / 5 &&
-               v.seq(80, {w::http_colon_slash_slash, w::dot_exe, w::dot_exe, w::unset_1462},
+               v.seq(80, {w::http_colon_slash_slash, w::dot_exe, w::dot_exe, w::start_blank},
                      v.seq(40, {w::windows, w::temp, w::dot_exe}, download)) > v.length / 2;
     }},
     // Escaped code with a replacement in the last line, run from either end.
@@ -484,8 +488,8 @@ constexpr Rule RULES[] = {
                between(v.count(w::blank_amp_blank, 0, v.length / 2), 21, 49) &&
                v.has_seq(50, {w::set_blank, w::createobject, w::strreverse}) &&
                v.has_seq(80, {w::set_blank, w::scripting_filesystemobject}) &&
-               v.has(w::dot_exec,
-                     v.seq(300, {w::unset_1639, w::dot_send, w::dot_open, w::dot_write, w::dot_savetofile}));
+               v.has(w::dot_exec, v.seq(300, {w::quote_get_quote, w::dot_send, w::dot_open, w::dot_write,
+                                              w::dot_savetofile}));
     }},
     // A downloader that saves and runs in its first half and fetches in its second.
     {20323, 27, [](const RuleView& v) {
@@ -510,8 +514,8 @@ constexpr Rule RULES[] = {
     }},
     {20325, 27, [](const RuleView& v) {
         return between(v.length, 4097, 10239) && between(v.count(w::dot_run, v.length / 2), 3, 7) &&
-               v.counts({{w::wscript, 9, 19}, {w::send, 1, 3}, {w::end_function, 3, 8},
-                         {w::strreverse, 1, 3}}) &&
+               v.counts(
+                   {{w::wscript, 9, 19}, {w::send, 1, 3}, {w::end_function, 3, 8}, {w::strreverse, 1, 3}}) &&
                writes_batch_files(v, 250, {w::opentextfile, w::writeline, w::copy, w::close});
     }},
     // A command joined from a hundred variables and run in the last line.
@@ -523,8 +527,7 @@ constexpr Rule RULES[] = {
         const Pos host = v.first(w::wscript);
         return host > v.length - 100 &&
                v.has_seq(100, {w::wscript, w::createobject, w::shell, w::dot_run}, host) &&
-               v.bytes('"') > v.bytes('=') &&
-               v.digits < v.length / 100;
+               v.bytes('"') > v.bytes('=') && v.digits < v.length / 100;
     }},
     // Eval of one huge literal from which a filler is split out.
     {20332, 27, [](const RuleView& v) {
@@ -532,8 +535,7 @@ constexpr Rule RULES[] = {
         const Pos run = v.first(w::eval);
         return run < 50 && v.seq(80, {w::split, w::join}, run) - run > v.length - 200 &&
                stats_get_punct_count(v.histogram) > v.length / 10 &&
-               !is_alnum(stats_get_top_byte(v.histogram)) &&
-               stats_get_top_count(v.histogram) > v.length / 15;
+               !is_alnum(stats_get_top_byte(v.histogram)) && stats_get_top_count(v.histogram) > v.length / 15;
     }},
 };
 // clang-format on

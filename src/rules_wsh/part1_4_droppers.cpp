@@ -76,8 +76,7 @@ constexpr Rule RULES[] = {
         }
         const Pos cipher = v.first(w::xor_);
         return v.has(w::ubound) && v.whole(w::mod) && v.whole(w::split) &&
-               v.seq(5, {w::asc, w::mid}, cipher) - cipher < 10 &&
-               v.length - v.first(w::execute) < 50 &&
+               v.seq(5, {w::asc, w::mid}, cipher) - cipher < 10 && v.length - v.first(w::execute) < 50 &&
                v.counts({{w::chr_paren, 1, 4}, {w::function, 1, 4}, {w::wscript, 0, 0}}) &&
                wshrules_count_left_bounded_word(v) == 0 && wshrules_count_whole_word_triple(v) > 4 &&
                !first_dominant_string(v.text, 11, v.length).empty();
@@ -94,9 +93,8 @@ constexpr Rule RULES[] = {
         i32 data = 0;
         for (const TextSpan literal : quoted_strings(v.text)) data += literal.len > 2048 ? literal.len : 0;
         return v.has_seq(5, {w::asc, w::mid}) && v.length - v.first(w::execute) < 500 &&
-               v.count(w::wscript) == 1 &&
-               wshrules_count_left_bounded_word(v) < 5 && wshrules_count_whole_word_triple(v) == 1 &&
-               stats_get_percent(data, v.length) > 65;
+               v.count(w::wscript) == 1 && wshrules_count_left_bounded_word(v) < 5 &&
+               wshrules_count_whole_word_triple(v) == 1 && stats_get_percent(data, v.length) > 65;
     }},
     // A stub that registers itself to run and executes code through a script control.
     {60227, 31, [](const RuleView& v) {
@@ -110,8 +108,9 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 16385, 131071) || v.digits <= v.length / 2) return false;
         const Pos execute = v.first(w::execute);
         return execute > v.length - 500 &&
-               v.length - v.seq(150, {w::function_blank, w::for_, w::len, w::next, w::end_function},
-                                execute) < 100 &&
+               v.length -
+                       v.seq(150, {w::function_blank, w::for_, w::len, w::next, w::end_function}, execute) <
+                   100 &&
                v.bytes('=') > v.length / 400 && v.bytes('=') == v.bytes('&') && v.bytes('=') < v.bytes('(') &&
                between(v.bytes('(') - v.bytes('"') / 2, 1, 9);
     }},
@@ -120,8 +119,7 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 16385, 131071)) return false;
         const Pos sleep = v.seq(15, {w::wscript, w::sleep});
         return sleep > v.length - v.length / 10 && !v.has(w::execute, 0, sleep) && v.has(w::execute, sleep) &&
-               v.counts(w::dim_blank, 1, 2) &&
-               v.has_all({w::function_blank, w::mid_paren, w::eval}) &&
+               v.counts(w::dim_blank, 1, 2) && v.has_all({w::function_blank, w::mid_paren, w::eval}) &&
                v.count(w::end_function) == v.count(w::function_blank) &&
                v.count(w::mid) == v.count(w::mid_paren);
     }},
@@ -137,7 +135,7 @@ constexpr Rule RULES[] = {
         const bool is_wide = v.raw.at(0) == 0xFF;
         return start < 10 &&
                v.seq(200, {w::mid, w::loop, w::len, w::blank_amp_blank, w::asc, w::mid, w::loop}, decoder) <
-               execute &&
+                   execute &&
                !v.has(w::dim_blank, decoder, execute) &&
                ((is_wide && v.length < v.size / 80 && v.length < 1024 && data < 1024) ||
                 (is_wide && v.length > v.size / 4 && data > v.length / 2) ||
@@ -147,7 +145,8 @@ constexpr Rule RULES[] = {
     // Objects spelled in Chr calls, and a file kept under the application data folder.
     {60240, 31, [](const RuleView& v) {
         return v.has_all({w::appdata, w::getobject, w::fileexists, w::writeline, w::opentextfile,
-                          w::responsebody}) && spells_objects_with_chr(v);
+                          w::responsebody}) &&
+               spells_objects_with_chr(v);
     }},
     // The same with a special folder and Eval.
     {60241, 31, [](const RuleView& v) {
@@ -193,8 +192,8 @@ constexpr Rule RULES[] = {
         const Pos execute = v.first(w::execute);
         const Pos start = v.first(w::dim_blank);
         return execute && stats_get_percent(*execute, v.length) > 90 &&
-               v.has_all({w::for_, w::next}, execute - 1024, execute) &&
-               v.count(w::dim_blank) < 5 && !contains(v.window(v.length / 2, 2048), " ") &&
+               v.has_all({w::for_, w::next}, execute - 1024, execute) && v.count(w::dim_blank) < 5 &&
+               !contains(v.window(v.length / 2, 2048), " ") &&
                v.first(w::dim_blank, start + 100).or_else(execute) - start > v.length - 1024;
     }},
     // Chr calls in the first half, one-character calls in the second, and all the code in the last kilobyte.
@@ -206,8 +205,8 @@ constexpr Rule RULES[] = {
         const Pos execute = v.first(w::execute);
         const Pos function = v.first(w::function_blank, execute - 500);
         return v.first(w::dim_blank) > v.length - 1024 && execute > v.length - 1024 &&
-               v.count(w::dim_blank) < 5 &&
-               v.count(w::chr, v.length / 2) < 10 && v.count(w::chr, 0, v.length / 2) > 100 &&
+               v.count(w::dim_blank) < 5 && v.count(w::chr, v.length / 2) < 10 &&
+               v.count(w::chr, 0, v.length / 2) > 100 &&
                v.first(w::end_function, function + 1) - function < 300;
     }},
     // A small shell script that fetches from an address and sleeps before it starts what it got.
@@ -253,13 +252,13 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 1500, 2500) || !between(v.digits, v.length / 14, v.length / 8)) return false;
         const i32 binaries = v.count(w::chmod);
         return between(binaries, 11, 19) && between(v.bytes('.'), 3 * binaries, 5 * binaries) &&
-               v.count(w::ftpget) == binaries &&
-               v.count(w::rm_rf) == binaries && v.count(w::run) == binaries &&
-               v.count(w::anonymous) == 2 * binaries &&
+               v.count(w::ftpget) == binaries && v.count(w::rm_rf) == binaries &&
+               v.count(w::run) == binaries && v.count(w::anonymous) == 2 * binaries &&
                repeats_to_the_end(v, binaries, [&v](Pos removal) {
                    const Pos fetch = v.first(w::ftpget, removal);
                    return between(fetch - removal, 50, 100)
-                          ? v.seq(150, {w::anonymous, w::anonymous, w::chmod, w::rm_rf}, fetch) : Pos();
+                              ? v.seq(150, {w::anonymous, w::anonymous, w::chmod, w::rm_rf}, fetch)
+                              : Pos();
                });
     }},
     // The same over HTTP, with one or two addresses for each binary.
@@ -277,7 +276,8 @@ constexpr Rule RULES[] = {
                    const Pos fetch = v.seq(10, {w::wget, w::http}, removal);
                    const Pos next = v.seq(80, {w::chmod_x, w::rm_rf}, fetch);
                    return between(fetch - removal, 50, 100) && between(next - fetch, 30 * each, 100 * each)
-                          ? next : Pos();
+                              ? next
+                              : Pos();
                });
     }},
 };

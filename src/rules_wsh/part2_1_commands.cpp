@@ -38,7 +38,7 @@ bool is_function_wrapped_downloader(const RuleView& v) {
 i32 count_loops_over_addresses(const RuleView& v) {
     i32 loops = 0;
     for (Pos loop = v.whole(w::for_, 0, WB_LEFT); loop; loop = v.whole(w::for_, loop + 1, WB_LEFT)) {
-        loops += v.has(w::ubound, loop, loop + 20) && v.has_any({w::string, w::unset_324}, loop, loop + 50);
+        loops += v.has(w::ubound, loop, loop + 20) && v.has_any({w::string, w::array_paren}, loop, loop + 50);
     }
     return loops;
 }
@@ -181,7 +181,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::var_blank, 0, 19}, {w::eval, 1, 4}, {w::split, 1, 2}, {w::new_blank, 2, 6}}) &&
                v.seq(30, {w::split, w::join}) > v.length / 3 &&
                v.whole(w::eval, v.first(w::if_blank, v.seq(100, {w::new_blank, w::new_blank}))) >
-               v.length / 3 &&
+                   v.length / 3 &&
                v.first(w::if_blank, v.length / 8) - v.find_bytes(0, 4096, "=") > v.length / 3;
     }},
     // A smaller form of 20513 with reversed strings.
@@ -214,14 +214,15 @@ constexpr Rule RULES[] = {
         const Pos shell = v.seq(50, {w::set_blank, w::createobject, w::wscript_shell});
         const Pos run = v.seq(30, {w::dot_run, w::dot_exe});
         return shell < 50 && between(run - shell, 80, 120) && !v.has(w::unset_96, run - 10, run) &&
-               v.count(w::unset_255, shell, run) == 1 &&
-               v.count(w::unset_511, shell, run) == 1 && v.count(w::unset_776, shell, run) == 1;
+               v.count(w::c_users, shell, run) == 1 &&
+               v.count(w::backslash_appdata_backslash, shell, run) == 1 &&
+               v.count(w::backslash_roaming_backslash, shell, run) == 1;
     }},
     // A batch line that starts a script from a removable drive's hidden folder.
     {20586, 27, [](const RuleView& v) {
         return between(v.length, 20, 80) && between(v.bytes('"'), 2, 4) && v.count(w::wscript) == 1 &&
-               v.first(w::start) < 5 &&
-               v.seq(20, {w::start, w::wscript, w::dot_trashes}) < 20 && v.has(w::dot_js, v.length - 5);
+               v.first(w::start) < 5 && v.seq(20, {w::start, w::wscript, w::dot_trashes}) < 20 &&
+               v.has(w::dot_js, v.length - 5);
     }},
     // An internet shortcut that points at a script on a file share.
     {20588, 27, [](const RuleView& v) {
@@ -238,12 +239,12 @@ constexpr Rule RULES[] = {
         }
         if (!between(v.bytes('^'), 100, 200) || stats_get_top_byte(v.histogram) != '^') return false;
         u8 buffer[512];
-        const u8* end = std::ranges::copy_if(v.text, buffer,
-                                             [](u8 byte) { return is_letter(byte) || byte == ' '; }).out;
+        const u8* end =
+            std::ranges::copy_if(v.text, buffer, [](u8 byte) { return is_letter(byte) || byte == ' '; }).out;
         const TextSpan words(buffer, static_cast<i32>(end - buffer));
         return between(stats_get_percent(words.len, v.length), 40, 60) && v.holds(words, w::powershell) &&
-               contains(words, t::object) &&
-               contains(words, t::webclient) && contains(words, t::downloadfile);
+               contains(words, t::object) && contains(words, t::webclient) &&
+               contains(words, t::downloadfile);
     }},
 };
 // clang-format on

@@ -173,7 +173,8 @@ TEST_F(Typing, SizesTheWindowOfLargeObjects) {
     } CASES[] = {
         {"ordinary code", RICH_JAVASCRIPT, "", SUBTYPE_NONE, DEFAULT_WINDOW},
         {"hardly any code", JAVASCRIPT, "", SUBTYPE_LARGE, SIZE},
-        {"conditional compilation, then filler", word(w::document_location), "", SUBTYPE_LARGE, SIZE},
+        {"conditional compilation, then filler", word(w::slash_star_at_cc_on_blank_slash_star), "",
+         SUBTYPE_LARGE, SIZE},
         {"a long line comment", "//", "", SUBTYPE_LARGE, SIZE},
         {"a long string of hex digits", '"' + repeat("4f", 600), "", SUBTYPE_LARGE, SIZE},
         {"a repeated comment", "/*", "", SUBTYPE_LARGE, SIZE},

