@@ -183,7 +183,7 @@ constexpr Rule RULES[] = {
         const Pos replacer = v.seq(100, {w::function, w::replace, w::this_}, loops + 1);
         return v.has_seq(400, {w::function, w::for_, w::dot_length, w::this_, w::return_}, replacer + 1);
     }},
-    // A heap spray and the overflow in the number formatter.
+    // A heap spray and the overflow in the number formatter, whose "%45000f" reads "e000f" once unescaped.
     {10073, 33, [](const RuleView& v) {
         if (v.length <= 800) return false;
         return v.count(w::unescape) > 1 && v.count(w::dot_length) > 1 && v.count(w::dot_substring) > 1 &&
