@@ -77,8 +77,8 @@ constexpr Rule RULES[] = {
     {30207, 17, [](const RuleView& v) { return v.length == 68 && v.checksum(v.text) == 0x414ca183; }},
     // The opening of a stock shellcode, a spray filler or a heap-grooming library.
     {452, 15, [](const RuleView& v) {
-        return v.has_any({w::percent_u0b0b_u0b0b, w::new_heaplib_ie_paren, w::percent_ue8fc_u0089,
-                          w::percent_ue8fc_u0082, w::percent_u5350_u5251_u5756, w::percent_u8366_ufce4,
+        return v.has_any({w::percent_u0b0b_u0b0b, w::new_heaplib_ie_paren, w::percent_u8960_u31e5,
+                          w::percent_u74d9_uf424, w::percent_u5350_u5251_u5756, w::percent_u8366_ufce4,
                           w::percent_u10eb_u4a5a}) &&
                !v.has(w::unset_1382);
     }},

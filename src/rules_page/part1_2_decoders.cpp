@@ -288,7 +288,7 @@ constexpr Rule RULES[] = {
     {10089, 27, [](const RuleView& v) {
         return v.length > 1000 && v.page.script_count() == 1 && v.count(w::var_blank) > 5 &&
                v.has_all({w::function, w::eval, w::dot_length, w::new_array, w::else_, w::return_, w::for_,
-                          w::math_ceil, w::unset_1520, w::quote_unbracket_paren, w::percent_256});
+                          w::math_ceil, w::unset_1520, w::quote_unbracket_paren, w::percent_blank_256});
     }},
     // A decoder that gathers its data from elements, of which most have an id.
     {10112, 27, [](const RuleView& v) {

@@ -66,7 +66,7 @@ constexpr Rule RULES[] = {
         return v.page.script_count() <= 3 && !v.page.has(TAG_HTML) && v.page.has(TAG_BODY) &&
                v.has_all({w::new_array, w::dot_appendchild, w::dot_charcodeat}) &&
                v.seq_repeated(2, 70, {w::parseint, w::dot_getelementbyid, w::dot_innerhtml}, 0, 1) &&
-               v.has_seq(100, {w::percent_256, w::dot_charcodeat, w::dot_charcodeat});
+               v.has_seq(100, {w::percent_blank_256, w::dot_charcodeat, w::dot_charcodeat});
     }},
     // An applet, and a script that runs the value of a text area.
     {10205, 27, [](const RuleView& v) {

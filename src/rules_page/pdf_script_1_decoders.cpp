@@ -187,7 +187,7 @@ constexpr Rule RULES[] = {
     {10073, 33, [](const RuleView& v) {
         if (v.length <= 800) return false;
         return v.count(w::unescape) > 1 && v.count(w::dot_length) > 1 && v.count(w::dot_substring) > 1 &&
-               v.has(w::util_printf) && v.has_any({w::percent_45000, w::unset_570});
+               v.has(w::util_printf) && v.has_any({w::e000f, w::unset_570});
     }},
     // Many arrays and functions, with one fragment repeated over fifty times.
     {10074, 5, [](const RuleView& v) {
@@ -198,8 +198,8 @@ constexpr Rule RULES[] = {
     }},
     // A stream cipher over character codes.
     {10172, 33, [](const RuleView& v) {
-        return v.has_seq(200, {w::while_, w::percent_256, w::dot_charcodeat, w::dot_charcodeat, w::slice,
-                               w::dot_length}) &&
+        return v.has_seq(200, {w::while_, w::percent_blank_256, w::dot_charcodeat, w::dot_charcodeat,
+                               w::slice, w::dot_length}) &&
                v.has_seq(120, {w::function, w::dot_charcodeat, w::return_});
     }},
     // One loop that turns substrings into characters for eval.
