@@ -167,6 +167,11 @@ i32 count_short_declarations(const RuleView& v) {
     return count;
 }
 
+// The conversion in a loop that turns numbers into characters, in either script language.
+Pos find_character_loop(const RuleView& v, Pos from) {
+    return v.seq_of(200, {{w::for_, w::chr}, {w::for_, w::fromcharcode}}, from);
+}
+
 // Installers download and run programs too, but they say whose they are.
 bool downloads_and_runs(const RuleView& v) {
     if (v.has(w::copyright)) return false;
@@ -267,9 +272,10 @@ constexpr Rule RULES[] = {
     {30291, 28, [](const RuleView& v) {
         if (v.length <= 200) return false;
         return v.has_any({w::eva, w::fromchar, w::for_paren}, v.length - 200) &&
-               v.has_seq(100, {w::try_, w::catch_}) &&
-               v.seq_of(60, {{w::try_, w::document_body_dash_dash, w::catch_},
-                             {w::try_, w::document_body_amp_eq, w::catch_}});
+               v.has_seq(60, {w::try_, w::document_body, w::catch_}) &&
+               v.has_any({w::document_body_dash_dash, w::document_body_plus_plus, w::document_body_amp_eq,
+                          w::document_body_star_eq, w::dash_dash_document_body_unbrace,
+                          w::plus_plus_document_body_unbrace});
     }},
     // A downloader spread thinly among hundreds of idle declarations.
     {30313, 28, [](const RuleView& v) {
@@ -304,11 +310,11 @@ constexpr Rule RULES[] = {
     // A heap spray: a sled doubled up to a block's size and copied into an array.
     {50089, 18, [](const RuleView& v) {
         if (v.length < 156 || v.size < 1100) return false;
-        const Pos sled = v.first_of({w::percent_u9090_u9090, w::percent_u0c0c_u0c0c, w::percent_u0d0d_u0d0d,
-                                     w::percent_u0a0a_u0a0a, w::n0x0c0c0c0c});
+        const Pos sled = v.first_of({w::percent_u9090, w::percent_u0c0c, w::percent_u0d0d_u0d0d,
+                                     w::percent_u0a0a, w::n0x0c0c0c0c});
         if (!sled) return false;
         const Pos grow = v.seq(60, {w::while_, w::length}, v.first(w::unescape));
-        const Pos fill = v.seq(200, {w::array, w::for_}, grow);
+        const Pos fill = v.whole(w::for_, grow);
         return fill - grow < 600 && between(sled - grow, -8000, 1000) && v.has(w::substr, grow, fill + 200);
     }},
     // Kilobytes of escaped machine code, followed by the loops that spread it over the heap.
@@ -328,9 +334,11 @@ constexpr Rule RULES[] = {
     // A downloader that asks each host of a list for its counter page.
     {20014, 27, [](const RuleView& v) {
         if (!between(v.length, 2501, 3999)) return false;
-        const Pos page = v.first(w::slash_counter_slash_query, v.first(w::split));
-        const Pos save = v.first(w::savetofile, page);
-        return save - page < 1000 && v.has(w::responsebody, page, save);
+        const Pos hosts = v.first(w::split);
+        const Pos page = v.first(w::slash_counter_slash_query, hosts);
+        // A handler that saves the response stands before the request.
+        const Pos save = v.first(w::savetofile, v.first(w::responsebody, hosts));
+        return between(save - page, -1000, 1000);
     }},
     // A huge chain of one-letter variables joined with '&' and run from the last line.
     {20028, 44, [](const RuleView& v) {
@@ -344,9 +352,9 @@ constexpr Rule RULES[] = {
     // A huge list of numbers that a short loop turns into characters and runs.
     {20034, 44, [](const RuleView& v) {
         if (!between(v.length, 92161, 131071) || v.digits < 81921) return false;
-        const Pos decode = v.seq(200, {w::for_, w::chr});
-        const Pos run = v.first(w::execute, decode);
-        return run > v.length - 500 && v.count(w::chr, 0, run) < 10;
+        const Pos decode = find_character_loop(v, 0);
+        const Pos run = v.first_of({w::execute, w::eval_paren}, decode);
+        return run > v.length - 500 && v.count(w::chr, 0, run) + v.count(w::fromcharcode, 0, run) < 10;
     }},
     // Nothing but a run of characters computed by arithmetic.
     {20024, 44, [](const RuleView& v) {
@@ -426,8 +434,8 @@ constexpr Rule RULES[] = {
     {20095, 27, [](const RuleView& v) {
         if (!between(v.length, 2049, 4095) || !between(v.size, 10241, 11999)) return false;
         if (v.bytes(' ') <= v.length / 3) return false;
-        const Pos decode = v.seq(300, {w::split, w::ubound, w::chr_paren});
-        const Pos run = v.first(w::execute, decode);
+        const Pos decode = find_character_loop(v, v.first(w::split));
+        const Pos run = v.first_of({w::execute, w::eval_paren}, decode);
         return run - decode < 300 && run > v.length - 200;
     }},
     // A downloader spelled by every second byte of a string.
