@@ -377,15 +377,16 @@ constexpr Rule RULES[] = {
         return object - shuffle > 100 && v.count(w::dot_split, shuffle, object) >= 2 &&
                v.patterns(PUNCT_UNBRACKET_OPEN) >= 5 && !v.has(w::document);
     }},
-    // Spells its code with a thousand calls on short literals and evaluates the result under the script host.
+    // Spells its code with a thousand calls on short literals, added up or pushed, and evaluates the result.
     {20140, 27, [](const RuleView& v) {
         if (!between(v.length, 16385, 19999) || v.bytes('"') <= v.length / 10 || v.bytes('(') < 1001 ||
             v.bytes('(') <= v.bytes('.') || v.punctuation <= v.length / 3)
             return false;
         const Pos decoder = v.first_of({w::fromcharcode, w::unescape, w::charat});
         const Pos run = v.whole(w::eval, decoder);
-        return v.length - run < 500 && v.count(w::function, 0, run) < 20 &&
-               v.patterns(PUNCT_OPEN_QUOTE) > 800 && v.patterns(PUNCT_CLOSE_PLUS) > 500;
+        return (run - decoder < 1000 || v.length - run < 500) && v.count(w::function, 0, run) < 20 &&
+               v.patterns(PUNCT_OPEN_QUOTE) > 800 &&
+               (v.count(w::dot_push_paren_quote) > 800 || v.patterns(PUNCT_CLOSE_PLUS) > 500);
     }},
     // A table of quoted numbers, followed by the short loop that decodes and evaluates it.
     {60039, 27, [](const RuleView& v) {
@@ -393,9 +394,11 @@ constexpr Rule RULES[] = {
             2 * v.letters >= v.digits || 2 * v.letters >= v.punctuation || v.digits <= v.length / 3)
             return false;
         const Pos decoder = v.first(w::function, v.length - 2048);
-        return v.has_all({w::var_blank, w::for_, w::length, w::string, w::fromcharcode, w::parseint, w::split,
+        const Pos end = decoder + 1024;
+        return v.has_all({w::function, w::var_blank, w::for_, w::length, w::string, w::fromcharcode,
                           w::return_, w::eval},
-                         decoder, decoder + 1024);
+                         decoder, end) &&
+               v.has_any({w::parseint, w::split, w::substr, w::charcodeat}, decoder, end);
     }},
     // Straight-line code that decodes a long literal through a base64 element, saves it and runs it.
     {60040, 31, [](const RuleView& v) {
@@ -403,7 +406,8 @@ constexpr Rule RULES[] = {
         if (!(v.first(w::var_blank) <= 1)) return false;
         const Pos tail = v.first(w::activexobject, v.length - 1500);
         return v.has_all(
-                   {w::wscript, w::shell, w::expandenvironmentstrings, w::msxml2, w::createelement, w::base64,
+                   {w::wscript, w::shell, w::expandenvironmentstrings, w::createelement, w::nodetypedvalue,
+                    w::base64,
                     w::text, w::adodb, w::type, w::open, w::write, w::savetofile, w::close, w::dot_run},
                    tail) &&
                v.count(w::activexobject, tail) == 3;
@@ -414,10 +418,9 @@ constexpr Rule RULES[] = {
     {20144, 38, [](const RuleView& v) {
         if (v.length >= 1024) return false;
         const Pos referrer = v.first(w::document_referrer);
-        const Pos engines = v.first(w::yahoo, referrer);
-        const Pos target = v.first_of({w::in_cgi_query, w::go_php_sid_eq, w::slash_tds_slash}, engines);
-        return target - referrer < 800 && v.has(w::google, referrer, target) && v.has(w::location, engines) &&
-               v.count(w::indexof, referrer, target) + v.count(w::match, referrer, target) >= 1;
+        const Pos target = v.first_of({w::in_cgi_query, w::go_php_sid_eq, w::slash_tds_slash}, referrer);
+        return target - referrer < 800 && v.has_all({w::google, w::yahoo}, 0, target) &&
+               v.has(w::location, referrer) && v.has_any({w::indexof, w::match}, referrer, target);
     }},
     // Dozens of strings that are split, reversed and joined.
     {20147, 27, reverses_many_strings},
@@ -444,16 +447,16 @@ constexpr Rule RULES[] = {
     }},
     // Every name spelled from quoted pieces and looked up in the global object.
     {indexes_global_object},
-    // Every name is glued from the last operands of comma expressions, starting with a member of `this`.
+    // One declaration of dozens of shuffled scraps of code and an alias of eval, which is given their sum.
     {20154, 27, [](const RuleView& v) {
         if (!between(v.length, 1501, 2999) || v.bytes('+') <= v.length / 12 || v.bytes('+') >= v.length / 8 ||
             v.bytes('\'') <= v.length / 8 || v.bytes('\'') >= v.length / 4 || v.punctuation <= v.digits ||
             v.punctuation <= v.letters || v.punctuation <= v.length / 3)
             return false;
-        const Pos global = v.first(w::this_);
-        const Pos handler = v.first(w::catch_, global);
-        return global < 200 && v.length - handler < 300 && v.count(w::new_blank, global, handler) >= 3 &&
-               v.patterns(PUNCT_UNBRACKET_OPEN) >= 6 && v.patterns(PUNCT_QUOTE_PLUS) >= 30;
+        const Pos start = v.first(w::var_blank);
+        const Pos alias = v.whole(w::eval, start);
+        return start < 100 && v.at(alias - 1) == '=' && v.length - alias > 100 && !v.has(w::document) &&
+               v.patterns(PUNCT_ASSIGN_QUOTE) >= 50 && v.patterns(PUNCT_QUOTE_COMMA) >= 50;
     }},
     // A packed script whose word list holds an automation object among strings enciphered as digits.
     {20155, 27, [](const RuleView& v) {
@@ -499,16 +502,17 @@ constexpr Rule RULES[] = {
                v.counts({{w::for_, 2, 5}, {w::charat, 1, 4}, {w::dot_join, 1, 3}, {w::substr, 1, 2}}) &&
                !v.has(w::document) && v.has_seq(400, {w::substr, w::charat, w::dot_join});
     }},
-    // Adds a letter-picking method to all strings, and soon makes objects whose names are spelt with it.
+    // Soon makes objects whose names are spelt with a letter-picking method that it adds to all strings.
     {20165, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || !balanced(v, '[', ']') ||
             v.bytes("<>") > 10 || !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
             !between(v.digits, 200, v.length / 10) || !between(v.bytes('\''), v.length / 10, v.length / 6) ||
             v.punctuation <= v.length / 4)
             return false;
-        const Pos method = v.seq(120, {w::string_prototype_dot, w::return_, w::this_});
-        return between(v.first(w::new_blank, method) - method, v.length / 14, v.length / 8) &&
-               v.counts({{w::apostrophe_blank_plus_blank, 30}, {w::new_blank, 2, 8}, {w::catch_, 1, 4}});
+        const Pos glue = v.first(w::apostrophe_blank_plus_blank);
+        return between(v.first(w::new_blank, glue) - glue, v.length / 14, v.length / 8) &&
+               v.counts({{w::apostrophe_blank_plus_blank, 30}, {w::new_blank, 2, 8}, {w::catch_, 1, 4}}) &&
+               v.has_seq(120, {w::string_prototype_dot, w::return_, w::this_});
     }},
     // Object and method names glued from dozens of comma expressions of decoy strings.
     {20166, 27, [](const RuleView& v) {

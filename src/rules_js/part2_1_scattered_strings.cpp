@@ -397,7 +397,7 @@ constexpr Rule RULES[] = {
                v.has_all({w::try_, w::catch_, w::function, w::new_blank}) &&
                count_unused_strings(v.text) >= 7;
     }},
-    // Builds hundreds of two- and three-letter pieces into code that it evaluates at the end.
+    // Builds hundreds of short quoted pieces into code that it evaluates at the end.
     {20190, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 14336)) return false;
         const i32 quotes = v.bytes('"');

@@ -451,8 +451,9 @@ constexpr Rule RULES[] = {
             v.digits < 1025 || 2 * v.digits <= v.letters)
             return false;
         const Pos decode = v.first(w::fromcharcode);
-        const Pos run = v.first(w::eval, decode - 300);
-        return run - decode < 500 && v.has_any({w::substr, w::split, w::parseint, w::charat}) &&
+        const Pos run = v.first(w::eval, (decode - 300).at_least(0));
+        return (run - decode < 500 || v.length - run < 300) &&
+               v.has_any({w::substr, w::split, w::parseint, w::charat}) &&
                v.patterns(PUNCT_APPEND_QUOTE) >= 20;
     }},
     // Thousands of short quoted pieces that are put together and evaluated in the last lines.
@@ -464,13 +465,14 @@ constexpr Rule RULES[] = {
         const Pos run = v.whole(w::eval, v.length - 500);
         return run - start > v.length / 2 && v.count(w::function, start, run) < 10 && !v.has(w::document);
     }},
-    // Carries a large program in base64, which it writes to disk and starts.
+    // Carries a large program spelt in letters, which the code after it decodes, writes to disk and starts.
     {20219, 27, [](const RuleView& v) {
         if (!between(v.length, 512000, 1048576) || v.letters <= v.length - 65536) return false;
-        const Pos program = v.first_of({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a});
-        const Pos save = v.first_of({w::savetofile, w::createtextfile}, program);
-        return save - program > v.length / 2 && v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, save) &&
-               v.has_any({w::activexobject, w::createobject});
+        const Pos code = v.first(w::var_blank, v.length / 2);
+        const Pos save = v.first_of({w::savetofile, w::createtextfile}, code);
+        return v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, save) &&
+               v.count(w::function, 0, v.length / 2) < 10 && v.has_any({w::activexobject, w::createobject}) &&
+               v.has_any({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a, w::charcodeat, w::fromcharcode});
     }},
     // A long list of tiny strings, put in order by a method added to strings.
     {20220, 27, [](const RuleView& v) {
@@ -485,16 +487,18 @@ constexpr Rule RULES[] = {
                v.punctuation > v.letters && v.punctuation > v.length / 3 &&
                between(stats_get_top_byte(v.histogram), '\'', '/');
     }},
-    // Drops and starts a program whose base64 stands before or after the code.
+    // A program in base64, then the code that drops and starts it, by plain or by computed names.
     {60097, 31, [](const RuleView& v) {
         if (!between(v.length, 65536, 262144) || percent(v.digits, v.length) <= 10 ||
             percent(v.letters, v.length) <= 70)
             return false;
         const Pos program = v.first_of({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a});
-        const Pos save = v.first_of({w::savetofile, w::createtextfile});
-        return program && v.count(w::function, program, program + 32768) == 0 &&
-               v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, save) &&
-               v.has_any({w::activexobject, w::createobject});
+        const Pos code = v.first(w::var_blank, v.length / 3);
+        const Pos drop = v.first_of({w::savetofile, w::createtextfile, w::expandenvironmentstrings}, code);
+        return drop - program > 32768 && v.count(w::function, program, program + 32768) == 0 &&
+               v.has_any({w::activexobject, w::createobject, w::wscript_bracket}) &&
+               (v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, drop) ||
+                v.patterns(PUNCT_UNBRACKET_OPEN) >= 8);
     }},
     // Two functions that each hold a large file in base64.
     {60098, 31, [](const RuleView& v) {
