@@ -130,6 +130,16 @@ i32 top_separator_count(const RuleView& v) {
     return top;
 }
 
+// A search in a constant string, closely followed by more tests, one of a mathematical function.
+bool has_run_of_idle_tests(const RuleView& v) {
+    const auto next_search = [&](Pos from) { return v.seq(30, {w::if_paren, w::lastindexof}, from); };
+    for (Pos search = next_search(1025); search; search = next_search(search)) {
+        const Pos tests = v.seq(300, {w::if_paren, w::math, w::if_paren, w::var_blank, w::if_paren}, search);
+        if (between(tests - search, 100, 300)) return true;
+    }
+    return false;
+}
+
 // clang-format off
 constexpr Rule RULES[] = {
     // One long string, decoded by a loop between two escaped evals.
@@ -324,7 +334,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::return_), functions, 4 * functions) &&
                v.count(w::var_blank) > 2 * functions && start < 10 && body < v.length / 10 &&
                body - start <= 2048 &&
-               between(v.count(w::var_blank, start, body), (body - start) / 200, (body - start) / 20) &&
+               between(v.count(w::var_blank, start, body), (body - start) / 100, (body - start) / 20) &&
                v.has_seq(100, {w::string_fromcharcode, w::return_, w::eval_paren}) &&
                v.patterns(PUNCT_DIGIT_OPERATOR) > v.length / 200;
     }},
@@ -334,9 +344,10 @@ constexpr Rule RULES[] = {
         const Pos start = v.first(w::var_blank);
         const Pos decoder =
             v.seq(300, {w::createelement, w::bin_base64}, v.seq(100, {w::activexobject, w::msxml2}, start));
+        const Pos run = v.first(w::dot_run, v.length - 100);
         return start < 10 && decoder < 1024 &&
                between(v.first(w::savetofile, decoder) - decoder, 1024, v.length / 4) &&
-               v.first(w::dot_run, v.length - 100) - start > 20000 && v.has(w::dot_run, v.length - 50);
+               run - start > 20000 && v.length - run <= 50;
     }},
     // Functions that return pieces, and a guarded eval just before the closing handler.
     {20295, 27, [](const RuleView& v) {
@@ -366,7 +377,7 @@ constexpr Rule RULES[] = {
     // A .NET object, serialised into one long base64 string, revived and invoked in memory.
     {20291, 27, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || !v.has(w::deserialize_2)) return false;
-        const Pos start = v.first(w::function_blank);
+        const Pos start = v.seq_of(20, {{w::function_blank, w::version}, {w::function_blank, w::base64}});
         const Pos decoded = v.first(w::return_, v.first(w::activexobject, start));
         if (!(start < 20 && decoded < 1024)) return false;
         const Pos formatter = v.first(w::binaryformatter, decoded) - decoded;
@@ -410,20 +421,19 @@ constexpr Rule RULES[] = {
     {20304, 27, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
         const Pos early = v.first(w::math_acos_paren, v.length / 15);
-        const Pos tests = v.seq(300, {w::if_paren, w::lastindexof}, 1025);
-        const i32 numbers = v.count(w::parseint);
+        const i32 tests = v.count(w::if_paren);
         return early <= v.length / 6 && v.first(w::return_, v.length - 100) - early > v.length / 2 &&
-               between(v.count(w::if_paren), 151, 499) && between(numbers, 20, v.count(w::if_paren)) &&
-               v.has_seq(300, {w::if_paren, w::math, w::if_paren, w::parseint, w::if_paren}, tests + 100) &&
+               between(tests, 151, 499) && between(v.count(w::parseint), 20, tests / 2 - 1) &&
                v.count(w::lastindexof) > 10 && v.count(w::math_acos_paren) > 5 &&
-               v.has_none({w::document, w::this_dot});
+               v.has_none({w::document, w::this_dot}) && has_run_of_idle_tests(v);
     }},
     // One-line helpers for each operation of a cipher whose strings are runs of three-digit codes.
     {20305, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384) || !v.has(w::new_blank)) return false;
         const i32 functions = v.count(w::function_blank);
         const Pos helpers = v.seq_repeated(3, 400, {w::function_blank, w::var_blank, w::return_});
-        const Pos end = v.last(w::var_blank, v.length);
+        const Pos last_variable = v.last(w::var_blank, v.length);
+        const Pos end = v.seq(400, {w::var_blank, w::var_blank}, v.last(w::var_blank, last_variable - 1));
         return between(functions, 6, 40) && close_to(v.count(w::return_), functions, 5) &&
                between(v.count(w::var_blank), 3 * functions, 10 * functions) &&
                end - helpers > v.length / 2 && end > v.length - 100 && between(v.bytes('^'), 1, 2) &&
@@ -496,17 +506,19 @@ constexpr Rule RULES[] = {
                v.count(w::join, 0, eval) == splits && between(v.count(w::var_blank, 0, eval), 1, 19) &&
                v.has_none({w::var_blank, w::function}, eval) && count_byte(v.window(eval, 4096), '"') == 1;
     }},
-    // Mostly comments; the rest is an array of pieces that a short tail joins and evaluates.
+    // Mostly comments; the rest is an array of codes that a short tail decodes, joins and evaluates.
     {20319, 27, [](const RuleView& v) {
         if (!between(v.size, 131072, 2097152) || !between(v.length, v.size / 10, v.size - 131072)) {
             return false;
         }
         const Pos start = v.first(w::var_blank);
-        const Pos tail = v.seq(200, {w::join, w::eval}, start).or_else(v.seq(200, {w::eval, w::join}, start));
-        return start < 50 && v.count(w::var_blank) <= 2 && tail - start > v.length - 8192 &&
-               v.has_none({w::function}, 0, tail - 200) &&
-               between(v.count(w::push, start, tail), v.length / 1000, v.length / 30) &&
-               v.has_any({w::eval, w::join}, tail) && v.has_none({w::document, w::require});
+        const Pos loop = v.seq(80, {w::for_, w::length}, start);
+        return start < 50 && v.count(w::var_blank) <= 2 && loop - start > v.length - 8192 &&
+               v.has_none({w::function}, 0, loop) &&
+               between(v.count(w::push, start, loop), v.length / 1000, v.length / 30) &&
+               v.has(w::push, loop) && v.has_any({w::join, w::concat}, loop) &&
+               v.has_any({w::eval, w::new_function}, loop) &&
+               v.has_seq(15, {w::string, w::fromcharcode}, loop) && v.has_none({w::document, w::require});
     }},
     // A function for each character, and a closing loop that evaluates their sum.
     {20320, 27, [](const RuleView& v) {
@@ -525,16 +537,17 @@ constexpr Rule RULES[] = {
     }},
     // Junk functions, then a branch that holds a PowerShell download broken up by carets.
     {branches_to_powershell},
-    // A long table of numbers, turned into characters and evaluated under the script host.
+    // A long table of numbers and its decoder, which spell the strings of a script-host downloader.
     {20326, 27, [](const RuleView& v) {
         if (!between(v.length, 1024, 10240) || v.digits <= v.length / 3) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
-        const Pos run = v.first(w::eval_paren, code).or_else(v.first(w::new_function, v.length / 2));
-        return start < 50 && code - start > v.length / 10 && v.has_none({w::function}, start, code) &&
+        const Pos run = v.first(w::dot_run).or_else(v.first(w::eval_paren, v.length / 2));
+        return start < 50 && code - start > v.length / 10 &&
+               v.has_all({w::function, w::for_, w::length, w::fromcharcode, w::return_}, start, code) &&
                between(v.count(w::var_blank, code), 1, 9) &&
-               v.has_all({w::for_, w::length, w::fromcharcode, w::string}, code) &&
-               run - start > v.length - 512 && !v.has(w::document);
+               v.has_all({w::wscript, w::object, w::open, w::send}) && run - start > v.length - 512 &&
+               !v.has(w::document);
     }},
     // One array across the whole file, and a closing loop that evaluates it.
     {20327, 27, is_one_long_array},

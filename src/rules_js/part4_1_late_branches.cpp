@@ -465,12 +465,13 @@ constexpr Rule RULES[] = {
     // A table of pieces, concatenated one at a time by a closing loop and evaluated last of all.
     {20339, 27, [](const RuleView& v) {
         if (!v.counts({{w::eval_paren, 1, 2}, {w::concat, 1, 4}})) return false;
-        const Pos run = v.first(w::eval_paren, v.length - 32);
+        const Pos run = v.first(w::eval_paren, v.length - 10);
         const Pos loop = v.chain(100, {w::var_blank, w::for_, w::var_blank}, run - 1023);
         const Pos bound = v.seq(60, {w::var_blank, w::length}, loop);
         return between(v.count(w::var_blank, loop - 100, run), 2, 4) && bound < run &&
-               v.seq(200, {w::length, w::concat}, bound) < run && v.bytes(',') > v.length / 10 &&
-               v.bytes(',') > 500 && !v.has(w::document);
+               v.seq(200, {w::var_blank, w::concat}, loop) < run &&
+               v.seq(150, {w::length, w::concat}, bound) < run && v.has_seq(15, {w::new_blank, w::array}) &&
+               v.bytes(',') > v.length / 10 && v.bytes(',') > 500 && !v.has(w::document);
     }},
     // A command line that echoes a VBScript downloader into a file.
     {20340, 27, [](const RuleView& v) {
@@ -539,10 +540,13 @@ constexpr Rule RULES[] = {
     {20350, 27, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384) || v.count(w::vssadmin) != 1) return false;
         const Pos wipe = v.seq(15, {w::vssadmin, w::delete_shadows});
-        return wipe && v.counts({{w::activexobject, 1, 9}, {w::dot_run, 1, 7}}) &&
-               v.has_seq(40, {w::wscript, w::shell}) && v.digits < v.length / 4 &&
-               v.punctuation < v.length / 4 && v.has(w::decrypt) && v.has_any({w::bitcoin, w::deletefile}) &&
-               v.has_seq(300, {w::write, w::write}) && !v.has_all({w::copyright, w::license}, wipe);
+        const Pos file = v.first_of({w::createtextfile, w::opentextfile});
+        const Pos note = v.seq(600, {w::write, w::write, w::decrypt});
+        return v.counts({{w::function_blank, 5, 9}, {w::dot_run, 3, 7}}) &&
+               v.has_seq(40, {w::wscript, w::shell}) && v.has_seq(600, {w::write, w::bitcoin}) &&
+               between(v.seq(300, {w::delete_shadows, w::deletefile}, wipe) - wipe, 100, 300) &&
+               v.digits < v.length / 4 && v.punctuation < v.length / 4 && v.has(w::write, file, file + 50) &&
+               note && !v.has_all({w::copyright, w::license}, note);
     }},
     // A short head that writes a file, and nothing but a list of numbers after it.
     {20351, 27, [](const RuleView& v) {
@@ -615,10 +619,12 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 2048, 20000) || !v.counts(w::string_prototype_dot, 1, 9)) return false;
         const Pos name =
             v.seq(800, {w::this_bracket, w::apostrophe_blank_plus_blank, w::apostrophe_blank_plus_blank});
-        const Pos later = v.first(w::apostrophe_blank_plus_blank, name + 100);
+        const Pos decoys = v.first(w::apostrophe_blank_plus_blank, name);
+        const Pos later = v.first(w::apostrophe_blank_plus_blank, decoys + 100);
         return v.has_seq(10, {w::function_blank, w::string_prototype_dot}) &&
-               v.has_seq(400, {w::string_prototype_dot, w::split}) && later - name <= 400 &&
-               v.count(w::var_blank) < 10;
+               v.has_seq(400, {w::string_prototype_dot, w::split}) && between(later - name, 100, 300) &&
+               (v.count(w::var_blank) < 10 ||
+                v.count(w::var_blank, name) > 10 * v.count(w::var_blank, 0, name));
     }},
     // One string to a variable, the download objects among them, and a late branch that runs the file.
     {20369, 27, [](const RuleView& v) {
@@ -641,21 +647,23 @@ constexpr Rule RULES[] = {
             v.seq(200, {w::function_blank, w::string_fromcharcode, w::string_fromcharcode}, records);
         return start < 50 && between(speller - start, 1024, 4096) &&
                v.has(w::var_blank, speller - 200, speller) &&
-               v.count(w::string_fromcharcode, start, speller) >= 10 &&
+               v.count(w::string_fromcharcode, start, speller) >= 3 &&
                v.has(w::activexobject, start, speller) &&
                v.seq(100, {w::string_dot, w::fromcharcode, w::string_dot, w::fromcharcode}) < speller &&
                records > v.length / 4;
     }},
-    // An implant that surveys the machine and its virus scanner, then obeys what a server answers.
+    // An implant that obeys a server's commands and reports the machine's virus scanner to it.
     {20371, 27, [](const RuleView& v) {
         if (!between(v.length, 6000, 32768)) return false;
         const Pos survey = v.first(w::antivirusproduct);
         if (!(survey > v.length / 10) || v.has(w::document)) return false;
-        return v.has(w::wscript_shell, 0, survey) && v.count(w::var_blank, 0, survey) > 10 &&
-               v.count(w::antivirusproduct, survey) < 4 && v.count(w::winmgmts) >= 2 &&
-               v.has_all({w::responsetext, w::regwrite, w::scriptfullname, w::eval}) &&
+        const Pos answer =
+            v.seq(600, {w::open, w::setrequestheader, w::user_agent, w::send, w::responsetext}, survey);
+        return v.has(w::eval, 0, survey) && v.count(w::case_, 0, survey) > 10 &&
+               v.count(w::case_, survey) < 4 && v.count(w::antivirusproduct, survey) < 4 &&
+               v.count(w::var_blank, 0, survey) > 8 && v.count(w::return_, survey) >= 2 &&
                v.seq(300, {w::winmgmts, w::securitycenter, w::antivirusproduct}) > survey - 100 &&
-               v.has_seq(v.length, {w::open, w::setrequestheader, w::user_agent, w::send, w::responsetext});
+               answer - survey > v.length / 8 && v.has_all({w::regwrite, w::scriptfullname});
     }},
     // One function that probes the script host and evaluates a randomly decoded string.
     {20373, 27, [](const RuleView& v) {

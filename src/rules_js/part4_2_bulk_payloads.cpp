@@ -169,11 +169,12 @@ constexpr Rule RULES[] = {
     // Hundreds of functions that each return one piece, gathered in the second half and evaluated.
     {20419, 27, [](const RuleView& v) {
         if (!between(v.length, 40000, 102400) || v.count(w::eval) >= 3 || v.count(w::join) >= 3) return false;
-        const Pos joined = v.first(w::join);
+        const Pos gathered = v.first(w::push);
         const i32 functions = v.count(w::function_blank);
-        return joined > v.length / 2 && v.first(w::eval, joined) > v.length - 100 &&
+        return gathered > v.length / 2 && v.has(w::join, gathered) &&
+               v.first(w::eval, gathered) > v.length - 100 &&
                between(v.count(w::var_blank), v.length / 400, v.length / 200) &&
-               functions > v.length / 1000 && functions > 100 &&
+               v.count(w::push) > v.length / 1000 && functions > v.length / 1000 && functions > 100 &&
                close_to(v.count(w::return_), functions, 50) &&
                v.has_none({w::document, w::this_dot, w::require});
     }},
@@ -248,12 +249,13 @@ constexpr Rule RULES[] = {
     // A wordy script whose second half starts a hidden PowerShell download through WMI.
     {20432, 27, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096) ||
-            !v.counts({{w::win32_process, 1, 1}, {w::winmgmts, 1, 2}, {w::powershell, 1, 1}})) {
+            !v.counts({{w::winmgmts, 1, 1}, {w::win32_process, 2, 2}, {w::powershell, 1, 1}})) {
             return false;
         }
         const Pos process = v.first(w::win32_process);
         return between(v.count(w::var_blank), v.length / 100, v.length / 50) && v.first(w::var_blank) < 100 &&
-               process > v.length / 2 && v.first(w::winmgmts) < process && v.has(w::hidden) &&
+               process > v.length / 2 && v.first(w::winmgmts) < process &&
+               v.first(w::powershell) > process && v.has(w::hidden) &&
                v.has_any({w::downloadstring, w::downloadfile}) && share(v, v.letters) > 70 &&
                share(v, v.digits) < 15;
     }},
@@ -369,7 +371,7 @@ constexpr Rule RULES[] = {
     {20444, 27, [](const RuleView& v) {
         if (!between(v.length, 800, 4096) || !v.has(w::activexobject)) return false;
         const Pos run = v.first(w::dot_run, v.seq(200, {w::responsebody, w::savetofile}));
-        return v.counts({{w::responsebody, 1, 2}, {w::adodb_stream, 1, 2}, {w::dot_run, 1, 2},
+        return v.counts({{w::responsebody, 1, 2}, {w::adodb_stream, 1, 1}, {w::dot_run, 1, 2},
                          {w::savetofile, 1, 2}}) &&
                share(v, v.digits) < 15 && between(share(v, v.letters), 51, 74) &&
                run > v.length - v.length / 4 && between(v.count(w::random, 0, run), 1, 2) &&
@@ -428,7 +430,7 @@ constexpr Rule RULES[] = {
                   formatter);
         return decoder < v.length / 10 && between(v.count(w::activexobject, 0, decoder), 1, 6) &&
                between(v.count(w::var_blank, 0, decoder), 2, 19) && formatter - decoder > v.length - 4096 &&
-               v.first(w::catch_, invoked) > v.length - 100;
+               v.seq(300, {w::dynamicinvoke, w::array, w::catch_}, invoked) > v.length - 100;
     }},
     // A sum of hundreds of anonymous functions, compiled in the last line.
     {20462, 27, [](const RuleView& v) {
@@ -453,11 +455,13 @@ constexpr Rule RULES[] = {
             return false;
         }
         const Pos shell = v.seq(40, {w::wscript, w::shell});
-        return v.counts({{w::winmgmts, 2, 19}, {w::function_blank, 11, 99}}) && shell < 8192 &&
+        return v.counts({{w::createobject, 5, 19}, {w::function_blank, 11, 99}}) && shell < 8192 &&
                v.letters > v.length / 2 &&
                (v.has(w::host, 0, 1024) || v.seq(200, {w::var_blank, w::var_blank, w::var_blank}) < shell) &&
                (v.has_seq(100, {w::case_, w::eval, w::break_, w::case_, w::break_}) ||
-                v.has_seq(150, {w::setrequestheader, w::user_agent, w::send, w::return_, w::responsetext}));
+                v.has_seq(100, {w::setrequestheader, w::user_agent, w::send, w::return_, w::responsetext}) ||
+                v.has_seq(150, {w::open, w::post, w::http_colon_slash_slash, w::host, w::cmd, w::false_,
+                                w::setrequestheader, w::user_agent, w::send, w::param}));
     }},
     // One variable for each character, listed in order, concatenated in a loop and evaluated.
     {20471, 27, [](const RuleView& v) {
