@@ -310,8 +310,8 @@ constexpr Rule RULES[] = {
     // A heap spray: a sled doubled up to a block's size and copied into an array.
     {50089, 18, [](const RuleView& v) {
         if (v.length < 156 || v.size < 1100) return false;
-        const Pos sled = v.first_of({w::percent_u9090, w::percent_u0c0c, w::percent_u0d0d_u0d0d,
-                                     w::percent_u0a0a, w::n0x0c0c0c0c});
+        const Pos sled = v.first_of(
+            {w::percent_u9090, w::percent_u0c0c, w::percent_u0d0d_u0d0d, w::percent_u0a0a, w::n0x0c0c0c0c});
         if (!sled) return false;
         const Pos grow = v.seq(60, {w::while_, w::length}, v.first(w::unescape));
         const Pos fill = v.whole(w::for_, grow);

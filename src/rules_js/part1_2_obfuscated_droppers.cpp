@@ -405,11 +405,10 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 8193, 16383) || v.bytes('{') >= 2 || !balanced(v, '{', '}')) return false;
         if (!(v.first(w::var_blank) <= 1)) return false;
         const Pos tail = v.first(w::activexobject, v.length - 1500);
-        return v.has_all(
-                   {w::wscript, w::shell, w::expandenvironmentstrings, w::createelement, w::nodetypedvalue,
-                    w::base64,
-                    w::text, w::adodb, w::type, w::open, w::write, w::savetofile, w::close, w::dot_run},
-                   tail) &&
+        return v.has_all({w::wscript, w::shell, w::expandenvironmentstrings, w::createelement,
+                          w::nodetypedvalue, w::base64, w::text, w::adodb, w::type, w::open, w::write,
+                          w::savetofile, w::close, w::dot_run},
+                         tail) &&
                v.count(w::activexobject, tail) == 3;
     }},
     // A long array of numbers or strings, sifted with number tests and evaluated.

@@ -187,7 +187,7 @@ constexpr Rule RULES[] = {
         const Pos stream = v.last(w::wscript_bracket, v.length - 100);
         return start < 50 && v.length - stream <= v.length / 10 && stream - start > v.length - 1024 &&
                v.has(w::function_blank, start, stream) &&
-               between(v.count(w::var_blank, start, stream), 11, 99) &&
+               between(v.count(w::var_blank, start, stream), 11, 29) &&
                v.seq(100, {w::wscript_bracket, w::while_, w::try_}) < stream &&
                v.seq(150, {w::while_, w::wscript_bracket, w::catch_}) < stream &&
                v.patterns(PUNCT_ASSIGN_QUOTE) > 25;
@@ -334,7 +334,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::return_), functions, 4 * functions) &&
                v.count(w::var_blank) > 2 * functions && start < 10 && body < v.length / 10 &&
                body - start <= 2048 &&
-               between(v.count(w::var_blank, start, body), (body - start) / 100, (body - start) / 20) &&
+               between(v.count(w::function_blank, start, body), (body - start) / 100, (body - start) / 20) &&
                v.has_seq(100, {w::string_fromcharcode, w::return_, w::eval_paren}) &&
                v.patterns(PUNCT_DIGIT_OPERATOR) > v.length / 200;
     }},
@@ -421,9 +421,9 @@ constexpr Rule RULES[] = {
     {20304, 27, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
         const Pos early = v.first(w::math_acos_paren, v.length / 15);
-        const i32 tests = v.count(w::if_paren);
+        const i32 strings = v.count(w::eq_blank_quote);
         return early <= v.length / 6 && v.first(w::return_, v.length - 100) - early > v.length / 2 &&
-               between(tests, 151, 499) && between(v.count(w::parseint), 20, tests / 2 - 1) &&
+               between(strings, 151, 249) && between(v.count(w::parseint), 20, strings / 2 - 1) &&
                v.count(w::lastindexof) > 10 && v.count(w::math_acos_paren) > 5 &&
                v.has_none({w::document, w::this_dot}) && has_run_of_idle_tests(v);
     }},

@@ -468,7 +468,7 @@ constexpr Rule RULES[] = {
         const Pos run = v.first(w::eval_paren, v.length - 10);
         const Pos loop = v.chain(100, {w::var_blank, w::for_, w::var_blank}, run - 1023);
         const Pos bound = v.seq(60, {w::var_blank, w::length}, loop);
-        return between(v.count(w::var_blank, loop - 100, run), 2, 4) && bound < run &&
+        return between(v.count(w::var_blank, loop, run), 2, 4) && bound < run &&
                v.seq(200, {w::var_blank, w::concat}, loop) < run &&
                v.seq(150, {w::length, w::concat}, bound) < run && v.has_seq(15, {w::new_blank, w::array}) &&
                v.bytes(',') > v.length / 10 && v.bytes(',') > 500 && !v.has(w::document);

@@ -254,10 +254,9 @@ constexpr Rule RULES[] = {
         }
         const Pos process = v.first(w::win32_process);
         return between(v.count(w::var_blank), v.length / 100, v.length / 50) && v.first(w::var_blank) < 100 &&
-               process > v.length / 2 && v.first(w::winmgmts) < process &&
-               v.first(w::powershell) > process && v.has(w::hidden) &&
-               v.has_any({w::downloadstring, w::downloadfile}) && share(v, v.letters) > 70 &&
-               share(v, v.digits) < 15;
+               process > v.length / 2 && v.first(w::winmgmts) < process && v.first(w::powershell) > process &&
+               v.has(w::hidden) && v.has_any({w::downloadstring, w::downloadfile}) &&
+               share(v, v.letters) > 70 && share(v, v.digits) < 15;
     }},
     // Hundreds of junk variables: truth values and method calls on literals.
     {20433, 27, [](const RuleView& v) {
