@@ -8,11 +8,6 @@
 namespace zq {
 namespace {
 
-i32 count_class(TextSpan text, u8 classes) {
-    return static_cast<i32>(
-        std::ranges::count_if(text, [classes](u8 byte) { return in_class(byte, classes); }));
-}
-
 // A run of one byte value makes each increment wait for the last, unless they go to different tables.
 void count_in_lanes(TextSpan text, ByteHistogram& histogram) {
     constexpr i32 LANE_COUNT = 4;
@@ -32,6 +27,11 @@ i64 times_e(const ByteHistogram& histogram, i64 factor) {
 }
 
 }  // namespace
+
+i32 count_class(TextSpan text, u8 classes) {
+    return static_cast<i32>(
+        std::ranges::count_if(text, [classes](u8 byte) { return in_class(byte, classes); }));
+}
 
 i32 stats_count_digits(TextSpan text) {
     return count_class(text, CC_DIGIT);

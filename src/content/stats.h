@@ -40,4 +40,7 @@ i32 stats_get_top_count(const ByteHistogram& histogram);
 // Rounded down; 0 unless 1 <= part <= whole.
 i32 stats_get_percent(i32 part, i32 whole);
 
+// How many bytes are in one of the classes, a mask of CC_ values.
+i32 count_class(TextSpan text, u8 classes);
+
 }  // namespace zq

@@ -85,10 +85,6 @@ i32 count_bytes(TextSpan text, TextSpan members) {
     return count_if(text, [&is_member](u8 byte) { return is_member[byte]; });
 }
 
-i32 count_class(TextSpan text, u8 classes) {
-    return count_if(text, [classes](u8 byte) { return in_class(byte, classes); });
-}
-
 ByteHistogram histogram_of(TextSpan text) {
     ByteHistogram histogram{};
     stats_build_histogram(text, histogram);

@@ -35,9 +35,8 @@ i32 count_if(TextSpan text, Test test) {
     return static_cast<i32>(std::count_if(text.begin(), text.end(), test));
 }
 i32 count_byte(TextSpan text, u8 byte);
-// The bytes that are one of `members`, or of the CC_ classes.
+// The bytes that are one of `members`.
 i32 count_bytes(TextSpan text, TextSpan members);
-i32 count_class(TextSpan text, u8 classes);
 ByteHistogram histogram_of(TextSpan text);
 
 // The length of the longest run of bytes that pass the test.
