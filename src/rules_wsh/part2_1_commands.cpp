@@ -5,9 +5,15 @@
 namespace zq {
 namespace {
 
+// These rules count the digits of the histogram itself: the published count is missing, and reads 0, whenever
+// the text facts were held back, as they are for an excluded page.
+i32 digits(const RuleView& v) {
+    return stats_get_digit_count(v.histogram);
+}
+
 // Where a downloader that XORs its file through a text stream names its HTTP client.
 Pos xor_downloader_client(const RuleView& v) {
-    if (!between(v.length, 7000, 12000) || stats_get_percent(v.digits, v.length) >= 5) return {};
+    if (!between(v.length, 7000, 12000) || stats_get_percent(digits(v), v.length) >= 5) return {};
     if (!v.counts({{w::scripting_filesystemobject, 1, 1},
                    {w::xmlhttp, 1, 1},
                    {w::split, 1, 3},
@@ -110,7 +116,7 @@ constexpr Rule RULES[] = {
     }},
     // A downloader that walks a split list of addresses.
     {20513, 27, [](const RuleView& v) {
-        return between(v.length, 7000, 20000) && stats_get_percent(v.digits, v.length) < 5 &&
+        return between(v.length, 7000, 20000) && stats_get_percent(digits(v), v.length) < 5 &&
                is_function_wrapped_downloader(v) &&
                v.counts({{w::dot_run, 1, 1}, {w::xmlhttp, 1, 1}, {w::dot_send, 1, 5}, {w::dot_open, 1, 5},
                          {w::wscript_shell, 1, 2}}) &&
@@ -152,7 +158,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::execute, 1, 1}, {w::ubound, 1, 1}, {w::split, 1, 1}, {w::for_, 1, 1},
                          {w::function, 1, 5}, {w::dim_blank, 1, 5}, {w::if_blank, 1, 8},
                          {w::blank_amp_blank, 15, 25}}) &&
-               stats_get_percent(std::max(stats_get_punct_count(v.histogram), v.digits),
+               stats_get_percent(std::max(stats_get_punct_count(v.histogram), digits(v)),
                                  v.histogram_length) >= 91;
     }},
     // A downloader that keeps its strings as arrays of numbers.
@@ -186,7 +192,7 @@ constexpr Rule RULES[] = {
     }},
     // A smaller form of 20513 with reversed strings.
     {20547, 27, [](const RuleView& v) {
-        return between(v.length, 2000, 5000) && stats_get_percent(v.digits, v.length) < 8 &&
+        return between(v.length, 2000, 5000) && stats_get_percent(digits(v), v.length) < 8 &&
                is_function_wrapped_downloader(v) &&
                v.counts({{w::ubound, 0, 3}, {w::strreverse, 1, 3}, {w::dot_send, 1, 2}, {w::dot_open, 1, 3},
                          {w::wscript, 1, 2}});
