@@ -58,12 +58,13 @@ void Walker::scan_folder_entry(const fs::directory_entry& entry) {
     std::error_code error;
     if (entry.is_regular_file(error)) {
         scan_file(path);
+    } else if (!error && entry.is_directory(error) && !entry.is_symlink(error) && !error) {
+        scan_folder(path);
     } else if (error) {
         report_.add_error(path, error.message());
-    } else if (!entry.is_directory(error)) {
+    } else {
+        // A pipe or a device, or a link to a folder, which could lead out of the folder or round in a loop.
         report_.add_skipped(path);
-    } else if (!entry.is_symlink(error)) {
-        scan_folder(path);
     }
 }
 

@@ -161,12 +161,16 @@ TEST_F(Zqscan, FollowsNoLinkToAFolderAndOpensNoPipe) {
     fs::create_symlink("nowhere", folder_ / "d/dangling");
     fs::create_symlink("inner/a.js", folder_ / "d/link.js");
     fs::create_directory_symlink(".", folder_ / "d/loop");
+    write("outside/b.js", sample("greeting.js"));
+    fs::create_directory_symlink("../outside", folder_ / "d/outside");
     ASSERT_EQ(mkfifo((folder_ / "d/pipe").c_str(), 0600), 0);
 
     EXPECT_EQ(run("d d/pipe /dev/zero"), 2);
     EXPECT_EQ(out_, line("d/dangling", "-", "error") + clean_script("d/inner/a.js") +
-                        clean_script("d/link.js") + line("d/pipe", "-", "skipped") +
+                        clean_script("d/link.js") + line("d/loop", "-", "skipped") +
+                        line("d/outside", "-", "skipped") + line("d/pipe", "-", "skipped") +
                         line("d/pipe", "-", "error") + line("/dev/zero", "-", "error"));
+    EXPECT_TRUE(err_.ends_with("8 objects: 0 detected, 0 suspicious, 2 clean, 3 skipped, 3 error\n")) << err_;
 }
 
 TEST_F(Zqscan, SkipsFilesOutsideTheSizeWindow) {
