@@ -36,6 +36,9 @@ Scans files and, recursively, folders for malicious scripts.
 Prints one line for each object, with tabs between its five fields: path, type,
 verdict, detection number and detection name. The verdict is detected, suspicious,
 clean, skipped or error. An encoded script gets a further line, PATH!decoded.
+A path is written as its bytes, except that a backslash becomes \\, a '!' becomes
+\x21, and each byte of a control character (C0, DEL, C1) or of no well-formed
+UTF-8 character becomes \xHH in hex.
 
 Exit status: 1 when something is detected, else 2 after an error, else 0.
 )";

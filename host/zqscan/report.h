@@ -13,14 +13,15 @@ enum ExitStatus { EXIT_NOTHING_DETECTED = 0, EXIT_DETECTED = 1, EXIT_ERROR = 2 }
 // A failure status in plain words.
 std::string describe_status(Status status);
 
-// Writes "zqscan: message" to standard error.
+// Writes "zqscan: message" to standard error, escaped as a path is.
 void print_message(std::string_view message);
 
 class Report {
 public:
-    void add(std::string_view path, const Outcome& outcome);
+    // An object is a file, or the script decoded out of it so many times.
+    void add(std::string_view path, int decodings, const Outcome& outcome);
     void add_skipped(std::string_view path);
-    void add_error(std::string_view path, const std::string& reason);
+    void add_error(std::string_view path, const std::string& reason, int decodings = 0);
 
     // Prints the summary.
     ExitStatus finish() const;
@@ -31,7 +32,7 @@ private:
                                                                              "clean", "skipped", "error"};
 
     static Verdict judge(const Outcome& outcome);
-    void print_line(std::string_view path, Verdict verdict, const Outcome& outcome);
+    void print_line(std::string_view path, int decodings, Verdict verdict, const Outcome& outcome);
 
     std::array<size_t, VERDICT_COUNT> counts_{};
 };

@@ -84,18 +84,17 @@ void Walker::scan_file(const std::string& path) {
 // A decoded script keeps the name and the containers of its file.
 void Walker::scan_object(const std::string& path, Stream& stream, int decodings) {
     Outcome outcome = engine_.scan(stream, options_);
-    report_.add(path, outcome);
+    report_.add(path, decodings, outcome);
     if (outcome.type != CT_ENCODED_SCRIPT) return;
 
-    const std::string decoded_path = path + "!decoded";
     if (outcome.decode_status != RES_OK) {
-        report_.add_error(decoded_path, describe_status(outcome.decode_status));
+        report_.add_error(path, describe_status(outcome.decode_status), decodings + 1);
     } else if (decodings == DECODINGS_MAX) {
-        report_.add_error(decoded_path,
-                          "encoded more than " + std::to_string(DECODINGS_MAX) + " levels deep");
+        report_.add_error(path, "encoded more than " + std::to_string(DECODINGS_MAX) + " levels deep",
+                          decodings + 1);
     } else {
         MemoryStream decoded(std::move(outcome.decoded));
-        scan_object(decoded_path, decoded, decodings + 1);
+        scan_object(path, decoded, decodings + 1);
     }
 }
 

@@ -185,10 +185,33 @@ TEST_F(Zqscan, SkipsFilesOutsideTheSizeWindow) {
                         line("wraps.js", "-", "skipped"));
 }
 
-TEST_F(Zqscan, AFileNameCannotForgeALine) {
-    write("-d/a\tb\n\x1b.js", sample("greeting.js"));
-    EXPECT_EQ(run("-- -d"), 0);
-    EXPECT_EQ(out_, clean_script(R"(-d/a\x09b\x0a\x1b.js)"));
+// A printed path is the name's bytes but for \\ and \xHH, so that it cannot forge a line or drive a terminal,
+// and two names never print alike. What is already readable UTF-8 stays so.
+TEST_F(Zqscan, APrintedPathReadsBackToOneName) {
+    const struct {
+        const char* what;
+        std::string name;
+        std::string printed;
+    } cases[] = {
+        {"a tab, a newline and ESC", "a\tb\n\x1b.js", R"(a\x09b\x0a\x1b.js)"},
+        {"a backslash, and a name that reads as an escape", R"(a\b\x09.js)", R"(a\\b\\x09.js)"},
+        {"DEL", "a\x7f.js", R"(a\x7f.js)"},
+        {"C1 controls as bytes of their own", "a\x80\x9b\x9f.js", R"(a\x80\x9b\x9f.js)"},
+        {"C1 controls in UTF-8", "a\xc2\x80\xc2\x9b\xc2\x9f.js", R"(a\xc2\x80\xc2\x9b\xc2\x9f.js)"},
+        // e acute, an em dash and an emoji: the last two hold bytes 0x80 to 0x9F
+        {"letters in UTF-8", "caf\xc3\xa9\xe2\x80\x94\xf0\x9f\x98\x80.js",
+         "caf\xc3\xa9\xe2\x80\x94\xf0\x9f\x98\x80.js"},
+        {"a letter in Latin-1", "caf\xe9.js", R"(caf\xe9.js)"},
+        {"an overlong ESC, a surrogate and a cut-off character", "a\xc0\x9b\xed\xa0\x80\xe2\x80.js",
+         R"(a\xc0\x9b\xed\xa0\x80\xe2\x80.js)"},
+        {"a name that ends as a decoded script's", "a.js!decoded", R"(a.js\x21decoded)"},
+    };
+    for (const auto& [what, name, printed] : cases) {
+        write("-d/" + name, sample("greeting.js"));
+        EXPECT_EQ(run("-- -d"), 0) << what;
+        EXPECT_EQ(out_, clean_script("-d/" + printed)) << what;
+        fs::remove_all(folder_ / "-d");
+    }
 }
 
 TEST_F(Zqscan, PresentsFilesAsTakenFromAContainer) {
