@@ -2,13 +2,10 @@
 #pragma once
 
 #include "core/host.h"
+#include "core/kinds.h"
 #include "zqscript/module.h"
 
 namespace zq {
-
-// 1 to 5 are informational, 6 to 50 final. A named detection has kind 0.
-using DetectionKind = u32;
-constexpr DetectionKind KIND_FINAL_MIN = 6;
 
 constexpr u32 DETECTION_GROUP_SIZE = 10000;
 

@@ -11,10 +11,11 @@ Detection hex_list_loader(const RuleView& v) {
     const Pos probe = v.seq(100, {w::unset_656, w::catch_, w::unset_1089, w::unset_1314});
     const Pos run = v.seq(100, {w::unset_656, w::harcode, w::eval}, probe);
     if (!run)
-        return v.has_seq(100, {w::for_, w::harcode, w::eval}, probe) ? Detection{30295, 17} : Detection{};
+        return v.has_seq(100, {w::for_, w::harcode, w::eval}, probe) ? Detection{30295, kind::script_injected}
+                                                                     : Detection{};
     if (!(v.bytes("x0,\"") > (run - probe) / 2)) return {};
-    if (v.length > 1000 && v.has(w::dot_split, probe, run)) return {30292, 17};
-    return run - probe > v.length / 2 ? Detection{30293, 17} : Detection{};
+    if (v.length > 1000 && v.has(w::dot_split, probe, run)) return {30292, kind::script_injected};
+    return run - probe > v.length / 2 ? Detection{30293, kind::script_injected} : Detection{};
 }
 
 // Data that repeats every 800 bytes, and there in pairs of 32-byte lines.
@@ -51,11 +52,11 @@ Detection redirect_with_notice(const RuleView& v) {
         if (!notice.is_start() || !notice.prev_same() || !(notice.end() > v.content.len - 115)) continue;
         const Pos length = notice.next_same().offset() - notice.end();
         if (length == 40 && v.has(w::function, 0, 10) && v.holds(notice.child_text(), w::javascript))
-            return {30344, 28};
+            return {30344, kind::script_redirector};
         if (length == 17 && v.has(w::function, 0, 30) && v.page.has(TAG_A) &&
             v.holds(notice.child_text(), w::click) &&
             !v.has_seq(15, {w::unset_614, w::unset_1326}, v.length - 30)) {
-            return {30345, 28};
+            return {30345, kind::script_redirector};
         }
     }
     return {};
@@ -76,26 +77,26 @@ constexpr Rule RULES[] = {
     // A list of hexadecimal codes between a caught exception and eval.
     {hex_list_loader},
     // A loader that throws on document.body, then tests for a real document.
-    {30296, 17, [](const RuleView& v) {
+    {30296, kind::script_injected, [](const RuleView& v) {
         return v.length > 500 && v.has_all({w::fromcharcode, w::gdsg}) && v.count(w::unset_539) >= 3 &&
                v.has_seq(60, {w::window_document, w::unset_1689},
                          v.seq(100, {w::document_body, w::unset_258, w::unset_204, w::catch_, w::gdsg}));
     }},
     // The same probe before an array and its decoding loop.
-    {30298, 17, [](const RuleView& v) {
+    {30298, kind::script_injected, [](const RuleView& v) {
         if (!v.has_all({w::xz_e, w::fromcharcode})) return false;
         const Pos probe = v.seq(60, {w::document_body, w::catch_, w::gdsg});
         return v.has(w::new_array, probe) && v.has_seq(70, {w::brace_j_i_semi, w::s_s_plus}, probe);
     }},
     // A loader that checks the text of built-in functions to tell a browser from an emulator.
-    {30299, 17, [](const RuleView& v) {
+    {30299, kind::script_injected, [](const RuleView& v) {
         const Pos probe = v.seq(100, {w::try_, w::catch_, w::unset_1205});
         return v.has(w::math, probe) && v.has_seq(50, {w::alert, w::indexof, w::eval}, probe) &&
                v.has_seq(100, {w::window_document, w::string, w::fromcharcode}, probe) &&
                v.has_seq(50, {w::try_, w::unset_1496, w::catch_}, probe);
     }},
     // The body probe before a comma list that is split.
-    {30300, 17, [](const RuleView& v) {
+    {30300, kind::script_injected, [](const RuleView& v) {
         if (v.length <= 500 || v.length == 1000) return false;
         const Pos probe = v.seq(60, {w::document_body, w::catch_, w::gdsgd});
         const Pos run = v.first(w::xz_e, probe);
@@ -104,20 +105,20 @@ constexpr Rule RULES[] = {
                v.bytes(',') > (v.length < 1000 ? 100 : (run - probe) / 4);
     }},
     // The body probe with another catch variable and a long comma list.
-    {30301, 17, [](const RuleView& v) {
+    {30301, kind::script_injected, [](const RuleView& v) {
         return v.length >= 1501 && v.bytes(',') >= 401 && v.has_all({w::xz_e, w::fromcharcode}) &&
                v.has_seq(100, {w::brace_j_i_semi, w::w_j_unbracket, w::window_document},
                          v.seq(60, {w::document_body, w::catch_, w::dsgdsg}));
     }},
     // A list separated by exclamation marks and run through an alias of eval.
-    {30304, 17, [](const RuleView& v) {
+    {30304, kind::script_injected, [](const RuleView& v) {
         if (v.length < 1001 || v.bytes('!') < 401) return false;
         const Pos run = v.first(w::z_s_close);
         const Pos probe = v.seq(100, {w::eval, w::catch_, w::document_body, w::unset_1448});
         return probe < run && v.has_all({w::dot_length, w::string_fromcharcode, w::dot_split}, probe, run);
     }},
     // A short form of the body-probe loader.
-    {30305, 17, [](const RuleView& v) {
+    {30305, kind::script_injected, [](const RuleView& v) {
         if (v.length <= 300) return false;
         const Pos probe = v.seq(60, {w::document_body, w::catch_, w::gdsg});
         const Pos run = v.first(w::xz_e, probe);
@@ -125,7 +126,7 @@ constexpr Rule RULES[] = {
                v.has_seq(70, {w::brace_j_i_semi, w::s_s_plus}, probe);
     }},
     // A function that creates a one-pixel iframe and attaches it to an element.
-    {30306, 17, [](const RuleView& v) {
+    {30306, kind::script_injected, [](const RuleView& v) {
         const Pos source = v.seq(
             1000, {w::function, w::document_createelement, w::iframe, w::dot_src, w::http_colon_slash_slash});
         const Pos attach = v.seq(100, {w::document_getelementbyid, w::appendchild}, source);
@@ -133,27 +134,27 @@ constexpr Rule RULES[] = {
                v.has_seq(1000, {w::position, w::absolute, w::n1px}, source);
     }},
     // Base64 handed to eval, injected many times over into the same file.
-    {30307, 17, [](const RuleView& v) {
+    {30307, kind::script_injected, [](const RuleView& v) {
         if (v.length < 7001 || !v.has(w::unset_807)) return false;
         const Pos decode = v.seq(50, {w::eval_paren, w::base64, w::decode});
         return decode < v.length - 1000 && repeats_in_blocks(v, *decode);
     }},
     // A placeholder that is written and then filled with an absolutely placed iframe.
-    {30308, 17, [](const RuleView& v) {
+    {30308, kind::script_injected, [](const RuleView& v) {
         if (v.length >= 1000 || v.count(w::unset_52) < 2 || v.count(w::unset_610) < 3) return false;
         const Pos write = v.seq(50, {w::unset_610, w::document_write});
         return v.has(w::tag_iframe, write, v.seq(50, {w::dot_value, w::unset_52, w::innerhtml})) &&
                v.has_seq(50, {w::style, w::position, w::absolute}, write);
     }},
     // A written style that hides the iframe written with it, early in the file.
-    {30309, 17, [](const RuleView& v) {
+    {30309, kind::script_injected, [](const RuleView& v) {
         const Pos style = v.seq(50, {w::document_write, w::style});
         const Pos end = v.seq(50, {w::unset_1589, w::iframe}, style);
         return end - style < 500 && end < v.size / 4 &&
                v.has_all({w::tag_iframe, w::http_colon_slash_slash}, style, end);
     }},
     // A use-after-free through contentEditable, with an animation element as the spray.
-    {30311, 17, [](const RuleView& v) {
+    {30311, kind::script_injected, [](const RuleView& v) {
         if (!between(v.length, 1501, 39999) || !v.has(w::collectgarbage)) return false;
         const Pos spray = v.seq(100, {w::unescape, w::for_, w::animvalues, w::unescape});
         const Pos free =
@@ -165,7 +166,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::collectgarbage, w::dot_value, w::myanim, w::value}, free);
     }},
     // The trigger of that exploit alone.
-    {30312, 17, [](const RuleView& v) {
+    {30312, kind::script_injected, [](const RuleView& v) {
         if (v.length >= 1000 || !v.has(w::collectgarbage)) return false;
         const Pos free = v.seq(100, {w::appendchild, w::dot_createelement, w::innerhtml, w::collectgarbage});
         return v.count(w::dot_createelement, 0, free) >= 3 && v.count(w::appendchild, 0, free) >= 3 &&
@@ -173,7 +174,7 @@ constexpr Rule RULES[] = {
                          v.seq(100, {w::document_body, w::contenteditable, w::true_}));
     }},
     // A cookie-gated iframe placed off the screen, at the top of a file.
-    {30315, 17, [](const RuleView& v) {
+    {30315, kind::script_injected, [](const RuleView& v) {
         if (v.size <= 1500) return false;
         const Pos open = v.seq(100, {w::cookie, w::undefined, w::document_write, w::tag_iframe});
         const Pos close = v.seq(50, {w::gt_tag_slash_iframe, w::tag_slash_iframe}, open);
@@ -186,7 +187,7 @@ constexpr Rule RULES[] = {
                          left);
     }},
     // A probe of createElement before a list of quoted numbers.
-    {30318, 17, [](const RuleView& v) {
+    {30318, kind::script_injected, [](const RuleView& v) {
         if (v.length < 501 || !v.has(w::gdsg)) return false;
         const Pos probe = v.seq(100, {w::document, w::createelement, w::gdsg});
         const Pos decode = v.seq(80, {w::fromcharcode, w::parseint, w::unset_1314}, probe);
@@ -195,7 +196,7 @@ constexpr Rule RULES[] = {
                list_between(probe, decode, separators, 3);
     }},
     // The body probe, a comma list, then a test for a real document.
-    {30319, 17, [](const RuleView& v) {
+    {30319, kind::script_injected, [](const RuleView& v) {
         if (v.length < 501 || !v.has_all({w::gdsg, w::fromcharcode})) return false;
         const Pos probe = v.seq(100, {w::document_body, w::catch_, w::gdsg, w::unset_204});
         const Pos test = v.seq(60, {w::window_document, w::unset_910}, probe);
@@ -203,33 +204,33 @@ constexpr Rule RULES[] = {
                list_between(probe, test, v.bytes(','), 6);
     }},
     // A list separated by exclamation marks, with the probe after it.
-    {30320, 17, [](const RuleView& v) {
+    {30320, kind::script_injected, [](const RuleView& v) {
         if (v.length < 501 || !v.has(w::gdsg)) return false;
         const Pos start = v.seq(100, {w::fromcharcode, w::unset_910});
         const Pos probe = v.seq(100, {w::replace, w::gdsg, w::catch_, w::unset_539}, start);
         return v.bytes('!') >= 301 && list_between(start, probe, v.bytes('!'), 4);
     }},
     // Two forms of a comma list between a document probe and the decoding loop.
-    {30321, 17, [](const RuleView& v) {
+    {30321, kind::script_injected, [](const RuleView& v) {
         if (v.length <= 500 || !v.has(w::d21vd12v)) return false;
         const Pos probe = v.seq(150, {w::eq_window, w::dot_fromcharcode, w::document, w::d21vd12v});
         return list_between(probe, v.seq(100, {w::brace_j_i_semi, w::w_j_unbracket}, probe), v.bytes(','), 4);
     }},
-    {30322, 17, [](const RuleView& v) {
+    {30322, kind::script_injected, [](const RuleView& v) {
         if (v.length <= 500 || !v.has(w::d21vd12v)) return false;
         const Pos probe = v.seq(150, {w::split, w::dot_fromcharcode, w::document, w::d21vd12v});
         return list_between(probe, v.seq(100, {w::s_eq_bracket_unbracket_semi, w::w_j_unbracket}, probe),
                             v.bytes(','), 4);
     }},
     // A list separated by underscores or exclamation marks and run through an alias of eval.
-    {30323, 17, [](const RuleView& v) {
+    {30323, kind::script_injected, [](const RuleView& v) {
         if (v.length <= 1500 || !v.has(w::z_s_close)) return false;
         const Pos probe = v.seq(100, {w::eval, w::document, w::asfas});
         return list_between(probe, v.seq(150, {w::split, w::fromcharcode, w::z_s_close}, probe),
                             v.bytes("_!"), 4);
     }},
     // A comma list after a catch block that takes hold of eval.
-    {30324, 17, [](const RuleView& v) {
+    {30324, kind::script_injected, [](const RuleView& v) {
         if (!between(v.length, 1501, 3999) || !v.has(w::unset_442)) return false;
         const Pos probe = v.seq(50, {w::catch_, w::unset_442, w::eval});
         return list_between(
@@ -237,8 +238,8 @@ constexpr Rule RULES[] = {
             v.bytes(','), 4);
     }},
     // Two forms of a split list that is decoded in one fromCharCode.apply.
-    {30327, 17, [](const RuleView& v) { return applies_split_list(v, w::unset_397); }},
-    {30329, 17, [](const RuleView& v) { return applies_split_list(v, w::unset_969); }},
+    {30327, kind::script_injected, [](const RuleView& v) { return applies_split_list(v, w::unset_397); }},
+    {30329, kind::script_injected, [](const RuleView& v) { return applies_split_list(v, w::unset_969); }},
     // A landing page's long list of zero-padded numbers, with or without its concatenating decoder.
     {[](const RuleView& v) -> Detection {
         if (v.length <= 10000 || !(v.first(w::unset_580) > v.seq(60, {w::document_body, w::unset_777,
@@ -246,10 +247,11 @@ constexpr Rule RULES[] = {
             return {};
         }
         if (v.bytes(',') <= v.length / 6 || v.bytes("0,") <= v.length / 3) return {};
-        return {v.has_seq(100, {w::function, w::concat, w::fromcharcode, w::length}) ? 30335u : 30336u, 28};
+        const bool decodes = v.has_seq(100, {w::function, w::concat, w::fromcharcode, w::length});
+        return {decodes ? 30335u : 30336u, kind::script_redirector};
     }},
     // VBScript that writes an executable and a script from a long run of digits, and opens the script.
-    {30340, 28, [](const RuleView& v) {
+    {30340, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 20000 || v.digits < 20001) return false;
         const Pos start = v.first(w::on_error_resume_next);
         const Pos shell = v.first(w::wshshell, start);
@@ -259,7 +261,7 @@ constexpr Rule RULES[] = {
         return shell > start + 20000 && v.has_seq(30, {w::open, w::unset_1003, w::dot_vbs}, script);
     }},
     // A page of one fixed size that writes a link to a known PHP gate.
-    {30342, 28, [](const RuleView& v) {
+    {30342, kind::script_redirector, [](const RuleView& v) {
         if (!between(v.size, 5001, 5999)) return false;
         const Pos marker = v.first_of({w::unset_923, w::unset_216});
         const Pos gate = v.seq(15, {w::unset_1715, w::dot_php, w::unset_1068}, marker);
@@ -277,10 +279,11 @@ constexpr Rule RULES[] = {
         const Pos left = v.first(w::left, placed);
         if (!(between(attach - create, 1, 999) && placed < attach && v.length > left + 14)) return {};
         if (!v.find_bytes(left + 4, 10, "'-") || !v.find_bytes(left + 4, 10, "em")) return {};
-        return {v.seq(30, {w::window, w::onload, w::frmadd}, left) < attach + 100 ? 30346u : 30347u, 28};
+        const bool on_load = v.seq(30, {w::window, w::onload, w::frmadd}, left) < attach + 100;
+        return {on_load ? 30346u : 30347u, kind::script_redirector};
     }},
     // An absolutely placed iframe that is attached only for one browser.
-    {30349, 28, [](const RuleView& v) {
+    {30349, kind::script_redirector, [](const RuleView& v) {
         if (!v.has_all({w::msie, w::unset_366})) return false;
         const Pos create = v.seq(40, {w::document_createelement, w::iframe});
         const Pos attach = v.seq(40, {w::dot_value, w::unset_366, w::appendchild}, create);
@@ -289,7 +292,7 @@ constexpr Rule RULES[] = {
         return attach > create + 300 && attach > browser;
     }},
     // A loader whose key is an octal fraction that only a real engine evaluates.
-    {30350, 28, [](const RuleView& v) {
+    {30350, kind::script_redirector, [](const RuleView& v) {
         if (!v.has_all({w::try_brace, w::catch_qw_close})) return false;
         const Pos probe = v.seq(100, {w::document_createelement, w::appendchild, w::try_brace});
         return probe >= 51 && v.find_bytes(probe - 15, 15, "-012/5") &&
@@ -297,7 +300,7 @@ constexpr Rule RULES[] = {
                          octal_loader_end(v, probe));
     }},
     // A loader that throws from removeChild before its list of fractions.
-    {30351, 28, is_remove_child_loader},
+    {30351, kind::script_redirector, is_remove_child_loader},
 };
 // clang-format on
 

@@ -12,17 +12,19 @@ Detection escaped_iframe(const RuleView& v) {
     const Pos close = v.first(w::tag_slash_iframe, address);
     if (!(close < address + 150 && address > 30)) return {};
     const Pos open = address - 30;
-    if (v.has_all({w::slash_tds_in_cgi, w::display_none}, open, close)) return {30359, 28};
+    if (v.has_all({w::slash_tds_in_cgi, w::display_none}, open, close))
+        return {30359, kind::script_redirector};
     if (v.has_all({w::slash_go_php_query, w::display, w::none, w::visibility, w::hidden}, open, close))
-        return {30360, 28};
-    if (v.has_all({w::slash_count_php, w::display_none}, open, close)) return {30361, 28};
+        return {30360, kind::script_redirector};
+    if (v.has_all({w::slash_count_php, w::display_none}, open, close))
+        return {30361, kind::script_redirector};
     const Pos width = v.first(w::width, open);
     const Pos height = v.first(w::height, width);
     if (height < close && v.find_bytes(width + 5, 5, "\"0\"") && v.find_bytes(height + 5, 5, "\"0\""))
-        return {30365, 28};
+        return {30365, kind::script_redirector};
     if (v.has_all({w::visibility, w::hidden, w::position, w::absolute}, open, close) &&
         v.find_bytes(open + 5, 50, "aa29b51") && v.find_bytes(v.first(w::left, open) + 4, 5, "-1")) {
-        return {30382, 28};
+        return {30382, kind::script_redirector};
     }
     return {};
 }
@@ -52,21 +54,23 @@ bool has_data_span(const RuleView& v, i32 among_first, i32 length) {
 Detection java_landing_page_data(const RuleView& v) {
     if (v.length >= 500 || !is_java_landing_page(v)) return {};
     const Node div = v.page.first(TAG_DIV);
-    if (!div) return has_data_span(v, 6, 50000) ? Detection{30374, 28} : Detection{};
+    if (!div) return has_data_span(v, 6, 50000) ? Detection{30374, kind::script_redirector} : Detection{};
     if (div.has(ATTR_STYLE))
-        return v.page.hides(div) && div.next_same().offset() - div.end() > 50000 ? Detection{30372, 28}
-                                                                                 : Detection{};
-    return v.has(w::getelementbyid) && is_data_tag(div, 50000) ? Detection{30373, 28} : Detection{};
+        return v.page.hides(div) && div.next_same().offset() - div.end() > 50000
+                   ? Detection{30372, kind::script_redirector}
+                   : Detection{};
+    return v.has(w::getelementbyid) && is_data_tag(div, 50000) ? Detection{30373, kind::script_redirector}
+                                                               : Detection{};
 }
 
 Detection markup_decoder(const RuleView& v) {
     if (v.size <= 60000 || !v.has(w::bawetawe)) return {};
     const Pos probe = v.seq(40, {w::document, w::body, w::bawetawe});
     if (!v.has_all({w::getelementsbytagname, w::innerhtml, w::split, w::length, w::eval}, probe)) return {};
-    if (v.has_all({w::substr, w::parseint}, probe)) return {30379, 28};
+    if (v.has_all({w::substr, w::parseint}, probe)) return {30379, kind::script_redirector};
     const bool applied = v.length < probe + 1000 && v.content.len / 16 > v.length &&
                          v.has_all({w::unset_182, w::createelement, w::apply, w::appendchild}, probe);
-    return applied ? Detection{30384, 28} : Detection{};
+    return applied ? Detection{30384, kind::script_redirector} : Detection{};
 }
 
 // The next variable of a base64 decoder, which must carry this digit.
@@ -159,9 +163,9 @@ bool is_vml_exploit_page(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A loader that throws from removeChild before its list of fractions.
-    {30351, 28, is_remove_child_loader},
+    {30351, kind::script_redirector, is_remove_child_loader},
     // A written iframe with a known address, moved off the screen by a negative offset.
-    {30357, 28, [](const RuleView& v) {
+    {30357, kind::script_redirector, [](const RuleView& v) {
         if (!v.has_any({w::slash_in_cgi_query, w::slash_counter_php, w::slash_stats_php})) return false;
         const Pos address = v.seq_of(150, {{w::document_write, w::iframe, w::slash_in_cgi_query},
                                            {w::document_write, w::iframe, w::slash_counter_php},
@@ -175,7 +179,7 @@ constexpr Rule RULES[] = {
     // A hidden iframe written with the address of a CGI gate.
     {escaped_iframe},
     // Markup encoded as joined hexadecimal pieces with a known opening.
-    {30362, 28, [](const RuleView& v) {
+    {30362, kind::script_redirector, [](const RuleView& v) {
         if (!v.has_all({w::dot_write, w::document, w::substr})) return false;
         const Pos data = v.first(w::unset_1324, v.seq(90, {w::function, w::parseint}));
         const Pos length = v.first(w::dot_write, data) - data;
@@ -183,13 +187,13 @@ constexpr Rule RULES[] = {
                v.find_bytes(v.find_bytes(data + 10, 30, "969612") + 6, 30, "b646f6");
     }},
     // An iframe of width 100 with a known address in the last line of a script.
-    {30364, 28, [](const RuleView& v) {
+    {30364, kind::script_redirector, [](const RuleView& v) {
         return between(v.length, 101, 9999) &&
                v.find_bytes(v.seq(100, {w::tag_iframe, w::dot_ru_count, w::width}, v.length - 100) + 5, 5,
                             "=100");
     }},
     // A one-pixel iframe posing as a social widget.
-    {30367, 28, [](const RuleView& v) {
+    {30367, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 3000 || !v.has_all({w::unset_1562, w::unset_392})) return false;
         const Pos open = v.seq(100, {w::unset_1562, w::unset_392, w::document_write, w::tag_iframe});
         const Pos close = v.first(w::tag_slash_iframe, open);
@@ -200,7 +204,7 @@ constexpr Rule RULES[] = {
                v.find_bytes(height + 5, 10, "1px");
     }},
     // A loader of a PHP script, padded with dozens of useless variables.
-    {30369, 28, [](const RuleView& v) {
+    {30369, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 1000 || v.count(w::var_blank) <= 40) return false;
         const Pos start = v.seq(50, {w::regexp, w::var_blank, w::unescape});
         const Pos end = v.first(w::defer, start);
@@ -212,7 +216,7 @@ constexpr Rule RULES[] = {
                          start);
     }},
     // A block of digits, then kilobytes of junk variables and salted strings.
-    {30371, 28, [](const RuleView& v) {
+    {30371, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 6000 || v.count(w::var_blank) <= 80 || v.count(w::function) <= 10 ||
             !v.has(w::unset_686)) {
             return false;
@@ -227,19 +231,19 @@ constexpr Rule RULES[] = {
     // A Java landing page that keeps its exploit in the markup.
     {java_landing_page_data},
     // Two forms of that page with the numbers in the script itself.
-    {30375, 28, [](const RuleView& v) {
+    {30375, kind::script_redirector, [](const RuleView& v) {
         return v.length > 50000 && is_java_landing_page(v) && v.count(w::unset_814) >= 2 && v.has(w::eval) &&
                v.has_seq(60, {w::function, w::unset_814, w::length, w::fromcharcode}) &&
                v.digits > v.length / 2;
     }},
-    {30376, 28, [](const RuleView& v) {
+    {30376, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 50000 || !is_java_landing_page(v)) return false;
         const Pos apply = v.seq(30, {w::string_fromcharcode, w::apply});
         return apply > v.length / 2 && v.has_seq(30, {w::window_document, w::eval}, apply) &&
                v.digits > v.length / 2;
     }},
     // A landing script of digits with its decoder between two uses of one function name.
-    {30377, 28, [](const RuleView& v) {
+    {30377, kind::script_redirector, [](const RuleView& v) {
         if (v.size <= 80000 || v.length <= 80000 || v.count(w::cxz) < 2 || v.digits <= v.length / 2) {
             return false;
         }
@@ -248,7 +252,7 @@ constexpr Rule RULES[] = {
         return v.has_any({w::concat, w::split}, start, end) && v.has_all({w::regexp, w::eval}, start, end);
     }},
     // A short function that decodes numbers kept in the page's elements.
-    {30378, 28, [](const RuleView& v) {
+    {30378, kind::script_redirector, [](const RuleView& v) {
         if (v.count(w::unset_626) < 2 || !v.has(w::unset_1474)) return false;
         const Pos start = v.seq(30, {w::function, w::unset_626});
         const Pos end = v.first(w::unset_626, start + 30);
@@ -259,19 +263,19 @@ constexpr Rule RULES[] = {
     // The body probe of a landing page, then a decoder of its markup.
     {markup_decoder},
     // Another decoder of a landing page's markup, by its function name.
-    {30380, 28, [](const RuleView& v) {
+    {30380, kind::script_redirector, [](const RuleView& v) {
         if (v.size <= 80000 || v.count(w::unset_182) < 2) return false;
         const Pos start = v.seq(50, {w::string, w::unset_182, w::concat, w::fromcharcode});
         return v.has_all({w::getelementsbytagname, w::split, w::length}, start,
                          v.first(w::unset_182, start + 30));
     }},
     // A short script that runs 90 KB kept in the attributes of a span.
-    {30383, 28, [](const RuleView& v) {
+    {30383, kind::script_redirector, [](const RuleView& v) {
         return v.content.len >= 90001 && v.size < 110000 && v.length < 1000 &&
                v.has_all({w::concat, w::getelementbyid, w::eval}) && has_data_span(v, 4, 90000);
     }},
     // A comma list between the body probe and fromCharCode.apply.
-    {30386, 28, [](const RuleView& v) {
+    {30386, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 2000 || !v.has_all({w::asd, w::eval})) return false;
         const Pos probe = v.seq(50, {w::split, w::asd, w::body});
         const Pos apply = v.seq(40, {w::string, w::fromcharcode, w::apply}, probe);
@@ -281,9 +285,9 @@ constexpr Rule RULES[] = {
                v.bytes(',') + v.digits > apply - probe - 500;
     }},
     // The body probe, then a hand-written base64 decoder for 40 KB of data.
-    {30387, 28, is_base64_landing_script},
+    {30387, kind::script_redirector, is_base64_landing_script},
     // The list of 30386 with eval taken first.
-    {30388, 28, [](const RuleView& v) {
+    {30388, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 5000 || v.length <= v.content.len / 2) return false;
         const Pos probe = v.seq(50, {w::eval, w::function, w::body});
         const Pos apply = v.seq(40, {w::string, w::fromcharcode, w::apply}, probe);
@@ -293,7 +297,7 @@ constexpr Rule RULES[] = {
                v.bytes(',') + v.digits > apply - decoder - 500;
     }},
     // A colon-separated list whose every number goes through eval.
-    {30389, 28, [](const RuleView& v) {
+    {30389, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 3000 || !v.has(w::d21vd12v)) return false;
         const Pos probe = v.seq(100, {w::split, w::window, w::document, w::d21vd12v});
         const Pos run = v.seq(100, {w::s_eq_bracket_unbracket_semi, w::fromcharcode, w::eval_paren}, probe);
@@ -302,7 +306,7 @@ constexpr Rule RULES[] = {
                v.bytes(':') + v.digits > (run - probe) / 2;
     }},
     // A long dotted list that is split and decoded just before a script is attached.
-    {30392, 28, [](const RuleView& v) {
+    {30392, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 12000 || v.bytes('.') + v.digits <= 10000) return false;
         const Pos probe = v.seq(50, {w::eval, w::catch_, w::eval});
         const Pos end = v.seq(40, {w::unset_286, w::script, w::false_}, probe);
@@ -311,7 +315,7 @@ constexpr Rule RULES[] = {
                          v.first(w::split, end - 200), end);
     }},
     // A loader that names its list's separator inside a catch block.
-    {30393, 28, [](const RuleView& v) {
+    {30393, kind::script_redirector, [](const RuleView& v) {
         if (v.length < 2001 || v.digits <= 1000) return false;
         const Pos decoder =
             v.seq(80, {w::function, w::length, w::string, w::unset_764}, v.seq(70, {w::document, w::body}));
@@ -319,7 +323,7 @@ constexpr Rule RULES[] = {
         return v.has(w::split, 0, probe) && catch_names_separator(v, probe);
     }},
     // A heap spray through the titles of created elements, with a browser check.
-    {30398, 28, [](const RuleView& v) {
+    {30398, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 10000 || v.length <= v.size / 2 || v.bytes('%') <= 1000 || v.bytes('u') <= 1000) {
             return false;
         }
@@ -330,7 +334,7 @@ constexpr Rule RULES[] = {
                v.has_seq(200, {w::unset_1182, w::indexof, w::unset_31, w::useragent, w::unset_1417}, title);
     }},
     // A fake library whose payload is written in white space.
-    {30399, 28, [](const RuleView& v) {
+    {30399, kind::script_redirector, [](const RuleView& v) {
         if (!between(v.size, 8001, 14999) || v.length >= v.size / 32) return false;
         const Pos start = v.seq(50, {w::function, w::get, w::jquery, w::new_array});
         const Pos end = v.seq(60, {w::push, w::fromcharcode, w::return_, w::join}, start);
@@ -340,7 +344,7 @@ constexpr Rule RULES[] = {
                v.find_bytes(bits + 4, 8, "pow") && v.has_seq(20, {w::function, w::get, w::jquery}, end);
     }},
     // Written markup that brings in a VBScript infector.
-    {634, 20, [](const RuleView& v) {
+    {634, kind::script_infector, [](const RuleView& v) {
         Pos write = v.seq(100, {w::document_write, w::position_absolute_left_0px, w::document_write,
                                 w::position_absolute_left_0px});
         if (!write && v.length < 4000) write = v.seq(25, {w::document_write, w::position_absolute_left_0px});
@@ -348,7 +352,7 @@ constexpr Rule RULES[] = {
                v.count(w::search) < 50;
     }},
     // A 45 KB landing page of one script: nested probes and a base64 decoder.
-    {50065, 18, [](const RuleView& v) {
+    {50065, kind::script_injected_loader, [](const RuleView& v) {
         return between(v.size, 44001, 45999) && between(v.length, 44001, 45999) &&
                between(v.page.element_count(), 3, 5) && v.page.script_count() == 1 &&
                v.has_seq(110, {w::document, w::try_, w::document, w::catch_, w::try_, w::document_body,
@@ -357,12 +361,12 @@ constexpr Rule RULES[] = {
                v.has_seq(140, {w::string_fromcharcode, w::string_fromcharcode, w::string_fromcharcode});
     }},
     // A large page whose VBScript ends by calling an exploitable control.
-    {50072, 18, [](const RuleView& v) {
+    {50072, kind::script_injected_loader, [](const RuleView& v) {
         return v.size >= 90001 && v.length >= 90001 && v.page.element_count() >= 10 &&
                v.has(w::unset_1692, v.length - 700) && scripts_exploited_object(v);
     }},
     // Two runs of small functions that each call the next.
-    {50074, 18, [](const RuleView& v) {
+    {50074, kind::script_injected_loader, [](const RuleView& v) {
         return v.has_seq(550,
                          {w::function, w::unset_247, w::function, w::unset_1587, w::unset_247, w::function,
                           w::unset_1587, w::unset_247, w::function, w::unset_1587, w::unset_247, w::function,
@@ -373,7 +377,7 @@ constexpr Rule RULES[] = {
                           w::unset_497, w::unset_1493, w::function, w::unset_497});
     }},
     // A function that creates a hidden iframe and writes a div to hold it.
-    {50075, 18, [](const RuleView& v) {
+    {50075, kind::script_injected_loader, [](const RuleView& v) {
         return between(v.size, 1750, 87000) && between(v.length, 1300, 87000) &&
                v.page.element_count() < 1301 &&
                v.has_seq(1300, {w::function, w::var_blank, w::unset_628, w::var_blank,
@@ -382,7 +386,7 @@ constexpr Rule RULES[] = {
                                 w::document_getelementbyid, w::appendchild});
     }},
     // A probe of local files through an XML parser's errors, with an address encoder.
-    {50087, 18, [](const RuleView& v) {
+    {50087, kind::script_injected_loader, [](const RuleView& v) {
         return v.length >= 2500 &&
                v.has_seq(150, {w::var_blank, w::new_activexobject, w::currentversion, w::true_, w::unset_168,
                                w::onerror, w::onerror}) &&
@@ -390,20 +394,20 @@ constexpr Rule RULES[] = {
                                w::dot_length, w::return_, w::unescape, w::dot_substr, w::dot_substr});
     }},
     // The same probe alone.
-    {50088, 18, [](const RuleView& v) {
+    {50088, kind::script_injected_loader, [](const RuleView& v) {
         return v.length <= 2500 && v.has(w::unset_1018) &&
                v.has_seq(250, {w::var_blank, w::new_activexobject, w::currentversion, w::true_, w::unset_168,
                                w::onerror, w::onerror});
     }},
     // A write that happens once for each visitor, guarded by a cookie.
-    {50090, 15, [](const RuleView& v) {
+    {50090, kind::script_packed, [](const RuleView& v) {
         return v.length > 4700 &&
                v.has_seq(400, {w::cookie, w::undefined, w::cookie, w::true_, w::document_write_paren}) &&
                v.has_seq(100, {w::function, w::get, w::cookie, w::name, w::var_blank, w::document_cookie,
                                w::dot_match});
     }},
     // A form check, and a script that empties the page's body.
-    {50092, 15, [](const RuleView& v) {
+    {50092, kind::script_packed, [](const RuleView& v) {
         return v.size >= 35001 && v.length >= 1701 &&
                v.has_seq(300, {w::false_, w::function_blank, w::unset_449, w::var_blank, w::input,
                                w::unset_1629, w::value, w::dot_length, w::value, w::dot_charat, w::alert}) &&
@@ -412,7 +416,7 @@ constexpr Rule RULES[] = {
                                w::while_, w::dot_length, w::removechild});
     }},
     // A landing script that tests for querySelector before it decodes.
-    {50070, 30, [](const RuleView& v) {
+    {50070, kind::exploit_kit_landing, [](const RuleView& v) {
         return v.length >= 3501 && v.size >= 4200 && v.has(w::queryselector) &&
                (v.has_seq(125, {w::try_, w::function, w::queryselector, w::window, w::null, w::catch_,
                                 w::function}) ||
@@ -420,13 +424,13 @@ constexpr Rule RULES[] = {
                                 w::catch_, w::string, w::fromcharcode, w::apply}));
     }},
     // A list separated by the letter z behind the body probe.
-    {50077, 30, [](const RuleView& v) {
+    {50077, kind::exploit_kit_landing, [](const RuleView& v) {
         return v.length >= 4301 && v.bytes('z') >= 1301 &&
                v.has_seq(125, {w::split, w::window, w::try_, w::body, w::catch_, w::false_}) &&
                v.has_seq(60, {w::fromcharcode, w::eval, w::eval});
     }},
     // A list of quoted numbers behind one of three body probes.
-    {50078, 30, [](const RuleView& v) {
+    {50078, kind::exploit_kit_landing, [](const RuleView& v) {
         return between(v.length, 4000, 40000) && v.bytes('"') >= 1201 && v.bytes(',') >= 621 &&
                v.has(w::eval) &&
                (v.has_seq(60, {w::try_, w::window, w::body, w::catch_, w::window}) ||
@@ -436,30 +440,30 @@ constexpr Rule RULES[] = {
                (v.has_seq(50, {w::parseint, w::eval}) || v.has_seq(40, {w::fromcharcode, w::parseint}));
     }},
     // A z-separated list run through an alias of eval.
-    {50080, 30, [](const RuleView& v) {
+    {50080, kind::exploit_kit_landing, [](const RuleView& v) {
         return v.length > 1400 && v.bytes('z') >= 201 &&
                v.has_seq(300, {w::dot_fromcharcode, w::eval_paren, w::eq_eval, w::math_min});
     }},
     // The short probing stub of a landing page.
-    {50082, 30, [](const RuleView& v) {
+    {50082, kind::exploit_kit_landing, [](const RuleView& v) {
         return v.length < 360 && v.has_seq(200, {w::document_createelement, w::dot_appendchild, w::catch_,
                                                  w::try_, w::prototype, w::catch_, w::string, w::dot_substr,
                                                  w::unset_1565, w::unset_1064});
     }},
     // Two forms of a comma list that is split before a probe of the document's body.
-    {50083, 30, [](const RuleView& v) {
+    {50083, kind::exploit_kit_landing, [](const RuleView& v) {
         return v.length > 2000 && v.bytes(',') > 550 &&
                v.has_seq(200, {w::dot_split, w::quote_comma_quote, w::eval, w::dot_substr, w::function_blank,
                                w::eq_apostrophe_apostrophe_semi, w::dot_body, w::eq_document, w::unset_1048});
     }},
-    {50084, 30, [](const RuleView& v) {
+    {50084, kind::exploit_kit_landing, [](const RuleView& v) {
         return v.length > 4500 && v.bytes(',') > 1400 &&
                v.has_seq(200, {w::dot_split, w::quote_comma_quote, w::eq_eval, w::function_blank,
                                w::eq_apostrophe_apostrophe_semi, w::dot_body, w::eq_document, w::unset_1048,
                                w::parseint});
     }},
     // A phishing page written wholly from escapes, whose form posts to a verification script.
-    {30400, 39, [](const RuleView& v) {
+    {30400, kind::html_injected_iframe, [](const RuleView& v) {
         if (!between(v.size, 25001, 74999) || v.length <= v.size / 2) return false;
         if (v.bytes('%') <= v.size / 8 || v.digits <= v.size / 4 ||
             !v.has(w::document_write_unescape_paren, 0, 100)) {
@@ -470,7 +474,7 @@ constexpr Rule RULES[] = {
                contains(v.slice(action, v.find_bytes(action, 200, "method")), "/verify.php");
     }},
     // The frame of the execCommand use-after-free, which writes into its parent.
-    {30401, 17, [](const RuleView& v) {
+    {30401, kind::script_injected, [](const RuleView& v) {
         return body_has_exploit_handlers(v) && between(v.content.len, 201, 1599) &&
                between(v.length, 101, 1099) && between(v.page.script_count(), 1, 4) &&
                between(v.page.element_count(), 2, 12) && v.page.first_script().language == SCRIPT_LANG_NONE &&
@@ -478,22 +482,24 @@ constexpr Rule RULES[] = {
                 v.has_seq(300, {w::parent, w::document, w::execcommand}));
     }},
     // The same frame with its script as character codes or packed.
-    {30402, 17, [](const RuleView& v) {
+    {30402, kind::script_injected, [](const RuleView& v) {
         const Pos length = v.length;
         return body_has_exploit_handlers(v) && v.has_all({w::eval_paren, w::string_fromcharcode}) &&
                (length / v.bytes(',') < 5 || length / v.bytes('|') < 20);
     }},
     // The same frame by its body of one empty div.
-    {30403, 17, [](const RuleView& v) { return end_of_editable_div(v).next().is_end(TAG_BODY); }},
+    {30403, kind::script_injected, [](const RuleView& v) {
+        return end_of_editable_div(v).next().is_end(TAG_BODY);
+    }},
     // The same frame with more markup, by its select-all command.
-    {30404, 17, [](const RuleView& v) {
+    {30404, kind::script_injected, [](const RuleView& v) {
         return end_of_editable_div(v) && between(v.content.len, 251, 999) && between(v.length, 131, 799) &&
                v.count(w::function) >= 2 && v.has_all({w::selectall, w::dot_execcommand}) &&
                (v.has_any({w::document_write_l_quote_close, w::parent_arrr, w::funcb_paren}) ||
                 v.has_seq(600, {w::execcommand, w::parent}));
     }},
     // A VML shape between two bodies, with a Flash movie for the spray.
-    {10296, 38, is_vml_exploit_page},
+    {10296, kind::html_malicious_page, is_vml_exploit_page},
 };
 // clang-format on
 

@@ -79,17 +79,17 @@ bool is_enabling_param(const RuleView& v, Node param, WordId name) {
 // clang-format off
 constexpr Rule RULES[] = {
     // VBScript spelled in chr() calls that writes the registry twice and then the page.
-    {50093, 15, [](const RuleView& v) {
+    {50093, kind::script_packed, [](const RuleView& v) {
         return v.length >= 4001 && v.size >= 84001 && v.count(w::chr) > 150 &&
                v.has_seq(400, {w::regwrite, w::regwrite, w::document_write, w::unset_360});
     }},
     // A comma list behind nested probes of the body and the window.
-    {50094, 15, [](const RuleView& v) {
+    {50094, kind::script_packed, [](const RuleView& v) {
         return v.bytes(',') > 1200 && v.has_seq(200, {w::dot_body, w::catch_, w::eq_window, w::try_, w::span,
                                                       w::window_bracket, w::unset_510, w::eq_window});
     }},
     // A written iframe with a known address and a negative left offset.
-    {30356, 28, [](const RuleView& v) {
+    {30356, kind::script_redirector, [](const RuleView& v) {
         if (!v.has_all({w::iframe, w::document_write})) return false;
         const Pos address = v.seq(40, {w::unset_1471, w::unset_780});
         const Pos left = v.first(w::left, address);
@@ -97,7 +97,7 @@ constexpr Rule RULES[] = {
                left < address + 200 && v.find_bytes(v.find_bytes(left + 4, 3, ":"), 5, "-");
     }},
     // A landing page that detects plug-ins and attaches a sized element for each.
-    {50099, 18, [](const RuleView& v) {
+    {50099, kind::script_injected_loader, [](const RuleView& v) {
         return v.page.script_count() >= 6 && between(v.length, 59001, 66999) &&
                v.has_seq(50, {w::try_, w::false_, w::try_, w::true_, w::return_}) &&
                v.has_seq(400, {w::var_blank, w::window_bracket, w::parseint, w::string, w::return_}) &&
@@ -106,20 +106,20 @@ constexpr Rule RULES[] = {
                                w::defer});
     }},
     // A small packed exploit that uses a heap-grooming library.
-    {50100, 18, [](const RuleView& v) {
+    {50100, kind::script_injected_loader, [](const RuleView& v) {
         return v.content.len <= 5000 && between(v.bytes('|'), 51, 119) &&
                v.has_all({w::function_p_a_c_k_e_comma, w::currentversion, w::heaplib, w::unset_168,
                           w::collectgarbage});
     }},
     // A list of digits, commas and the letter l behind a probe of Math.
-    {20003, 38, [](const RuleView& v) {
+    {20003, kind::html_malicious_page, [](const RuleView& v) {
         const i32 data = v.bytes("l,") + v.digits;
         if (v.length <= 3000 || data <= 3000 || data <= v.length / 2) return false;
         const Pos probe = v.seq(60, {w::math, w::document, w::unbrace_catch_paren, w::eval});
         return v.seq(50, {w::window, w::unset_693, w::fromcharcode}, probe) < probe + 50;
     }},
     // A hexadecimal decoder whose random names all begin alike, and which writes its result.
-    {20007, 38, [](const RuleView& v) {
+    {20007, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length < 1001) return false;
         const Pos parse = v.seq(100, {w::function, w::return_, w::parseint});
         const Pos write = v.first(w::document_write, parse);
@@ -130,7 +130,7 @@ constexpr Rule RULES[] = {
                count_name_repeats(v, *function, *(write - function)) >= 5;
     }},
     // The setCapture use-after-free, packed or plain.
-    {20008, 27, [](const RuleView& v) {
+    {20008, kind::script_downloader, [](const RuleView& v) {
         if (v.length < 1001 || v.count(w::unset_116) < 2) return false;
         if (!v.has_all({w::onlosecapture, w::audio, w::setattribute, w::unset_553, w::setcapture,
                         w::unset_1782, w::percent_u0c0c, w::appendchild})) {
@@ -143,7 +143,7 @@ constexpr Rule RULES[] = {
                          v.seq(50, {w::onlosecapture, w::function, w::document_write}));
     }},
     // A use-after-free that grooms the heap with elements it creates and clears.
-    {20011, 27, [](const RuleView& v) {
+    {20011, kind::script_downloader, [](const RuleView& v) {
         return v.length > 3000 && v.has_all({w::unset_1796, w::unset_775, w::unset_843}) &&
                v.count(w::unset_536) > 5 && v.count(w::null) > 20 && v.count(w::unescape) > 10 &&
                v.has_seq(50, {w::function, w::return_, w::unset_1796}) &&
@@ -152,7 +152,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::document, w::getelementbyid, w::for_, w::unset_843});
     }},
     // An escaped decoder and its escaped call, injected into a full page.
-    {20012, 38, [](const RuleView& v) {
+    {20012, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 2000 || v.content.len / 2 <= v.length || v.page.element_count() <= 50) return false;
         if (v.count(w::eval) < 2 || v.count(w::unescape) < 5) return false;
         const Pos start = v.seq(80, {w::eval, w::unescape, w::function, w::split});
@@ -163,19 +163,19 @@ constexpr Rule RULES[] = {
                write < end + 50 && between(v.first(w::unescape, write) - write, 1001, 2499);
     }},
     // The onpropertychange use-after-free with its pointer-writing routine.
-    {20017, 16, [](const RuleView& v) {
+    {20017, kind::exploit_heap_spray, [](const RuleView& v) {
         const Pos writer = v.first(w::dword2data);
         const Pos collect = v.first(w::collectgarbage, writer);
         return v.has_all({w::unescape_u1414, w::tostring_16_close}, writer, collect) &&
                v.has_seq(200, {w::getelementsbytagname, w::onpropertychange, w::appendchild}, collect);
     }},
     // A page whose last VBScript lines call an exploitable control.
-    {20018, 16, [](const RuleView& v) {
+    {20018, kind::exploit_heap_spray, [](const RuleView& v) {
         return v.page.element_count() >= 10 && v.original_length - v.first(w::unset_1692) < 1000 &&
                v.page.script_count() >= 2 && scripts_exploited_object(v);
     }},
     // An exploit shown as the text of a code element.
-    {20066, 27, [](const RuleView& v) {
+    {20066, kind::script_downloader, [](const RuleView& v) {
         const TextSpan code = v.page.first(TAG_CODE).child_text();
         return v.content.len > 16384 && between(code.len, 16385, 20479) &&
                between(v.narrow(code.last(100), {w::window, w::settimeout, w::onload, w::tag_slash_script_gt})
@@ -184,9 +184,9 @@ constexpr Rule RULES[] = {
                v.holds_in_order(code.last(2048), {w::unescape, w::unset_553, w::audio, w::outertext});
     }},
     // An exploit inside a textarea that is never closed.
-    {20067, 27, hides_exploit_in_textarea},
+    {20067, kind::script_downloader, hides_exploit_in_textarea},
     // The use-after-free of a copied event's srcElement.
-    {20071, 27, [](const RuleView& v) {
+    {20071, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 800) return false;
         const Pos start = v.seq(40, {w::event, w::obj, w::spray});
         const Pos spray =
@@ -200,7 +200,7 @@ constexpr Rule RULES[] = {
         return between(v.seq(22, {w::useragent, w::indexof}, reuse) - start, 1025, 3071);
     }},
     // A large array decoded with a key taken from the page's own markup.
-    {20073, 27, [](const RuleView& v) {
+    {20073, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 8192) return false;
         const Pos array = v.first(
             w::new_array, v.seq(80, {w::document, w::getelementsbytagname, w::html, w::tostring, w::substr}));
@@ -208,19 +208,19 @@ constexpr Rule RULES[] = {
         return decoder - array >= 8193 && v.has(w::eval, v.first(w::length, decoder));
     }},
     // A list of numbers that fills half the script, behind a document probe.
-    {20076, 27, [](const RuleView& v) {
+    {20076, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 5001, 102399) &&
                decodes_list_between_splits(v, v.seq(100, {w::window, w::document, w::split}));
     }},
     // More than 100 KB of data between a document probe and its decoder.
-    {20078, 27, [](const RuleView& v) {
+    {20078, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 102401, 131071)) return false;
         const Pos probe = v.seq(40, {w::document, w::unset_1780, w::substr});
         const Pos decoder = v.first(w::string, probe);
         return decoder - probe >= 102401 && v.has(w::eval, v.first(w::window, v.first(w::length, decoder)));
     }},
     // More than 64 KB of digits between two replacements.
-    {20080, 27, [](const RuleView& v) {
+    {20080, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 65537, 102399)) return false;
         const Pos data = v.seq(40, {w::replace, w::function}, v.seq(50, {w::try_, w::catch_, w::tostring}));
         const Pos decoder = v.first(w::replace, data);
@@ -229,7 +229,7 @@ constexpr Rule RULES[] = {
                stats_count_digits(v.window(data, 4096)) > 2048;
     }},
     // Eval taken from the window first, digits next, and the loop in the last line.
-    {20084, 27, [](const RuleView& v) {
+    {20084, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 102399) || v.digits <= v.length / 4 || v.digits <= 2 * v.letters) {
             return false;
         }
@@ -240,7 +240,7 @@ constexpr Rule RULES[] = {
                v.digits > (loop - start) / 4;
     }},
     // The help-centre exploit: a path padded with broken escapes, then a script.
-    {20086, 27, [](const RuleView& v) {
+    {20086, kind::script_downloader, [](const RuleView& v) {
         const Pos topic = v.seq(40, {w::hcp_colon_slash_slash, w::sysinfo, w::dot_htm}, v.first(w::service));
         const Pos target = v.first(w::dot_htm, topic + 4);
         if (!(target - topic > 100)) return false;
@@ -250,7 +250,7 @@ constexpr Rule RULES[] = {
                 has_long_script(v, {w::script, w::run, w::cmd}, target));
     }},
     // The same exploit with its command as character codes.
-    {20087, 27, [](const RuleView& v) {
+    {20087, kind::script_downloader, [](const RuleView& v) {
         if (v.digits <= v.length / 2 || !(v.seq(40, {w::eval, w::run, w::string, w::fromcharcode}) < 50)) {
             return false;
         }
@@ -260,12 +260,12 @@ constexpr Rule RULES[] = {
         return !script.empty() && between(v.content.len - script.len, 201, 499);
     }},
     // The list of 20076 in a smaller script that pops its key.
-    {20089, 27, [](const RuleView& v) {
+    {20089, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 4097, 10239) &&
                decodes_list_between_splits(v, v.seq(40, {w::throttle, w::split, w::pop}, v.first(w::window)));
     }},
     // A reversed key, a list of digits, and the loop in the last line.
-    {20090, 27, [](const RuleView& v) {
+    {20090, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 10239)) return false;
         const Pos key = v.seq(35, {w::split, w::reverse, w::pop});
         const Pos run = v.first(w::eval, key);
@@ -273,7 +273,7 @@ constexpr Rule RULES[] = {
                v.seq(40, {w::for_, w::length, w::string}, run) + 100 > v.length;
     }},
     // Two copies of one decoder in a page with a hidden link to a PHP script.
-    {20091, 27, [](const RuleView& v) {
+    {20091, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8193, 16383) || !between(v.size, 8193, 13999)) return false;
         if (!between(v.content.len - v.length, 101, 199) || !between(v.page.element_count(), 8, 12)) {
             return false;
@@ -289,7 +289,7 @@ constexpr Rule RULES[] = {
                v.holds(link.attr(ATTR_STYLE), w::display_none);
     }},
     // Nine kilobytes of list, then a decoder that ends by running a program.
-    {20092, 27, [](const RuleView& v) {
+    {20092, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8193, 10239)) return false;
         const Pos probe = v.seq(20, {w::window, w::document});
         const Pos split = v.first(w::split, probe);
@@ -301,7 +301,7 @@ constexpr Rule RULES[] = {
                v.seq(40, {w::run, w::exe, w::function, w::run}, loop) < 10240;
     }},
     // A probe in the first line, more than 64 KB of digits, one loop and one eval.
-    {20093, 27, [](const RuleView& v) {
+    {20093, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 81921, 102399) || v.count(w::eval) != 1 || v.digits <= v.length / 2) {
             return false;
         }
@@ -312,17 +312,17 @@ constexpr Rule RULES[] = {
                v.seq(50, {w::length, w::string, w::fromcharcode}, loop) - loop < 100;
     }},
     // A date-keyed loader that uses its data again in the last line.
-    {20094, 27, [](const RuleView& v) {
+    {20094, kind::script_downloader, [](const RuleView& v) {
         const Pos setup = date_keyed_setup(v);
         return setup && v.first(w::content, v.length - 100) - setup > v.length - 1024 &&
                v.counts(w::content, 2, 4);
     }},
     // The same loader with nothing but arithmetic after its set-up.
-    {20094, 27, [](const RuleView& v) {
+    {20094, kind::script_downloader, [](const RuleView& v) {
         return date_keyed_setup(v) && v.bytes("f.*,") + v.digits >= v.length - 1024;
     }},
     // A short script that reads a long hexadecimal list out of a hidden div.
-    {20096, 27, [](const RuleView& v) {
+    {20096, kind::script_downloader, [](const RuleView& v) {
         if (v.size <= 10240 || v.length >= 2048 || v.page.element_count() >= 15 ||
             v.page.script_count() != 1) {
             return false;
@@ -336,7 +336,7 @@ constexpr Rule RULES[] = {
         return list_bytes >= 2048 && list_bytes > 2 * (data.len - list_bytes);
     }},
     // A table-driven decoder with four unescapes that writes its result.
-    {60024, 42, [](const RuleView& v) {
+    {60024, kind::html_dropper, [](const RuleView& v) {
         const Pos start = v.first(w::function_blank);
         const Pos end = v.first(w::string_fromcharcode);
         if (!between(end - start, 531, 609) || v.digits < 351) return false;
@@ -347,12 +347,12 @@ constexpr Rule RULES[] = {
         return v.count(w::unescape, loop, end) == 4 && v.has(w::document_write, loop);
     }},
     // A known array-driven decoder that writes its result.
-    {60025, 42, [](const RuleView& v) {
+    {60025, kind::html_dropper, [](const RuleView& v) {
         return v.has_seq(700, {w::new_array, w::unset_1212, w::charat, w::string_fromcharcode, w::parseint,
                                w::document_write});
     }},
     // A transparent iframe that follows the mouse to steal its clicks.
-    {20102, 38, [](const RuleView& v) {
+    {20102, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 1024) return false;
         const Pos start = v.first(w::icontainer);
         const Pos end = v.first(w::onmousemove, start);
@@ -367,7 +367,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // An escaped decoder followed by the escaped write that calls it.
-    {20104, 27, [](const RuleView& v) {
+    {20104, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 400 || v.count(w::eval) < 2 || v.count(w::unescape) < 3) return false;
         const Pos decoder = v.seq(35, {w::eval, w::unescape, w::function, w::unset_1774});
         const Pos call = v.seq(45, {w::eval, w::unescape, w::document, w::write, w::unset_1774});
@@ -377,7 +377,7 @@ constexpr Rule RULES[] = {
                between(v.first(w::unescape, call) - call, 101, 149);
     }},
     // A transparent remote iframe moved on mousemove.
-    {20105, 38, [](const RuleView& v) {
+    {20105, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has_all({w::theiframe, w::mousemove})) return false;
         const Pos open = v.seq(80, {w::theiframe, w::iframe, w::iframe});
         const Pos close = v.first(w::iframe, open + 5);
@@ -385,7 +385,7 @@ constexpr Rule RULES[] = {
                v.seq(300, {w::http_colon, w::position, w::absolute, w::opacity}, open) < close;
     }},
     // Cross-site scripting through a one-pixel DHTML edit control.
-    {60026, 42, [](const RuleView& v) {
+    {60026, kind::html_dropper, [](const RuleView& v) {
         const Node object = v.page.first(TAG_OBJECT);
         return object.is_start() && v.page.script_count() >= 1 &&
                v.has_seq(100,
@@ -398,7 +398,7 @@ constexpr Rule RULES[] = {
                object.next(3).is_end(TAG_OBJECT);
     }},
     // A file infector's VBScript, which drops the executable that it carries as hexadecimal text.
-    {60027, 42, [](const RuleView& v) {
+    {60027, kind::html_dropper, [](const RuleView& v) {
         const Pos program = v.seq(30, {w::svchost_exe, w::writedata, w::n4d5a900003000000});
         return between(v.first(w::createobject, program) - program, 112001, 112999) &&
                v.has_seq(400, {w::scripting_filesystemobject, w::getspecialfolder, w::createtextfile,

@@ -31,8 +31,9 @@ Detection decoder_after_long_variable(const RuleView& v) {
     while (data > nearest && !(v.matches(data, "vAr ") && v.count(w::var_blank, data, decode) == 2)) --data;
     if (data == 10) data = 0;
     if (!between(decode - data, 1001, 2047)) return {};
-    if (v.has_seq(30, {w::unescape, w::document, w::write}, decode)) return {20125, 27};
-    return v.has_seq(20, {w::unescape, w::alert}, decode) ? Detection{20126, 27} : Detection{};
+    if (v.has_seq(30, {w::unescape, w::document, w::write}, decode)) return {20125, kind::script_downloader};
+    return v.has_seq(20, {w::unescape, w::alert}, decode) ? Detection{20126, kind::script_downloader}
+                                                          : Detection{};
 }
 
 // The name after the first '=' of a statement: any first byte, then letters.
@@ -200,7 +201,7 @@ bool is_array_of_pieces(const RuleView& v, i32 from) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A hidden div written into the top window and later filled with an iframe.
-    {20106, 38, [](const RuleView& v) {
+    {20106, kind::html_malicious_page, [](const RuleView& v) {
         const Pos div =
             v.seq(70, {w::window, w::top, w::document, w::write, w::div, w::style, w::display, w::none});
         const Pos source = v.seq(15, {w::unset_600, w::dot_src}, div);
@@ -211,7 +212,7 @@ constexpr Rule RULES[] = {
                v.has_seq(60, {w::document, w::getelementbyid, w::innerhtml, w::iframe}, query);
     }},
     // A written iframe that follows the mouse and is removed after a delay.
-    {20107, 38, [](const RuleView& v) {
+    {20107, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has_all({w::theiframe, w::mousemove})) return false;
         const Pos frame = v.seq(40, {w::theiframe, w::iframe, w::iframe});
         const Pos write = v.seq(50, {w::unset_1687, w::document, w::write, w::theiframe}, frame);
@@ -222,7 +223,7 @@ constexpr Rule RULES[] = {
                          write);
     }},
     // An iframe that follows the mouse until the active element shows that it was clicked.
-    {20108, 38, [](const RuleView& v) {
+    {20108, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has_all({w::activeelement, w::setinterval})) return false;
         const Pos clicked = v.seq(50, {w::document, w::activeelement, w::iframe});
         const Pos wrapper = v.seq(60, {w::iframe, w::wrapper, w::getelementbyid, w::iframe, w::wrapper});
@@ -234,7 +235,7 @@ constexpr Rule RULES[] = {
                between(v.seq(40, {w::document, w::onmousemove, w::function}, follow) - wrapper, 401, 799);
     }},
     // The mouse follower of a click-jacking container.
-    {20109, 38, [](const RuleView& v) {
+    {20109, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has(w::icontainer)) return false;
         const Pos container = v.seq(50, {w::icontainer, w::getelementbyid, w::icontainer});
         const Pos body =
@@ -248,7 +249,7 @@ constexpr Rule RULES[] = {
                    301, 599);
     }},
     // A like-jacking kit's settings among the last scripts of a page.
-    {20110, 38, [](const RuleView& v) {
+    {20110, kind::html_malicious_page, [](const RuleView& v) {
         if (!v.has_seq(100, {w::fan_page_url, w::http_colon, w::opacity, w::time})) return false;
         Node script = v.page.last_script().element;
         for (i32 seen = 0; script && seen < 20; ++seen, script = script.prev_same()) {
@@ -257,7 +258,7 @@ constexpr Rule RULES[] = {
         return false;
     }},
     // One write of an iframe and a Java Web Start object.
-    {20111, 38, [](const RuleView& v) {
+    {20111, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length >= 1024 || !v.has(w::unset_524)) return false;
         const Pos write = v.seq(16, {w::document, w::write});
         const Pos next = v.seq(16, {w::document, w::write}, write);
@@ -268,7 +269,7 @@ constexpr Rule RULES[] = {
     // An encoded page that is written, or shown in an alert.
     {decoder_after_long_variable},
     // A downloader whose dozens of variables are each built from calls of one decoder.
-    {20132, 27, [](const RuleView& v) {
+    {20132, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 8192) return false;
         const Pos start = v.seq(80, {w::new_activexobject, w::catch_});
         const Pos loop = v.seq(200, {w::var_blank, w::while_, w::break_}, start);
@@ -278,7 +279,7 @@ constexpr Rule RULES[] = {
                between(stats_count_digits(v.slice(start + 4096, loop)), 11, 19);
     }},
     // A later form with one call for each variable and no digits before its loop.
-    {20139, 27, [](const RuleView& v) {
+    {20139, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 8192) return false;
         const Pos start = v.seq(20, {w::return_, w::function});
         const Pos loop = v.first(w::while_, start);
@@ -288,7 +289,7 @@ constexpr Rule RULES[] = {
                stats_count_digits(v.window(loop - 1024, 1024)) == 0 && called_key_recurs(v, start);
     }},
     // A plain downloader: fetch, save to a special folder, execute.
-    {20143, 27, [](const RuleView& v) {
+    {20143, kind::script_downloader, [](const RuleView& v) {
         if (v.length >= 2048) return false;
         const Pos client = v.seq(40, {w::wscript, w::createobject, w::msxml2_xmlhttp});
         const Pos run = v.first(w::dot_exec, client);
@@ -301,7 +302,7 @@ constexpr Rule RULES[] = {
         return between(run - client, 501, 1023) && send - open < 100 && step < run;
     }},
     // An injected script that loads a fake library and tells it the page's title and referrer.
-    {20148, 27, [](const RuleView& v) {
+    {20148, kind::script_downloader, [](const RuleView& v) {
         const Pos timer = v.first(w::settimeout);
         const Pos write = v.seq(50, {w::document, w::write, w::script, w::javascript}, timer);
         const Pos end = v.first(w::tag_slash_script_gt, write);
@@ -311,7 +312,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::document, timer, end), 1, 4) && v.has(w::window, timer, end);
     }},
     // A page that is decrypted from a key and a base64 text, and written.
-    {20170, 38, [](const RuleView& v) {
+    {20170, kind::html_malicious_page, [](const RuleView& v) {
         const Pos write = v.seq(80, {w::var_blank, w::aes_ctr, w::decrypt, w::document, w::write});
         const Pos data = second_of_twin_variables(v, write);
         return write > data && opens_long_base64_literal(v.slice(data, write).first(1024)) &&
@@ -319,7 +320,7 @@ constexpr Rule RULES[] = {
                    [&v](const Script& script) { return decrypts_with_loaded_cipher(v, script); });
     }},
     // A VBScript downloader padded with long names.
-    {20177, 27, [](const RuleView& v) {
+    {20177, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 10241, 20479) && v.count(w::on_error_resume_next) == 1 &&
                v.counts(w::function_blank, 1, 7) && v.has_all({w::for_, w::sleep}) &&
                v.counts(w::set_blank, 11, 19) && v.counts(w::wscript, 5, 11) && v.count(w::end_if) > 8 &&
@@ -327,7 +328,7 @@ constexpr Rule RULES[] = {
                v.punctuation > v.digits && v.punctuation < 1024 && has_downloader_functions(v);
     }},
     // A small downloader with a function that returns its automation objects.
-    {20193, 27, [](const RuleView& v) {
+    {20193, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 501, 4095) || v.digits >= 30) return false;
         const Pos start = v.first(w::function_blank);
         const Pos end = v.first(w::catch_, start);
@@ -339,7 +340,7 @@ constexpr Rule RULES[] = {
                    start;
     }},
     // A dense script that reaches the global object through a function returning this.
-    {20199, 27, [](const RuleView& v) {
+    {20199, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16385, 32767) && !between(v.length, 65537, 102399)) return false;
         const Pos start = v.first(w::string);
         const Pos end = v.first(w::catch_, start);
@@ -349,7 +350,7 @@ constexpr Rule RULES[] = {
                v.count(w::unset_220) <= v.count(w::function);
     }},
     // A downloader padded with functions that each hold a useless switch.
-    {20197, 27, [](const RuleView& v) {
+    {20197, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 32767) || v.digits <= v.length / 10 || v.digits >= v.length / 2) {
             return false;
         }
@@ -368,9 +369,9 @@ constexpr Rule RULES[] = {
                 v.has_seq(50, {w::var_blank, w::parseint}));
     }},
     // The same padding, known by its switches over constants and its constant arithmetic.
-    {60065, 31, switches_on_constants},
+    {60065, kind::script_obfuscated, switches_on_constants},
     // A packed downloader whose word list is mostly numbers.
-    {20210, 27, [](const RuleView& v) {
+    {20210, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768)) return false;
         const Pos run = v.first(w::eval);
         if (!(run < 10)) return false;
@@ -391,7 +392,7 @@ constexpr Rule RULES[] = {
                between(v.digits, v.length / 4, v.length / 2 + 2048);
     }},
     // A downloader that decrypts the response before it saves and runs it.
-    {20214, 27, [](const RuleView& v) {
+    {20214, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2049, 5999) ||
             !v.has_seq(100, {w::http, w::unset_416, w::unset_706, w::run}, v.length / 2)) {
             return false;
@@ -404,7 +405,7 @@ constexpr Rule RULES[] = {
         return v.seq(200, {w::open, w::false_, w::send, w::responsebody}, save) > 1024;
     }},
     // Code joined from array cells or calls, and run by new Function in a closing try block.
-    {60100, 31, [](const RuleView& v) {
+    {60100, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 6144, 32768)) return false;
         const Pos attempt = v.whole(w::try_);
         const Pos handler = v.whole(w::catch_, attempt);
@@ -420,7 +421,7 @@ constexpr Rule RULES[] = {
         return functions >= 6 && v.count(w::return_, 0, 1024) >= functions - 1 && strings >= functions - 1;
     }},
     // More than a hundred functions that return numbers, then a try block that creates the objects.
-    {20234, 27, [](const RuleView& v) {
+    {20234, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16385, 32767) || !v.counts(w::function_blank, 101, 199)) return false;
         const i32 functions = v.count(w::function_blank);
         const Pos attempt = v.seq(50, {w::try_, w::activexobject});
@@ -431,7 +432,7 @@ constexpr Rule RULES[] = {
                v.bytes(':') < 3 && 3 * v.letters > v.digits && 2 * v.letters < v.digits + 2048;
     }},
     // One huge array of quoted pieces, run under conditional compilation.
-    {60108, 31, [](const RuleView& v) {
+    {60108, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 32768 || !v.has(w::at_cc_on) || !v.counts(w::var_blank, 1, 4)) return false;
         const Pos run = v.whole(w::eval);
         const i32 most = 90 * v.length / 100;
@@ -441,7 +442,7 @@ constexpr Rule RULES[] = {
                is_array_of_pieces(v, v.length / 2) && is_array_of_pieces(v, 2 * v.length / 3);
     }},
     // The same with the pieces joined by plus signs.
-    {60109, 31, [](const RuleView& v) {
+    {60109, kind::script_obfuscated, [](const RuleView& v) {
         const i32 content = v.content.len;
         if (content <= 32768 || v.length <= 8192 || !v.has(w::at_cc_on) || !v.counts(w::var_blank, 1, 4)) {
             return false;
@@ -454,7 +455,7 @@ constexpr Rule RULES[] = {
                count_quoted_pluses(v, 2 * content / 3, 1024) >= 100;
     }},
     // A script that is nothing but short literals joined by plus signs, and one eval.
-    {60110, 31, [](const RuleView& v) {
+    {60110, kind::script_obfuscated, [](const RuleView& v) {
         if (v.content.len <= 20480 || v.length <= 10240) return false;
         if (v.count(w::return_) >= 5 || v.count(w::function) >= 5 || v.count(w::var_blank) >= 10 ||
             !v.whole(w::eval)) {
@@ -467,7 +468,7 @@ constexpr Rule RULES[] = {
                (density > 35 && share("+") > 12 && share("'") > 23 && share("\\") > 10);
     }},
     // Functions that return cells of small string arrays, joined inside a closing try block.
-    {60112, 31, [](const RuleView& v) {
+    {60112, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
         const i32 functions = v.count(w::function_blank, 0, v.length / 2);
         if (functions <= 20 || !(v.first(w::function_blank) < 500)) return false;

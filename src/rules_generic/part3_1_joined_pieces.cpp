@@ -28,9 +28,11 @@ Detection huge_variable_downloader(const RuleView& v) {
         v.has_all({w::abcdefghijklmnopqrstuvwxyz012345, w::charcodeat, w::push}) && v.counts(w::math, 1, 4) &&
         v.has_seq(50, {w::for_, w::length}, v.seq(50, {w::wscript, w::function}) - 1024) &&
         v.letters > v.length / 300 && v.letters < v.length / 100 && v.punctuation > v.length / 4) {
-        return {20238, 27};
+        return {20238, kind::script_downloader};
     }
-    return v.letters > v.length / 2 && v.bytes('a') > 2 * v.bytes('e') ? Detection{20239, 27} : Detection{};
+    return v.letters > v.length / 2 && v.bytes('a') > 2 * v.bytes('e')
+               ? Detection{20239, kind::script_downloader}
+               : Detection{};
 }
 
 bool is_lone_plus(TextSpan separator) {
@@ -69,7 +71,7 @@ bool is_dense(TextSpan text, std::string_view pattern, i32 least) {
 // clang-format off
 constexpr Rule RULES[] = {
     // Dozens of functions that each return a piece, called and joined in a closing try block.
-    {60113, 31, [](const RuleView& v) {
+    {60113, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
         const i32 functions = v.count(w::function_blank, 0, v.length / 2);
         if (functions <= 40 || !(v.first(w::function_blank) < 500)) return false;
@@ -83,7 +85,7 @@ constexpr Rule RULES[] = {
                count_byte(v.window(0, 1024), ':') > 20;
     }},
     // A string appended to piece by piece, then decoded and run by new Function.
-    {60114, 31, [](const RuleView& v) {
+    {60114, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 2048, 16384) || !v.counts({{w::var_blank, 6, 14}, {w::function, 3, 5}})) {
             return false;
         }
@@ -97,7 +99,7 @@ constexpr Rule RULES[] = {
     // A dropper that carries its executable in a few huge variables.
     {huge_variable_downloader},
     // One variable of short literals joined by plus signs, and eval.
-    {60116, 31, [](const RuleView& v) {
+    {60116, kind::script_obfuscated, [](const RuleView& v) {
         if (v.content.len <= 20480 || v.length <= 10240 || percent(v.punctuation, v.content.len) <= 25) {
             return false;
         }
@@ -107,7 +109,7 @@ constexpr Rule RULES[] = {
                quoted_pluses_throughout(v, 60);
     }},
     // An injected script that checks the referrer and then loads a fake library.
-    {20243, 27, [](const RuleView& v) {
+    {20243, kind::script_downloader, [](const RuleView& v) {
         if (!v.has(w::jquery_min_php)) return false;
         const Pos timer = v.seq(50, {w::settimeout, w::document, w::referrer, w::indexof});
         const Pos end = v.seq(80, {w::encodeuricomponent, w::window, w::script}, timer);
@@ -116,7 +118,7 @@ constexpr Rule RULES[] = {
                v.seq(50, {w::document, w::getelementsbytagname, w::meta}, write) < end;
     }},
     // A later form that reports the host and the page's keywords.
-    {20383, 27, [](const RuleView& v) {
+    {20383, kind::script_downloader, [](const RuleView& v) {
         Pos report = -1;
         for (i32 tried = 0; tried < 5; ++tried) {
             report = v.seq(300,
@@ -131,12 +133,12 @@ constexpr Rule RULES[] = {
         return false;
     }},
     // Hundreds of longer literals joined by plus signs, and eval.
-    {60117, 31, [](const RuleView& v) {
+    {60117, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.content.len, 16384, 131072) && v.whole(w::eval) && v.first(w::var_blank) < 1024 &&
                opens_with_joined_literals(v.content);
     }},
     // A downloader written in backslash escapes, with eval in its last line.
-    {20254, 27, [](const RuleView& v) {
+    {20254, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16385, 32767) || v.digits <= v.length / 3 || v.bytes('\\') <= v.length / 8) {
             return false;
         }
@@ -146,7 +148,7 @@ constexpr Rule RULES[] = {
                stats_get_top_byte(v.histogram) == '\\';
     }},
     // One string of hexadecimal escapes that is run in the last line.
-    {20255, 27, [](const RuleView& v) {
+    {20255, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 16384 || v.length >= v.size / 2 || !between(v.size, 65537, 131071)) return false;
         const i32 backslashes = v.bytes('\\');
         const i32 hex = stats_sum_range(v.histogram, 'a', 'f') + v.digits;
@@ -158,7 +160,7 @@ constexpr Rule RULES[] = {
                v.bytes('x') + hex + backslashes > v.size / 2;
     }},
     // A downloader hidden among library code, with a base64 table and a list of salted words.
-    {60121, 31, [](const RuleView& v) {
+    {60121, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || percent(v.letters, v.content.len) <= 70) return false;
         const Pos decoder = v.first(w::dot_charcodeat);
         const Pos end = v.whole(w::function, decoder);
@@ -177,7 +179,7 @@ constexpr Rule RULES[] = {
                count_pattern(tail, "\"+(\"", 3072) > 0;
     }},
     // Hundreds of calls that each store one piece, then a join and eval.
-    {60122, 31, [](const RuleView& v) {
+    {60122, kind::script_obfuscated, [](const RuleView& v) {
         if (v.content.len <= 16384) return false;
         if (!v.counts({{w::function_blank, 1, 3}, {w::eval, 1, 3}, {w::join, 1, 3}, {w::new_blank, 1, 3},
                        {w::array, 1, 3}})) {
@@ -188,7 +190,7 @@ constexpr Rule RULES[] = {
         return percent(calls, v.content.len) > 3 && percent(assignments, v.content.len) > 3;
     }},
     // An injected loader with a base64 literal and its own decoder.
-    {20259, 27, [](const RuleView& v) {
+    {20259, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 1024 || !between(v.digits, v.length / 12, v.length / 6)) return false;
         const Pos data =
             v.seq(150, {w::getelementsbytagname, w::parentnode, w::catch_, w::function_blank, w::var_blank},
@@ -200,27 +202,27 @@ constexpr Rule RULES[] = {
                between(count_base64_literal(v.slice(data, next)), next - data - 50, next - data);
     }},
     // An array filled cell by cell with pieces, joined and run.
-    {60128, 31, [](const RuleView& v) {
+    {60128, kind::script_obfuscated, [](const RuleView& v) {
         return v.content.len > 8192 && !v.has(w::function_blank) && v.count(w::eval) == 1 &&
                v.count(w::join) == 1 && v.count(w::new_blank) == 1 && v.count(w::array) == 1 &&
                (is_dense(v.content, "D] = '", 500) || is_dense(v.content, "D]='", 500));
     }},
     // Thousands of appended hexadecimal pieces that a regular expression cuts up again.
-    {60131, 31, [](const RuleView& v) {
+    {60131, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.raw.len, 262144, 1048576) && v.has(w::new_blank) &&
                percent(v.digits, v.length) > 10 && v.bytes('+') > 1024 && v.bytes('=') > 1024 &&
                v.bytes('}') < 30 && v.counts({{w::function, 1, 10}, {w::length, 1, 2}, {w::match, 1, 2}}) &&
                count_pattern(v.raw, "+=QH") >= 2000 && count_pattern(v.raw, "Q+") >= 5;
     }},
     // The cell-by-cell array with dollar signs in its name.
-    {60134, 31, [](const RuleView& v) {
+    {60134, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 4096, 16384) && v.has(w::eval) && v.first(w::var_blank_dollar) < 100 &&
                v.first(w::array) < 100 && v.count(w::function_blank) < 2 &&
                percent(v.digits, v.length) > 10 && percent(v.bytes('$'), v.length) >= 2 &&
                (is_dense(v.text, "D] = Q", 200) || is_dense(v.text, "D]=Q", 200));
     }},
     // A small downloader whose every member name is decoded from a string of digits.
-    {60136, 31, [](const RuleView& v) {
+    {60136, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.size, 2048, 4096) || text_share(v, v.digits) < 10 ||
             text_share(v, v.bytes("()\"")) < 5) {
             return false;
@@ -233,7 +235,7 @@ constexpr Rule RULES[] = {
         return count_pattern(v.text, "\")](") > 5 && names > 10 && names == count_pattern(v.text, "\")");
     }},
     // A downloader whose pieces lie in dozens of small arrays, run from a try block.
-    {20265, 27, [](const RuleView& v) {
+    {20265, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384)) return false;
         const Pos attempt = v.first(w::try_);
         const Pos handler = v.first(w::catch_, attempt);
@@ -248,7 +250,7 @@ constexpr Rule RULES[] = {
                 (functions >= 10 && v.counts(w::return_, std::max(10, functions - 5), functions)));
     }},
     // One literal that is nearly the whole script, split at once and run after one loop.
-    {60140, 31, [](const RuleView& v) {
+    {60140, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 60000 || v.content.len >= v.length + 1024 || v.page.element_count() >= 5) {
             return false;
         }
@@ -261,7 +263,7 @@ constexpr Rule RULES[] = {
         return v.position_of(data) + data.len == v.first(w::split) - 2;
     }},
     // Arrays of quoted pieces, joined and run by new Function in a closing try block.
-    {20269, 27, [](const RuleView& v) {
+    {20269, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16385, 39999) || !between(v.bytes(",'"), v.length / 6 + 1, v.length / 3 - 1)) {
             return false;
         }

@@ -25,14 +25,15 @@ Detection single_array_of_words(const RuleView& v) {
     const i32 letters = text_share(v, v.letters);
     if (punctuation_share(v, "\"") > 60) {
         const i32 items = std::max(pattern_share(v, "\",\""), pattern_share(v, "\", \""));
-        if (commas > 25 && punctuation > 40 && letters > 35 && items > 10) return {60144, 31};
+        if (commas > 25 && punctuation > 40 && letters > 35 && items > 10)
+            return {60144, kind::script_obfuscated};
         if (punctuation_share(v, "+") > 10 && commas > 10 && punctuation > 65 && letters > 25 && items > 15)
-            return {60144, 31};
+            return {60144, kind::script_obfuscated};
     }
     const bool single_quoted = commas > 30 && punctuation_share(v, "'") > 60 && punctuation > 40 &&
                                letters > 30 && text_share(v, v.bytes(' ') + v.punctuation + v.letters) > 90 &&
                                pattern_share(v, "',") > 10 && v.bytes('(') < 10 && v.bytes('[') < 10;
-    return single_quoted ? Detection{60147, 31} : Detection{};
+    return single_quoted ? Detection{60147, kind::script_obfuscated} : Detection{};
 }
 
 // Whether the bytes close a loop header of three clauses before any single quote.
@@ -143,17 +144,18 @@ Detection library_padded_downloader(const RuleView& v) {
     const Pos tail = v.seq(100, {w::return_, w::this_, w::this_});
     if (v.has_all({w::slice, w::eval, w::wscript, w::parseint}) && tail > v.length - 1024 &&
         v.digits <= v.length / 8)
-        return {20312, 27};
-    if (v.has_all({w::shift, w::eval})) return {20313, 27};
+        return {20312, kind::script_downloader};
+    if (v.has_all({w::shift, w::eval})) return {20313, kind::script_downloader};
     if (!v.has_all({w::shift, w::wscript})) return {};
-    if (tail) return {20314, 27};
-    return v.has_seq(100, {w::prototype, w::return_, w::this_}) ? Detection{20321, 27} : Detection{};
+    if (tail) return {20314, kind::script_downloader};
+    return v.has_seq(100, {w::prototype, w::return_, w::this_}) ? Detection{20321, kind::script_downloader}
+                                                                : Detection{};
 }
 
 // clang-format off
 constexpr Rule RULES[] = {
     // One array of numbers, one loop and eval.
-    {60143, 31, [](const RuleView& v) {
+    {60143, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_single_array_script(v)) return false;
         const i32 commas = punctuation_share(v, ",");
         const i32 digits = text_share(v, v.digits);
@@ -168,7 +170,7 @@ constexpr Rule RULES[] = {
     // The same with an array of quoted letters.
     {single_array_of_words},
     // Hundreds of one-piece variables, joined in a last loop through this[name].
-    {20279, 27, [](const RuleView& v) {
+    {20279, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8193, 49999) || v.digits >= v.length / 2 || v.bytes("'=") <= v.length / 10) {
             return false;
         }
@@ -182,7 +184,7 @@ constexpr Rule RULES[] = {
         return false;
     }},
     // A salt remover, a base64 table of 256 numbers, and a list of salted strings.
-    {60145, 31, [](const RuleView& v) {
+    {60145, kind::script_obfuscated, [](const RuleView& v) {
         return v.count(w::while_, salt_remover(v)) >= 4 &&
                v.counts({{w::arguments, 1}, {w::eq_eq_blank_dash_1, 8}, {w::quote_comma_quote, 101}}) &&
                count_pattern(v.rest(v.seq(4, {w::new_blank, w::array})), "D,", 2048) == 255 &&
@@ -190,7 +192,7 @@ constexpr Rule RULES[] = {
                punctuation_share(v, "\"") > 15;
     }},
     // One-piece variables whose names all start alike, appended through this[name].
-    {60146, 31, [](const RuleView& v) {
+    {60146, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 4096, 16384)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos lookup = v.seq(100, {w::for_, w::var_blank, w::this_});
@@ -205,7 +207,7 @@ constexpr Rule RULES[] = {
                text_share(v, v.punctuation) > 20;
     }},
     // A wrapper that spells names from table cells and hands one huge literal to a decoder.
-    {60148, 31, [](const RuleView& v) {
+    {60148, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536) || v.page.element_count() >= 20) return false;
         if (v.bytes('%') == 0 || v.quotes() >= 40 || text_share(v, v.digits) <= 10) return false;
         const Pos wrapper = v.first(w::function);
@@ -216,7 +218,7 @@ constexpr Rule RULES[] = {
                                    [&v](i32 at) { return count_pattern(v.rest(at), "D],", 200) > 20; });
     }},
     // A list of quoted keys, a table that maps them to characters, one loop and eval.
-    {60149, 31, [](const RuleView& v) {
+    {60149, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 32769) || text_share(v, v.bytes(',')) <= 10 || v.bytes('[') >= 20) {
             return false;
         }
@@ -232,12 +234,12 @@ constexpr Rule RULES[] = {
                 is_dominant_list(v, find_pattern(v.text, "=_[Q"), "];"));
     }},
     // An executable carried as hexadecimal text, written to disk and run in the last lines.
-    {20293, 27, [](const RuleView& v) {
+    {20293, kind::script_downloader, [](const RuleView& v) {
         const Pos run = run_of_hex_executable(v);
         return v.has(w::dot_run, run - 1024, run);
     }},
     // The salt remover of 60145 with a list of salted words.
-    {60150, 31, [](const RuleView& v) {
+    {60150, kind::script_obfuscated, [](const RuleView& v) {
         const Pos remover = salt_remover(v);
         if (!remover) return false;
         const Pos list = v.seq(4, {w::new_blank, w::array});
@@ -252,7 +254,7 @@ constexpr Rule RULES[] = {
                count("()](") >= 1 && count("=_{Q") == 1 && count("Q.") >= 10;
     }},
     // A literal of nine tenths of the script, split at once, and one eval outside it.
-    {60151, 31, [](const RuleView& v) {
+    {60151, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 32769) || v.count(w::eval_paren) != 1 ||
             v.count(w::while_) + v.count(w::for_) != 1) {
             return false;
@@ -264,7 +266,7 @@ constexpr Rule RULES[] = {
                !between(v.first(w::eval_paren), v.position_of(data), end);
     }},
     // A downloader of many short variables that renames eval and calls it in the last line.
-    {20294, 27, [](const RuleView& v) {
+    {20294, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 16384) || !v.has_all({w::dot_exe, w::run})) return false;
         const Pos start = v.first(w::var_blank);
         const i32 variables = v.count(w::var_blank);
@@ -277,7 +279,7 @@ constexpr Rule RULES[] = {
                (after_use == ']' || after_use == '(');
     }},
     // A few small functions that decode member names from literal-and-key pairs.
-    {60152, 31, [](const RuleView& v) {
+    {60152, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 2048, 8192) || !(v.first(w::function) < 100) || count_loop_headers(v) >= 5) {
             return false;
         }
@@ -296,7 +298,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.text.last(49), "();") == 1 && between(opened - keyed, -1, 1);
     }},
     // An array of thousands of functions that each return a key of one table.
-    {60153, 31, [](const RuleView& v) {
+    {60153, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 262144, 1048576) || v.bytes('[') >= 10 ||
             !v.has(w::eval_paren, v.length - 1024)) {
             return false;
@@ -310,7 +312,7 @@ constexpr Rule RULES[] = {
                punctuation_share(v, "()") > 30 && count_pattern(v.text.last(1024), ":_Q", 1022) > 40;
     }},
     // A downloader in variables padded with one filler byte, which is removed before eval.
-    {20301, 27, [](const RuleView& v) {
+    {20301, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || !between(v.bytes('\''), v.bytes('='), 2 * v.bytes('='))) {
             return false;
         }
@@ -327,7 +329,7 @@ constexpr Rule RULES[] = {
                stats_get_top_count(v.histogram) > v.length / 2;
     }},
     // One long variable, eval inside nested catch blocks, then an unpacker.
-    {20302, 27, [](const RuleView& v) {
+    {20302, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 16384) || v.count(w::var_blank) >= 3 || !v.has(w::parseint)) {
             return false;
         }
@@ -339,7 +341,7 @@ constexpr Rule RULES[] = {
                between(v.length - v.seq(80, {w::while_, w::replace, w::regexp}, run), 1024, 3000);
     }},
     // One list of letters that fills the script, with a loop and eval at either end.
-    {20306, 27, [](const RuleView& v) {
+    {20306, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072) || !v.counts({{w::var_blank, 1, 9}, {w::eval, 1, 1}})) {
             return false;
         }
@@ -350,7 +352,7 @@ constexpr Rule RULES[] = {
                has_dominant_variable(v);
     }},
     // ShellExecute of a PowerShell download whose command is salted with carets.
-    {20310, 46, [](const RuleView& v) {
+    {20310, kind::script_command_launcher, [](const RuleView& v) {
         if (!is_bare_script(v, 0, 2047) || !v.counts(w::set_blank, 1, 9)) return false;
         const Pos execute = v.seq(80, {w::shell, w::application, w::shellexecute});
         const Pos end = v.first(w::close, execute);
@@ -361,7 +363,7 @@ constexpr Rule RULES[] = {
     // Four generations of a downloader that hides among library code.
     {library_padded_downloader},
     // Joined one-piece variables without a single function, and eval in the last line.
-    {20328, 27, [](const RuleView& v) {
+    {20328, kind::script_downloader, [](const RuleView& v) {
         return is_bare_script(v, 8192, 16384) && !v.has(w::function_blank) &&
                v.counts(w::var_blank, v.length / 100 + 1, v.length / 10 - 1) &&
                between(v.digits, v.length / 10, v.length / 5) &&
@@ -370,7 +372,7 @@ constexpr Rule RULES[] = {
                v.bytes('+') > v.length / 50 && v.bytes('=') > v.length / 50;
     }},
     // An array of hexadecimal-escaped strings that redirects mobile browsers.
-    {20335, 27, [](const RuleView& v) {
+    {20335, kind::script_downloader, [](const RuleView& v) {
         if (v.length >= 32768 || v.digits <= v.letters / 2 || v.count(w::var_blank) >= v.length / 100) {
             return false;
         }
@@ -384,13 +386,13 @@ constexpr Rule RULES[] = {
                stats_sum_range(v.histogram, 'a', 'f') + v.digits > v.length / 2;
     }},
     // Nothing but eval of character codes that are mostly ones and zeros.
-    {20336, 27, [](const RuleView& v) {
+    {20336, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 1024, 4096) && v.digits > v.length / 2 && v.first(w::eval) < 50 &&
                v.seq(50, {w::this_, w::eval, w::fromcharcode}) < 100 && v.bytes("01") > v.digits / 2 &&
                v.bytes(",01") > v.length / 2 && between(v.length - v.punctuation - v.digits, 1, 99);
     }},
     // An array of hexadecimal-escaped names that builds a hidden iframe.
-    {20337, 27, [](const RuleView& v) {
+    {20337, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 8192) || v.digits <= v.length / 3 || v.punctuation <= v.length / 3) {
             return false;
         }
@@ -401,7 +403,7 @@ constexpr Rule RULES[] = {
                      start) < v.seq(50, {w::function, w::var_blank}, start);
     }},
     // One variable of shifted characters, and its decoder and eval in the last line.
-    {20338, 27, [](const RuleView& v) {
+    {20338, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 8192)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos run = v.first(w::eval, start);

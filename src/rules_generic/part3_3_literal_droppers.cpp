@@ -72,7 +72,7 @@ bool opens_with_picked_lists(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A few statements that fetch a script and run the response.
-    {60155, 31, [](const RuleView& v) {
+    {60155, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 1, 299) || v.quotes() == 0 || v.bytes('{') != 0) return false;
         Pos step = v.whole(w::msxml2);
         if (!(step >= 3) || v.at(step - 2) != '=') return false;
@@ -82,7 +82,7 @@ constexpr Rule RULES[] = {
                                    w::if_paren, w::if_blank, w::for_, w::while_});
     }},
     // A whole escaped downloader in one string that is run through a constructor.
-    {60156, 31, [](const RuleView& v) {
+    {60156, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 65536 || v.page.element_count() >= 5 || text_share(v, v.punctuation) <= 40) {
             return false;
         }
@@ -98,7 +98,7 @@ constexpr Rule RULES[] = {
                wrapped_code(v, v.length - 299).last(4).starts_with(")()");
     }},
     // A wrapper around one string of digits that is 98% of the script.
-    {60157, 31, [](const RuleView& v) {
+    {60157, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 102400 || v.page.element_count() >= 5 || text_share(v, v.digits) <= 55) return false;
         if (v.bytes(')') >= 20 || v.bytes('=') >= 20 || v.bytes(']') >= 10 || v.quotes() >= 100) return false;
         const Pos wrapper = v.first(w::function);
@@ -109,7 +109,7 @@ constexpr Rule RULES[] = {
                !first_dominant_string(v.rest(1), 98, v.length).empty();
     }},
     // A self-calling function assigned as one string of hexadecimal escapes.
-    {60158, 31, [](const RuleView& v) {
+    {60158, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 20480, 102400) || v.page.element_count() >= 5) return false;
         if (v.bytes('(') >= 10 || v.bytes('[') >= 10 || v.bytes('{') >= 10 || v.quotes() >= 40) return false;
         if (text_share(v, v.digits) <= 24 || text_share(v, v.bytes('x')) <= 12 ||
@@ -127,7 +127,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.text, ").") > 20 && count_pattern(v.text, "[Q") > 1;
     }},
     // One string of digits first, then a short decoder that runs it through a constructor.
-    {60159, 31, [](const RuleView& v) {
+    {60159, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 65536 || v.page.element_count() >= 5 || v.bytes(')') >= 30 || v.bytes('}') >= 5) {
             return false;
         }
@@ -143,7 +143,7 @@ constexpr Rule RULES[] = {
         return v.at(v.position_of(data) + data.len + 1) == ',';
     }},
     // A bar-separated list of numbers with an XOR decoder and eval.
-    {60163, 31, [](const RuleView& v) {
+    {60163, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 32768, 102400) && v.bytes('[') < 25 &&
                v.counts({{w::eval_paren, 1, 3}, {w::charcodeat, 1, 4}, {w::fromcharcode, 1, 4},
                          {w::split, 1, 3}, {w::function_blank, 1, 3}, {w::string, 1, 4}, {w::var_blank, 5, 9},
@@ -153,7 +153,7 @@ constexpr Rule RULES[] = {
                punctuation_share(v, "|") > 90;
     }},
     // Close to two hundred functions that each return one member of an object literal.
-    {60164, 31, [](const RuleView& v) {
+    {60164, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 25000, 40000) && v.bytes('[') < 25 &&
                v.counts({{w::unset_1565, 1, 3}, {w::function, 150, 200}, {w::quote_close_semi, 1, 5},
                          {w::var_blank, 300, 400}, {w::return_, 150, 200},
@@ -163,7 +163,7 @@ constexpr Rule RULES[] = {
                punctuation_share(v, ",") > 5 && punctuation_share(v, "\"") > 15;
     }},
     // A downloader among library code with one literal of more than 6 KB.
-    {60165, 31, [](const RuleView& v) {
+    {60165, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 16384, 32768) && between(v.bytes(','), 300, 500) &&
                v.has_any({w::shift, w::n0x3c}) &&
                v.counts({{w::quote_comma_quote, 10, 40},
@@ -190,7 +190,7 @@ constexpr Rule RULES[] = {
                between(text_share(v, v.punctuation), 5, 15) && has_long_literal(v.text, 6144);
     }},
     // A salted command in a maze of constant switches and tests for null and undefined.
-    {60166, 31, [](const RuleView& v) {
+    {60166, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 4096, 16384) && v.bytes('[') < 10 && v.quotes() > 100 &&
                v.counts({{w::case_, 1}, {w::break_, 1}, {w::shell, 1, 2}, {w::wscript, 2, 5},
                          {w::new_blank, 1, 10}, {w::switch_, 1, 10}, {w::typeof_, 1, 16}, {w::null, 2},
@@ -200,7 +200,7 @@ constexpr Rule RULES[] = {
                between(text_share(v, v.punctuation), 10, 30) && has_long_literal(v.text, 800);
     }},
     // A downloader among library code that shifts its pieces off a list.
-    {60168, 31, [](const RuleView& v) {
+    {60168, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 20000, 40000) && v.bytes(',') > 300 &&
                v.counts({{w::eval, 1, 4},
                          {w::prototype, 1, 10},
@@ -227,12 +227,12 @@ constexpr Rule RULES[] = {
                between(text_share(v, v.punctuation), 5, 15);
     }},
     // A stub that reads its own file and runs what is hidden in its comments.
-    {60169, 31, [](const RuleView& v) {
+    {60169, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 100, 500) &&
                v.has_all({w::filesystemobject, w::scriptfullname, w::readall, w::replace, w::eval_paren});
     }},
     // A self-calling function that appends its code from tiny literals.
-    {60170, 31, [](const RuleView& v) {
+    {60170, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 4096, 16384) && v.bytes('[') < 10 &&
                v.has(w::close_paren_close_semi, v.length - 10) && v.has(w::function_blank, 0, 30) &&
                between(punctuation_share(v, "\""), 2, 8) && between(punctuation_share(v, "'"), 20, 30) &&
@@ -241,7 +241,7 @@ constexpr Rule RULES[] = {
                between(stats_get_percent(count_pattern(v.text, "+="), v.punctuation), 8, 16);
     }},
     // A few long assigned literals that are nearly the whole file, and one loop.
-    {60172, 31, [](const RuleView& v) {
+    {60172, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 4096, 16384) || v.raw.len <= 4096 || v.page.script_count() >= 2) return false;
         if (v.bytes('+') <= 20 || v.has(w::function) || !v.counts(w::var_blank, 15, 30) || v.ifs() >= 3 ||
             v.loops() != 1) {
@@ -257,7 +257,7 @@ constexpr Rule RULES[] = {
         return literals > 3 && stats_get_percent(length, v.raw.len) > 85;
     }},
     // A larger form of 60170 that returns what it has joined.
-    {60173, 31, [](const RuleView& v) {
+    {60173, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 8192, 20480) && v.page.script_count() < 2 &&
                v.counts({{w::function, 2, 3}, {w::var_blank, 1, 25}}) && v.has(w::return_, v.length - 50) &&
                v.has(w::close_paren_close_semi, v.length - 10) &&
@@ -266,7 +266,7 @@ constexpr Rule RULES[] = {
                v.has_patterns({{PUNCT_QUOTE_QUOTE, 31}, {PUNCT_SEMICOLON_QUOTE, 6}, {PUNCT_CLOSE_QUOTE, 6}});
     }},
     // A downloader that calls every method through a quoted name in brackets.
-    {60174, 31, [](const RuleView& v) {
+    {60174, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 1024, 16384) && v.page.script_count() < 2 &&
                v.counts({{w::stream, 1, 4}, {w::adodb, 1, 3}, {w::xmlhttp, 1, 3}, {w::send, 1, 3},
                          {w::wscript, 1, 9}, {w::shell, 1, 3}}) &&
@@ -274,7 +274,7 @@ constexpr Rule RULES[] = {
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 5, 20}, {PUNCT_BRACKET_QUOTE, 10, 30}});
     }},
     // Dozens of assigned keys, and names decoded by calls with a string of digits and a key.
-    {60175, 31, [](const RuleView& v) {
+    {60175, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 15000, 25000) || v.page.script_count() >= 2 ||
             !v.has_all({w::function_blank, w::fromcharcode})) {
             return false;
@@ -291,7 +291,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_CLOSE_CLOSE, 1}, {PUNCT_OPEN_CLOSE, 1}, {PUNCT_OPEN_QUOTE, 1}});
     }},
     // One literal of nine tenths of the script, decoded into new Function.
-    {60176, 31, [](const RuleView& v) {
+    {60176, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 6000, 12000) && v.has_seq(20, {w::return_, w::new_blank, w::function}) &&
                v.has(w::math) && (v.count(w::parseint) == 1 || v.count(w::substr) == 1) &&
                v.counts({{w::function, 3, 7}, {w::new_blank, 1, 4}, {w::return_, 3, 6}, {w::var_blank, 3, 6},
@@ -301,7 +301,7 @@ constexpr Rule RULES[] = {
                v.has_patterns({{PUNCT_CLOSE_PLUS, 2, 6}, {PUNCT_OPEN_CLOSE, 6, 12}});
     }},
     // A downloader among library code that splits and shifts a list of names.
-    {60177, 31, [](const RuleView& v) {
+    {60177, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 16384, 32768) && v.has_any({w::shift, w::n0x3c}) && v.has(w::split) &&
                v.counts({{w::fromcharcode, 2, 5}, {w::charcodeat, 3, 6}, {w::new_blank, 5, 20},
                          {w::function_blank, 5, 30}, {w::function_paren, 5, 30}}) &&
@@ -311,7 +311,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_QUOTE_DOT, 1}, {PUNCT_CLOSE_DOT, 1}});
     }},
     // Arrays of decoy pieces first, and the one function that picks from them in the second half.
-    {60178, 31, [](const RuleView& v) {
+    {60178, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 16384, 65536)) return false;
         const Pos function = v.first(w::function_blank);
         const Pos result = v.first(w::return_);
@@ -319,7 +319,7 @@ constexpr Rule RULES[] = {
                v.loops() < 5 && joins_array_cells(v) && between(v.patterns(PUNCT_CLOSE_PLUS), 100, 300);
     }},
     // Hundreds of literals that are each appended to one string.
-    {60179, 31, [](const RuleView& v) {
+    {60179, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_bare_script(v, 8192, 32768) || v.bytes('[') >= 20 || v.bytes('+') <= 400) return false;
         const auto count = [&v](std::string_view pattern) { return count_pattern(v.content, pattern); };
         return v.count(w::function_blank) < 5 && v.ifs() < 20 && v.loops() < 10 &&
@@ -327,7 +327,7 @@ constexpr Rule RULES[] = {
                count(";Q") > 5 && count(")Q") > 5 && count(",_Q") > 0 && count("(Q") > 10 && count("Q.") > 5;
     }},
     // The maze of 60166 around a shell's run.
-    {60180, 31, [](const RuleView& v) {
+    {60180, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 2048, 16384) &&
                v.counts({{w::wscript, 1, 5}, {w::shell, 1, 5}, {w::run, 1}, {w::break_, 1, 20},
                          {w::typeof_, 1, 20}, {w::script, 1, 10}, {w::new_blank, 1, 10}, {w::null, 1, 50},
@@ -337,7 +337,7 @@ constexpr Rule RULES[] = {
                v.loops() < 3 && v.ifs() > 10 && has_long_literal(v.content, 800);
     }},
     // The decoy arrays of 60178, run by new Function near the end.
-    {60183, 31, [](const RuleView& v) {
+    {60183, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 16384, 102400, 1024) || !between(v.bytes('+'), 100, 300)) return false;
         const auto is_code_piece = [](TextSpan piece) { return piece.len > 1 && !is_alnum(piece[0]); };
         return v.seq(5, {w::new_blank, w::function}) > v.length - 2048 && v.ifs() < 5 && v.loops() < 5 &&
@@ -345,7 +345,7 @@ constexpr Rule RULES[] = {
                between(quoted_strings(v.content.first(v.content.len / 2)).count(is_code_piece), 11, 29);
     }},
     // Appended literals that together name the objects of a downloader.
-    {60184, 31, [](const RuleView& v) {
+    {60184, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 1501, INT32_MAX, 500) || text_share(v, v.bytes('+')) < 3 ||
             !v.counts(w::function_blank, 1, 5)) {
             return false;
@@ -356,7 +356,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.text.last(500), "+=_Q", 497) > 10 && joined_literals_name_a_downloader(v);
     }},
     // Pieces that are each picked from a list of decoys, joined and run by new Function.
-    {60186, 31, [](const RuleView& v) {
+    {60186, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 10240, 102400, 1000) || per_mille(v.bytes('+'), v.histogram_length) < 3) {
             return false;
         }

@@ -119,7 +119,7 @@ bool is_quoted_list_picker(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A downloader with a character decoder among wordy filler functions.
-    {60187, 31, [](const RuleView& v) {
+    {60187, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 30000, 40000, 500) && v.has_any({w::dot_send, w::dot_open}) &&
                v.has_all({w::wscript, w::dot_run}) &&
                v.counts({{w::fromcharcode, 1, 2}, {w::substring, 1, 3}, {w::new_blank, 1, 5},
@@ -128,7 +128,7 @@ constexpr Rule RULES[] = {
                v.loops() < 5 && text_share(v, v.punctuation) < 10;
     }},
     // Tiny functions that each return a piece, then sums of their calls.
-    {60188, 31, [](const RuleView& v) {
+    {60188, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 15000, 25000, 500) && text_share(v, v.digits) > 10 &&
                text_share(v, v.bytes('(')) > 3 && text_share(v, v.bytes('+')) > 2 && v.has(w::fromcharcode) &&
                v.count(w::function_blank, 0, 1024) > 15 && v.count(w::return_, 0, 1024) > 15 &&
@@ -141,7 +141,7 @@ constexpr Rule RULES[] = {
                density(v, PUNCT_ASSIGN_QUOTE) >= 2;
     }},
     // A salted command in a maze of switches and hundreds of declarations.
-    {60189, 31, [](const RuleView& v) {
+    {60189, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 10000, 16000, 500) &&
                v.has_all({w::undefined, w::wscript, w::shell, w::switch_, w::null}) &&
                v.has_any({w::typeof_, w::prototype}) && v.has_any({w::replace, w::regexp}) &&
@@ -149,7 +149,7 @@ constexpr Rule RULES[] = {
                          {w::var_blank, 150, 300}});
     }},
     // One long decoding function, and a few declarations that reach the window at the end.
-    {20342, 27, [](const RuleView& v) {
+    {20342, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096) ||
             !v.counts({{w::function_blank, 1, 1}, {w::window, 1, 3}, {w::while_, 3, 5}})) {
             return false;
@@ -162,7 +162,7 @@ constexpr Rule RULES[] = {
                v.count(w::var_blank, tail + 1) < 3 && v.punctuation > v.digits && v.digits < v.length / 8;
     }},
     // A downloader that saves into the application data and executes it.
-    {60193, 31, [](const RuleView& v) {
+    {60193, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 4000, 6000, 100) &&
                v.has_all({w::wscript, w::dot_exec, w::open, w::write, w::msxml2, w::responsebody, w::regexp,
                           w::adodb, w::activexobject, w::charat, w::send, w::savetofile, w::shell, w::get,
@@ -171,7 +171,7 @@ constexpr Rule RULES[] = {
                          {w::new_blank, 2, 10}, {w::function, 1, 5}, {w::var_blank, 10, 30}});
     }},
     // A Basic downloader with reversed and joined strings that writes a second script.
-    {60194, 31, [](const RuleView& v) {
+    {60194, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 2000, 4000, 100) &&
                v.has_all({w::wscript, w::open, w::shellexecute, w::createtextfile, w::write, w::appdata,
                           w::responsebody, w::filesystemobject, w::strreverse, w::scripting, w::send,
@@ -180,7 +180,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::function, 1, 5}, {w::blank_amp_blank, 50, 150}});
     }},
     // A smaller form of it that reads its own file.
-    {60195, 31, [](const RuleView& v) {
+    {60195, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 1000, 2000, 100) &&
                v.has_all({w::wscript, w::dot_exec, w::open, w::shellexecute, w::createtextfile, w::write,
                           w::fileexists, w::scriptfullname, w::responsebody, w::filesystemobject,
@@ -188,7 +188,7 @@ constexpr Rule RULES[] = {
                           w::createobject, w::opentextfile, w::xmlhttp});
     }},
     // One literal of nine tenths of the file, translated through a table and evaluated.
-    {60196, 31, [](const RuleView& v) {
+    {60196, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 10000, 20000, 100) &&
                v.counts({{w::wscript, 1, 3}, {w::function, 1, 3}, {w::eval, 1, 3}, {w::var_blank, 10, 30}}) &&
                v.ifs() < 5 && v.loops() != 0 &&
@@ -196,7 +196,7 @@ constexpr Rule RULES[] = {
                !first_dominant_string(v.content, 90, v.content.len).empty();
     }},
     // A self-calling downloader that sums decoded strings.
-    {60197, 31, [](const RuleView& v) {
+    {60197, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 2000, 4000, 100) &&
                v.has_all({w::run, w::send, w::savetofile, w::responsebody, w::activexobject,
                           w::expandenvironmentstrings}) &&
@@ -206,7 +206,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_OPEN_FUNCTION, 1}});
     }},
     // A downloader into the temporary folder that calls its methods through quoted names.
-    {60198, 31, [](const RuleView& v) {
+    {60198, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 10000, 20000, 200) && v.has_any({w::split, w::join}) &&
                v.has_any({w::charcodeat, w::fromcharcode}) && v.has_any({w::responsebody, w::savetofile}) &&
                v.has_any({w::filesystemobject, w::scripting}) &&
@@ -218,7 +218,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_OPEN_QUOTE, 11}, {PUNCT_QUOTE_DOT, 3}});
     }},
     // Pieces popped from lists, joined and run by new Function in the second half.
-    {60199, 31, [](const RuleView& v) {
+    {60199, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 4096, 10240, 100) || byte_density(v, "[") <= 10 ||
             byte_density(v, "+") <= 5) {
             return false;
@@ -231,7 +231,7 @@ constexpr Rule RULES[] = {
                count_pluses(v, run - 500, 1000) > 15 && count_closing_calls(v, 1024) > 5;
     }},
     // A maze of switches around one command that a regular expression cleans.
-    {60200, 31, [](const RuleView& v) {
+    {60200, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 6000, 20000, 100) && v.counts({{w::join, 1, 1},
                                                                  {w::shell, 1, 1},
                                                                  {w::regexp, 1, 1},
@@ -255,7 +255,7 @@ constexpr Rule RULES[] = {
                v.loops() == 1;
     }},
     // A downloader among library code that shifts and pops its names off lists.
-    {60201, 31, [](const RuleView& v) {
+    {60201, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 20000, 28000, 200) &&
                v.counts({{w::prototype, 1, 3},    {w::typeof_, 1, 3},    {w::shell, 1, 3},
                          {w::undefined, 1, 5},    {w::array, 1, 5},      {w::activex, 1, 5},
@@ -266,7 +266,7 @@ constexpr Rule RULES[] = {
                          {w::pop, 10, 25},        {w::function, 25, 50}, {w::var_blank, 50, 100}});
     }},
     // A literal of about 8 KB, decoded with a random key into new Function.
-    {60202, 31, [](const RuleView& v) {
+    {60202, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 10000, 60000, 500) &&
                v.has_seq(20, {w::return_, w::new_blank, w::function}) &&
                v.counts({{w::parseint, 1, 1}, {w::random, 1, 1}, {w::fromcharcode, 1, 1},
@@ -276,13 +276,13 @@ constexpr Rule RULES[] = {
                                {PUNCT_OPEN_CLOSE, 6, 10}, {PUNCT_QUOTE_COMMA, 4, 10}});
     }},
     // A list of addresses, each fetched until a response can be cleaned and evaluated.
-    {60203, 31, [](const RuleView& v) {
+    {60203, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 500, 1500, 50) || !v.has_seq(10, {w::array, w::http})) return false;
         return follow(v, {w::activex, w::xmlhttp, w::eval, w::dot_responsetext, w::split, w::join}) &&
                v.ifs() == 1 && v.loops() == 1;
     }},
     // Lists of decoys first, and sums of pieces taken from them at the end.
-    {60204, 31, [](const RuleView& v) {
+    {60204, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 15000, 20000, 100) || byte_density(v, "[]") <= 15 ||
             byte_density(v, "()") <= 15) {
             return false;
@@ -301,7 +301,7 @@ constexpr Rule RULES[] = {
                density(v, PUNCT_OPEN_CLOSE) > 2;
     }},
     // A tiny script that is one loop over a list of addresses and evaluates the response.
-    {20348, 27, [](const RuleView& v) {
+    {20348, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 400, 2048) || v.page.script_count() > 1) return false;
         const Pos list = v.first(w::array);
         const Pos handler = v.first(w::catch_);
@@ -311,7 +311,7 @@ constexpr Rule RULES[] = {
                v.seq(150, {w::send, w::eval, w::split, w::join}, attempt) < handler;
     }},
     // An array first, then two new Functions with a long run of data between them.
-    {20355, 27, [](const RuleView& v) {
+    {20355, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768)) return false;
         const Pos list = v.first(w::new_array);
         if (!(list < v.length / 10) || !between(v.first(w::var_blank, list) - list, 300, 700)) return false;
@@ -324,7 +324,7 @@ constexpr Rule RULES[] = {
                count_class(v.window(code + 1024, 1024), CC_SPACE) == 0;
     }},
     // Nearly all of the script is a literal argument that is split, joined and run.
-    {60205, 31, [](const RuleView& v) {
+    {60205, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 10000, 40000, 1500) && v.page.script_count() < 2 &&
                v.has_all({w::eval, w::split, w::join}) && v.has_seq(5, {w::new_blank, w::function}) &&
                v.counts({{w::function, 1, 10}, {w::var_blank, 1, 50}, {w::return_, 1, 10},
@@ -334,7 +334,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_BACKSLASH_QUOTE, 31}});
     }},
     // Dozens of functions that each return a literal, and computed calls in the last lines.
-    {60206, 31, [](const RuleView& v) {
+    {60206, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 8192, 16384, 100) && length_share(v, v.bytes("()")) >= 3 &&
                length_share(v, v.quotes()) >= 1 && v.count(w::function, 0, 2048) > 20 &&
                v.count(w::return_, 0, 2048) > 20 && v.counts(w::new_blank, 1, 5) && v.ifs() < 5 &&
@@ -346,7 +346,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_CLOSE_PLUS) > 20 && density(v, PUNCT_CLOSE_PLUS) > 5;
     }},
     // A decoder near the start, and a download that is run in the last lines.
-    {60207, 31, [](const RuleView& v) {
+    {60207, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 5000, 25000, 100) && length_share(v, v.bytes("()")) >= 3 &&
                between(v.first(w::charcodeat), 1024, 3072) && v.first(w::dot_run) > v.length - 1024 &&
                v.has_all({w::wscript, w::activex, w::substring, w::concat, w::open, w::send, w::savetofile,
@@ -357,7 +357,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_CLOSE_COMMA, 11}, {PUNCT_ASSIGN_QUOTE, 21}});
     }},
     // A command in assigned pieces that are summed in the call of run.
-    {60208, 31, [](const RuleView& v) {
+    {60208, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 10000, 30000, 100) && text_share(v, v.bytes('=')) > 1 &&
                text_share(v, v.quotes()) > 2 &&
                v.has_all({w::activex, w::wscript, w::shell, w::typeof_, w::undefined, w::null}) &&
@@ -366,7 +366,7 @@ constexpr Rule RULES[] = {
                count_pluses(v, v.whole(w::run), 500) > 25 && opens_with_code_pieces(v);
     }},
     // A small Basic downloader that starts a script file through the shell.
-    {60209, 31, [](const RuleView& v) {
+    {60209, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 801, 1199) || !between(v.content.len, v.length, v.length + 200)) return false;
         return v.first(w::object) < 30 &&
                v.seq_of(100, {{w::object, w::shellexecute, w::cmd},
@@ -378,7 +378,7 @@ constexpr Rule RULES[] = {
                (contains(v.text, ".vbe") || contains(v.text, ".vbs"));
     }},
     // Lists of pieces, then a regular expression, the script host and run, in that order.
-    {60210, 31, [](const RuleView& v) {
+    {60210, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 5000, 30000, 100) || !v.has_all({w::wscript, w::undefined, w::typeof_})) {
             return false;
         }
@@ -393,7 +393,7 @@ constexpr Rule RULES[] = {
                pattern_share(v, PUNCT_COMMA_QUOTE) > 1 && pattern_share(v, PUNCT_QUOTE_COMMA) > 1;
     }},
     // One salted command early in a script of filler functions.
-    {60211, 31, [](const RuleView& v) {
+    {60211, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 2000, 40000, 100) || !v.has_all({w::wscript, w::undefined, w::typeof_})) {
             return false;
         }
@@ -409,7 +409,7 @@ constexpr Rule RULES[] = {
                quoted_strings(v.text).any(is_command);
     }},
     // An escaped decoder that is evaluated, and an escaped document.write that uses it.
-    {60213, 31, [](const RuleView& v) {
+    {60213, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 400, 1300) || v.content.len >= 2048 || v.page.element_count() >= 15) {
             return false;
         }
@@ -419,7 +419,7 @@ constexpr Rule RULES[] = {
         return v.has(w::unescape, write) && text_share(v, v.bytes('%')) > 10 && v.loops() == 1;
     }},
     // A small downloader made of short literals in brackets.
-    {60214, 31, [](const RuleView& v) {
+    {60214, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 2048, 4096, 1024) && text_share(v, v.bytes('+')) > 2 &&
                text_share(v, v.bytes("[]")) > 5 && text_share(v, v.quotes()) > 10 &&
                v.has_any({w::wscript, w::activex}) &&
@@ -429,14 +429,14 @@ constexpr Rule RULES[] = {
                length_share(v, quoted_strings(v.text).count([](TextSpan) { return true; })) > 3;
     }},
     // Statement after statement evaluated through the same decoder.
-    {20359, 27, [](const RuleView& v) {
+    {20359, kind::script_downloader, [](const RuleView& v) {
         return is_bare_script(v, 8192, 32768) &&
                v.counts({{w::eval, 11}, {w::function, 1, 4}, {w::return_, 1, 4}}) &&
                v.has_seq(40, {w::split, w::join}) && v.punctuation > v.length / 3 &&
                evals_share_a_decoder(v) && stats_get_top_count(v.histogram) > v.length / 4;
     }},
     // A downloader among library code with an array first and one huge declaration.
-    {20360, 27, [](const RuleView& v) {
+    {20360, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 40000) || v.page.element_count() >= 14) return false;
         const Pos list = v.first(w::new_array);
         if (!(list < 400) || !between(v.first(w::var_blank, list) - list, 200, 1024)) return false;
@@ -451,7 +451,7 @@ constexpr Rule RULES[] = {
                v.digits > v.length / 30 && (extends_string || cleans) && has_data_declaration(v);
     }},
     // An injected loader of a fake library that passes on the referrer and the host.
-    {60215, 31, [](const RuleView& v) {
+    {60215, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 501, 1048575)) return false;
         const Pos library = v.first(w::jquery_min_php);
         if (!(library > 200)) return false;
@@ -461,7 +461,7 @@ constexpr Rule RULES[] = {
                v.seq(40, {w::encodeuricomponent, w::referrer}, library) - library < 1024;
     }},
     // Sums of cells of literal lists, and computed calls in the last lines.
-    {60216, 31, [](const RuleView& v) {
+    {60216, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 6000, 12000, 100) && text_share(v, v.bytes("[]")) >= 5 &&
                text_share(v, v.quotes()) >= 10 && v.first(w::var_blank) < 10 &&
                v.counts({{w::function, 1, 3}, {w::this_, 1, 5}, {w::new_blank, 1, 5}, {w::object, 1, 5}}) &&
@@ -471,7 +471,7 @@ constexpr Rule RULES[] = {
                pattern_share(v, PUNCT_QUOTE_COMMA) >= 2 && pattern_share(v, PUNCT_PLUS_BRACKET) >= 1;
     }},
     // A tiny stream cipher whose output is evaluated.
-    {60217, 31, [](const RuleView& v) {
+    {60217, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 400, 900) || !between(v.content.len, v.length, v.length + 300)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos cipher = v.first(w::function, start);
@@ -482,7 +482,7 @@ constexpr Rule RULES[] = {
                v.loops() > 4 && !first_long_string(v.text, 46).empty();
     }},
     // A tiny loop that tries addresses until one answers with code.
-    {60218, 31, [](const RuleView& v) {
+    {60218, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 450, 650) || !between(v.content.len, v.length, v.length + 100)) return false;
         return v.bytes('[') > 0 && v.bytes('+') > 2 && v.has_any({w::var_blank, w::function}, 0, 10) &&
                v.has(w::break_, v.length - 50) &&
@@ -490,14 +490,14 @@ constexpr Rule RULES[] = {
                v.loops() > 0 && v.ifs() < 5;
     }},
     // Pieces picked from literal lists of decoys where they are summed.
-    {60219, 31, [](const RuleView& v) {
+    {60219, kind::script_obfuscated, [](const RuleView& v) {
         return is_quoted_list_picker(v) && between(v.patterns(PUNCT_UNBRACKET_OPEN), 6, 12) &&
                density(v, PUNCT_BRACKET_QUOTE) > 5 && density(v, PUNCT_UNBRACKET_PLUS) > 3 &&
                density(v, PUNCT_PLUS_BRACKET) > 3 && pattern_share(v, PUNCT_COMMA_QUOTE) > 8 &&
                pattern_share(v, PUNCT_QUOTE_COMMA) > 8;
     }},
     // The same with lists that are mostly numbers.
-    {60222, 31, [](const RuleView& v) {
+    {60222, kind::script_obfuscated, [](const RuleView& v) {
         return is_list_picker(v, 10000, 16000) && !is_quoted_list_picker(v) && v.bytes('.') < 20 &&
                v.bytes(')') < 30 && text_share(v, v.bytes("[]")) > 2 && text_share(v, v.bytes(',')) > 10 &&
                !v.has(w::object) && v.counts(w::function, 1, 3) &&
@@ -507,7 +507,7 @@ constexpr Rule RULES[] = {
                density(v, PUNCT_UNBRACKET_BRACKET) > 3;
     }},
     // A new Function inside a test, followed by half a script of lists.
-    {20362, 27, [](const RuleView& v) {
+    {20362, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 2048, 32768) || v.digits >= 1024 || v.punctuation <= v.length / 4) {
             return false;
         }
@@ -522,7 +522,7 @@ constexpr Rule RULES[] = {
                !is_alnum(stats_get_top_byte(v.histogram));
     }},
     // A small plain downloader that saves a program and runs it.
-    {60220, 31, [](const RuleView& v) {
+    {60220, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 500, 2000, 100) && v.bytes('%') > 0 &&
                v.has_all({w::send, w::savetofile}) &&
                follow(v, {w::wscript, w::fromcharcode, w::readystate, w::adodb, w::responsebody}) &&
@@ -531,7 +531,7 @@ constexpr Rule RULES[] = {
                (v.length < 800 || v.has_all({w::appdata, w::unset_1707}) || v.bytes('/') > 50);
     }},
     // A packed script written as one evaluated list of character codes.
-    {60221, 31, [](const RuleView& v) {
+    {60221, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 65536, 131072, 100)) return false;
         const i32 commas = text_share(v, v.bytes(','));
         const Pos decoder = v.first(w::fromcharcode);
@@ -540,7 +540,7 @@ constexpr Rule RULES[] = {
                codes_spell_packed_script(v, *decoder + 13);
     }},
     // VBScript run from a page: one base64 literal of half the script, then its decoder.
-    {20364, 27, [](const RuleView& v) {
+    {20364, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 1024) return false;
         const Pos data =
             v.seq(100, {w::vbscript, w::function_blank, w::var_blank}, v.seq(30, {w::window, w::execscript}));
@@ -554,7 +554,7 @@ constexpr Rule RULES[] = {
                between(count_declared_base64(v, data, decoder), gap - 50, gap);
     }},
     // A packed redirect by referrer, put before the first element of a page.
-    {20366, 38, [](const RuleView& v) {
+    {20366, kind::html_malicious_page, [](const RuleView& v) {
         if (v.page.element_count() <= 10 || !v.page.first_element().is(TAG_SCRIPT)) return false;
         const Pos packer = v.first(w::eval);
         const Pos split = v.first(w::split, packer);
@@ -566,7 +566,7 @@ constexpr Rule RULES[] = {
                between(v.page.first_script().text.len, 401, 799);
     }},
     // An injected script in hexadecimal escapes that writes a remote script.
-    {20368, 38, [](const RuleView& v) {
+    {20368, kind::html_malicious_page, [](const RuleView& v) {
         if (v.page.element_count() <= 10 || !v.counts({{w::write, 0, 9}, {w::script, 2, 8}})) return false;
         const Pos write = v.seq(40, {w::window, w::document, w::write, w::script});
         const Pos window = v.first(w::window, (write - 50).at_least(0));
@@ -574,7 +574,7 @@ constexpr Rule RULES[] = {
                v.at(window + 6) == '[' && has_escaped_window_script(v);
     }},
     // A fetch-and-evaluate loop cut into small functions.
-    {20372, 27, [](const RuleView& v) {
+    {20372, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 400, 2048) || !v.has_all({w::msxml2_xmlhttp, w::array})) return false;
         const Pos start = v.first(w::function_blank);
         const Pos end = v.seq(150, {w::activexobject, w::open, w::send, w::catch_});

@@ -113,7 +113,7 @@ bool is_obfuscated_test(const RuleView& v, Pos test) {
 // clang-format off
 constexpr Rule RULES[] = {
     // Hundreds of assigned pieces in both kinds of quotes, summed through calls, with no loop.
-    {60225, 31, [](const RuleView& v) {
+    {60225, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 8192, 32768, 100) && byte_density(v, "\"") > 10 &&
                byte_density(v, "'") > 10 && byte_density(v, "+") > 10 &&
                v.has_all({w::activexobject, w::undefined, w::typeof_, w::null}) &&
@@ -125,7 +125,7 @@ constexpr Rule RULES[] = {
                density(v, PUNCT_OPEN_CLOSE) > 3 && density(v, PUNCT_ASSIGN_QUOTE) > 10;
     }},
     // A script that enters itself in the registry's run key and executes VBScript through a control.
-    {60226, 31, [](const RuleView& v) {
+    {60226, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_script_file(v, 501, 32767) || !v.has_all({w::wscript, w::appdata})) return false;
         const Pos run = v.whole(w::exec);
         const Pos start = (run - 1200).at_least(0);
@@ -135,7 +135,7 @@ constexpr Rule RULES[] = {
                v.seq(35, {w::currentversion, w::run}, start) < run;
     }},
     // Assigned pieces, and calls through names that functions return in the last lines.
-    {60228, 31, [](const RuleView& v) {
+    {60228, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 4096, 16384, 100) && text_share(v, v.bytes('"')) >= 4 &&
                text_share(v, v.bytes('=')) >= 2 && text_share(v, v.bytes('+')) >= 1 &&
                text_share(v, v.bytes("()")) >= 1 && v.has_any({w::wscript, w::activex}) &&
@@ -144,7 +144,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.text.last(500), ")]") >= 5;
     }},
     // A small downloader that takes every name from one list by its index.
-    {60229, 31, [](const RuleView& v) {
+    {60229, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 500, 2500, v.length)) return false;
         const auto count = [&v](std::string_view pattern) {
             return count_pattern(v.text, pattern, v.length - 2);
@@ -154,7 +154,7 @@ constexpr Rule RULES[] = {
                count("[D") > 20 && count("Q_,") > 10 && count("](") > 5 && count("%") > 1;
     }},
     // A large downloader that reads and rewrites its own file.
-    {60230, 31, [](const RuleView& v) {
+    {60230, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 32768, 98304, 200) && v.bytes('[') < 10 &&
                between(byte_density(v, "'\""), 11, 19) && between(byte_density(v, "()"), 11, 19) &&
                between(byte_density(v, ","), 11, 29) && between(byte_density(v, "+"), 2, 5) &&
@@ -165,7 +165,7 @@ constexpr Rule RULES[] = {
                between(v.loops(), 1, 4);
     }},
     // A downloader that writes a helper file line by line and starts it through the shell.
-    {60231, 31, [](const RuleView& v) {
+    {60231, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 4096, 8192, 100) &&
                v.has_all(
                    {w::savetofile, w::shellexecute, w::stream, w::write, w::responsebody, w::writeline}) &&
@@ -174,19 +174,19 @@ constexpr Rule RULES[] = {
                                {PUNCT_ASSIGN_QUOTE, 6}, {PUNCT_TWO_BACKSLASHES, 6}, {PUNCT_CLOSE_ASSIGN, 3}});
     }},
     // A looping downloader that sums the cells of a list of names.
-    {60232, 31, [](const RuleView& v) {
+    {60232, kind::script_obfuscated, [](const RuleView& v) {
         return is_looping_saver(v) && v.has_patterns({{PUNCT_UNBRACKET_OPEN, 5}, {PUNCT_UNBRACKET_PLUS, 5},
                                                       {PUNCT_CLOSE_COMMA, 2}, {PUNCT_QUOTE_COMMA, 10}});
     }},
     // A looping downloader with a table of 256 entries.
-    {60235, 31, [](const RuleView& v) {
+    {60235, kind::script_obfuscated, [](const RuleView& v) {
         return v.bytes(':') >= 256 && is_looping_saver(v) &&
                (v.patterns(PUNCT_PLUS_QUOTE) > 2 || v.patterns(PUNCT_QUOTE_PLUS) > 2) &&
                (v.patterns(PUNCT_CLOSE_PLUS) > 0 || v.patterns(PUNCT_CLOSE_COMMA) > 0) &&
                v.has_patterns({{PUNCT_ASSIGN_QUOTE, 6}, {PUNCT_TWO_BACKSLASHES, 1}});
     }},
     // A page that decodes a paragraph and clicks a link by itself.
-    {60233, 42, [](const RuleView& v) {
+    {60233, kind::html_dropper, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096) || !v.page.has(TAG_HTML) || v.page.script_count() < 2) {
             return false;
         }
@@ -200,7 +200,7 @@ constexpr Rule RULES[] = {
                find_pattern(v.slice(query, click + 2), "QaQ");
     }},
     // A short XOR decoder with a random key that feeds new Function.
-    {60234, 31, [](const RuleView& v) {
+    {60234, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 4096, 65536, 100) && v.bytes('^') != 0 && between(v.bytes('['), 1, 9) &&
                between(v.bytes('.'), 1, 9) && v.has_all({w::var_blank, w::match}) &&
                v.has_seq(5, {w::new_blank, w::function}) && v.has_seq(30, {w::return_, w::math}) &&
@@ -213,7 +213,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_CLOSE_OPEN, 1, 1}});
     }},
     // A downloader whose names come from a rotated, encrypted string table.
-    {60237, 31, [](const RuleView& v) {
+    {60237, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 4096, 8192, v.length) &&
                v.has_all({w::activexobject, w::fromcharcode, w::charcodeat}) && between(v.ifs(), 2, 9) &&
                between(v.loops(), 6, 14) &&
@@ -224,7 +224,7 @@ constexpr Rule RULES[] = {
                                     PUNCT_OPEN_FUNCTION, PUNCT_QUOTE_PLUS});
     }},
     // A huge comma-separated list with a few lines that decode and drop it.
-    {60238, 31, [](const RuleView& v) {
+    {60238, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 65536, 262144, 100) && text_share(v, v.bytes(',')) > 15 &&
                v.has_all({w::fromchar, w::substr, w::text}) &&
                v.counts({{w::function_blank, 1, 10}, {w::new_blank, 1, 5}, {w::wscript, 1, 5},
@@ -234,7 +234,7 @@ constexpr Rule RULES[] = {
                    {{PUNCT_OPEN_CLOSE, 6, 19}, {PUNCT_ASSIGN_QUOTE, 0, 4}, {PUNCT_ASSIGN_DIGIT, 0, 9}});
     }},
     // A plain downloader with a character decoder that runs a program.
-    {60239, 31, [](const RuleView& v) {
+    {60239, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 2048, 8192, 100) &&
                v.has_all({w::text, w::shell, w::adodb, w::write, w::msxml2, w::activex, w::xmlhttp,
                           w::wscript, w::function, w::substring, w::charcodeat, w::savetofile,
@@ -242,14 +242,14 @@ constexpr Rule RULES[] = {
                has_whole_words(v, {w::exe, w::run}) && v.loops() > 0;
     }},
     // A small script that fetches a text, takes a separator out and evaluates it.
-    {60242, 31, [](const RuleView& v) {
+    {60242, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 500, 4096, 200) && v.bytes('[') < 5 &&
                v.has_all({w::split, w::msxml2, w::xmlhttp, w::responsetext}) &&
                has_whole_words(v, {w::get, w::open, w::join, w::eval}) && v.counts(w::activexobject, 1, 10) &&
                v.count(w::new_blank) == v.count(w::activexobject) && v.loops() < 2;
     }},
     // Names summed from calls whose arguments are arithmetic.
-    {60243, 31, [](const RuleView& v) {
+    {60243, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8192, 32768, 200) && text_share(v, v.bytes('=')) >= 1 &&
                v.has_all({w::wscript, w::activexobject}) && between(v.loops(), 1, 3) &&
                (v.patterns(PUNCT_COMMA_QUOTE) > 10 || v.patterns(PUNCT_QUOTE_COMMA) > 10) &&
@@ -259,7 +259,7 @@ constexpr Rule RULES[] = {
                density(v, PUNCT_OPERATOR_DIGIT) > 20;
     }},
     // Lists under very long names, whose cells are summed for new Function.
-    {60244, 31, [](const RuleView& v) {
+    {60244, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 16384, 65536, 100) && v.bytes('.') < 20 && v.bytes('(') < 40 &&
                text_share(v, v.letters) > 80 && text_share(v, v.bytes("[]")) >= 1 &&
                v.has_seq(5, {w::new_blank, w::function}) && v.ifs() < 5 && v.loops() < 2 &&
@@ -270,7 +270,7 @@ constexpr Rule RULES[] = {
                between(density(v, PUNCT_DIGIT_COMMA), 2, 4);
     }},
     // Pieces picked from literal lists by indexes made with bit operators.
-    {60245, 31, [](const RuleView& v) {
+    {60245, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 2000, 4000, v.length) && v.has(w::this_) && v.counts(w::function, 1, 5) &&
                v.ifs() <= 5 && v.loops() <= 5 &&
                v.has_patterns({{PUNCT_BRACKET_QUOTE, 31, 59}, {PUNCT_UNBRACKET_PLUS, 21, 59},
@@ -281,7 +281,7 @@ constexpr Rule RULES[] = {
                between(pattern_share(v, PUNCT_QUOTE_COMMA), 3, 5);
     }},
     // Assigned lists and next to no code: their cells are summed and called.
-    {60246, 31, [](const RuleView& v) {
+    {60246, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8192, 65536, 100) && between(v.bytes('.'), 6, 19) &&
                between(v.bytes('('), 11, 34) && byte_density(v, "+") >= 1 && byte_density(v, "=") >= 2 &&
                byte_density(v, "'\"") >= 4 && byte_density(v, "[") >= 10 &&
@@ -292,7 +292,7 @@ constexpr Rule RULES[] = {
                density(v, PUNCT_UNBRACKET_BRACKET) >= 1;
     }},
     // An escaped text, decoded by one loop and run by a computed call in the last bytes.
-    {60247, 31, [](const RuleView& v) {
+    {60247, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 10000, 15000) && between(v.content.len, 30000, 60000) &&
                between(v.bytes('('), 1, 14) && between(v.bytes('.'), 1, 9) && between(v.bytes('['), 1, 4) &&
                text_share(v, v.digits) > 30 && !v.has(w::function) &&
@@ -302,7 +302,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_ASSIGN_QUOTE) < 15 && density(v, PUNCT_BIT_OPERATOR) > 5;
     }},
     // One command in a maze of comparisons with constants of every type.
-    {60248, 31, [](const RuleView& v) {
+    {60248, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_script_file(v, 2048, 32768, 100) || text_share(v, v.bytes('=')) <= 2 ||
             !v.has_all({w::undefined, w::null})) {
             return false;
@@ -324,13 +324,13 @@ constexpr Rule RULES[] = {
                (v.patterns(PUNCT_UNBRACKET_OPEN) == 1 || v.whole(w::run));
     }},
     // Tiny literals appended from the first line to the last, and evaluated.
-    {60249, 31, [](const RuleView& v) {
+    {60249, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 1024, 8192, 100) && text_share(v, v.quotes()) >= 10 && v.whole(w::eval) &&
                contains(v.text.first(51), "+=") && contains(v.text.last(50), "+=") &&
                pattern_share(v, PUNCT_APPEND_QUOTE) >= 5;
     }},
     // A downloader whose methods are plain while the names of its objects are salted.
-    {60250, 31, [](const RuleView& v) {
+    {60250, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 1024, 4096, 100) &&
                v.has_all({w::activexobject, w::responsebody, w::savetofile, w::function_blank, w::replace,
                           w::return_, w::write}) &&
@@ -338,7 +338,7 @@ constexpr Rule RULES[] = {
                v.counts(w::function, 1, 3) && v.whole(w::run);
     }},
     // A salted literal that is cleaned and run in the last lines.
-    {60251, 31, [](const RuleView& v) {
+    {60251, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 512, 4096, v.length) &&
                v.counts({{w::var_blank, 1}, {w::replace, 1, 5}, {w::activexobject, 1, 5}}) && v.ifs() < 2 &&
                v.loops() < 2 &&
@@ -350,7 +350,7 @@ constexpr Rule RULES[] = {
                (v.patterns(PUNCT_CLOSE_OPEN) == 1 || v.patterns(PUNCT_CLOSE_CLOSE) == 1);
     }},
     // Functions that return lists, whose cells are picked and summed.
-    {60252, 31, [](const RuleView& v) {
+    {60252, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 16384, 65536, 16384) && v.bytes('&') < 10 && v.bytes('.') < 20 &&
                v.bytes('[') == v.bytes(']') && text_share(v, v.bytes("[]")) > 0 && v.has(w::var_blank) &&
                v.counts(w::new_blank, 2, 6) && v.count(w::function_blank, 0, 2048) > 5 &&
@@ -364,7 +364,7 @@ constexpr Rule RULES[] = {
                    70;
     }},
     // Nested lists of pieces, summed for new Function.
-    {60253, 31, [](const RuleView& v) {
+    {60253, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 16384, 102400, 100) && v.bytes('[') == v.bytes(']') &&
                text_share(v, v.bytes("[]")) > 0 && text_share(v, v.quotes()) > 5 && v.has(w::var_blank) &&
                v.has_seq(5, {w::new_blank, w::function}) && v.whole(w::this_) && between(v.ifs(), 1, 4) &&
@@ -377,7 +377,7 @@ constexpr Rule RULES[] = {
                length_share(v, count_list_commas(v)) > 2;
     }},
     // A short downloader with one self-calling function, padded to any size.
-    {60254, 31, [](const RuleView& v) {
+    {60254, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_script_file(v, 1024, 524288, 1024) || v.bytes('[') >= 10) return false;
         const Pos start = v.first(w::function);
         return v.has_all({w::activexobject, w::responsebody, w::savetofile}, start,
@@ -390,7 +390,7 @@ constexpr Rule RULES[] = {
                     {PUNCT_OPEN_FUNCTION, 1, 1}, {PUNCT_CLOSE_OPEN, 1, 1}, {PUNCT_LONG_NUMBER, 1}});
     }},
     // Every name is the result of an XOR decoder called with a literal and a key.
-    {60255, 31, [](const RuleView& v) {
+    {60255, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 2048, 8192, 100) && v.bytes('^') > 0 && text_share(v, v.bytes("()")) > 2 &&
                v.has_all({w::var_blank, w::join, w::split, w::activex}) &&
                v.count(w::function_blank, 0, 1024) > 4 && v.count(w::return_, 0, 1024) > 2 &&
@@ -401,7 +401,7 @@ constexpr Rule RULES[] = {
                between(v.patterns(PUNCT_OPEN_QUOTE) - v.patterns(PUNCT_QUOTE_COMMA), 0, 10);
     }},
     // Hundreds of assigned pieces, one sum and one constructed call.
-    {60256, 31, [](const RuleView& v) {
+    {60256, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8192, 32768, 100) && between(v.bytes(']'), 1, 9) &&
                between(v.bytes(')'), 6, 19) && text_share(v, v.bytes('+')) > 2 &&
                text_share(v, v.quotes()) >= 5 && v.first(w::var_blank) < 10 && v.counts(w::function, 1, 3) &&
@@ -412,7 +412,7 @@ constexpr Rule RULES[] = {
                pattern_share(v, PUNCT_ASSIGN_QUOTE) > 2;
     }},
     // A command summed from one cell of each of hundreds of lists, among filler functions.
-    {60257, 31, [](const RuleView& v) {
+    {60257, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 32768, 65536, 100) && text_share(v, v.bytes("[]")) > 1 &&
                text_share(v, v.quotes()) > 4 && v.count(w::var_blank, v.length - 1024) > 5 &&
                v.count(w::function_blank) > 10 &&
@@ -424,7 +424,7 @@ constexpr Rule RULES[] = {
                between(v.patterns(PUNCT_UNBRACKET_PLUS) - v.patterns(PUNCT_ASSIGN_BRACKET), -10, 10);
     }},
     // Nothing but functions that return a piece, and sums of their calls.
-    {60258, 31, [](const RuleView& v) {
+    {60258, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8192, 65536, 100) && between(v.bytes('='), 11, 29) &&
                between(v.bytes('['), 11, 29) && byte_density(v, "()") > 5 && byte_density(v, "'\"") > 2 &&
                v.has(w::var_blank) && v.count(w::return_, 0, 512) >= 10 &&
@@ -434,21 +434,21 @@ constexpr Rule RULES[] = {
                stats_get_percent(v.patterns(PUNCT_CLOSE_PLUS), v.patterns(PUNCT_OPEN_CLOSE)) > 40;
     }},
     // An injected writer of a PHP script, next to an element that loads one with a long query.
-    {20379, 38, [](const RuleView& v) {
+    {20379, kind::html_malicious_page, [](const RuleView& v) {
         if (!v.has(w::dot_php)) return false;
         const Pos write = v.seq(80, {w::document, w::write, w::script, w::src_eq, w::dot_php});
         return between(v.first(w::location, write) - write, 100, 200) &&
                v.page.all(TAG_SCRIPT, 10).any([&v](Node script) { return is_php_script_link(v, script); });
     }},
     // A pair of injected functions that each restyle a block.
-    {20381, 38, [](const RuleView& v) {
+    {20381, kind::html_malicious_page, [](const RuleView& v) {
         if (!v.has(w::unset_497)) return false;
         const Pos distance = v.seq(80, {w::function, w::unset_497, w::jquery, w::div, w::unset_154}) -
                              v.seq(80, {w::function, w::unset_1587, w::jquery, w::div, w::unset_154});
         return between(distance, 51, 149) || between(distance, -149, -51);
     }},
     // A delayed loader of a fake library.
-    {20382, 27, [](const RuleView& v) {
+    {20382, kind::script_downloader, [](const RuleView& v) {
         const Pos library = v.first(w::jquery_min_php);
         const Pos end = v.seq(50, {w::document, w::write, w::script, w::javascript}, library);
         const Pos start = (library - 300).at_least(0);
@@ -458,14 +458,14 @@ constexpr Rule RULES[] = {
                between(v.count(w::document, start, end), 1, 4);
     }},
     // A hexadecimal literal, its decoder and eval.
-    {20385, 27, [](const RuleView& v) {
+    {20385, kind::script_downloader, [](const RuleView& v) {
         const Pos decoder = v.seq(150, {w::charat, w::length, w::split, w::fromcharcode, w::parseint});
         const Pos helper = v.first(w::function, decoder);
         return between(v.first(w::eval, decoder) - decoder, 50, 150) && between(helper - decoder, 200, 500) &&
                v.has(w::for_, decoder, helper) && declares_hex_literal(v, decoder);
     }},
     // A tiny list of character codes that is decoded and handed to a timer.
-    {20386, 27, [](const RuleView& v) {
+    {20386, kind::script_downloader, [](const RuleView& v) {
         if (v.length >= 1024 || v.digits <= v.punctuation || v.digits <= v.length / 4) return false;
         const Pos decoder = v.first(w::function_blank);
         const Pos timer = v.first(w::settimeout, decoder);
@@ -474,7 +474,7 @@ constexpr Rule RULES[] = {
                between(v.bytes(','), v.digits / 4, v.digits / 2);
     }},
     // Only declarations of literals, and new Function in the last line.
-    {20388, 27, [](const RuleView& v) {
+    {20388, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072) || v.page.element_count() >= 20 || v.page.script_count() > 2) {
             return false;
         }
@@ -484,7 +484,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('='), pieces, pieces + 10) && between(v.bytes('"'), pieces, 2 * pieces);
     }},
     // An injected run of letters with a base64 decoder, a cipher and eval.
-    {20394, 38, [](const RuleView& v) {
+    {20394, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 3000, 1048576) ||
             !v.has_all({w::eval, w::indexof, w::charat, w::abcdefghijklmnopqrstuvwxyz012345})) {
             return false;
@@ -503,7 +503,7 @@ constexpr Rule RULES[] = {
         return false;
     }},
     // A transparent frame that steals a click for a fan page and then removes itself.
-    {20395, 38, [](const RuleView& v) {
+    {20395, kind::html_malicious_page, [](const RuleView& v) {
         const Pos settings = v.seq(100, {w::fan_page_url, w::http_colon, w::opacity, w::time});
         if (!settings) return false;
         const Pos removal = v.seq(
@@ -515,7 +515,7 @@ constexpr Rule RULES[] = {
                v.seq(50, {w::getelementsbytagname, w::appendchild}, frame_end) < removal;
     }},
     // A page that goes full screen to force a browser extension on its visitor.
-    {20397, 38, [](const RuleView& v) {
+    {20397, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 4096, 32768) || v.page.element_count() >= 100 ||
             !between(v.page.script_count(), 4, 19)) {
             return false;
@@ -531,7 +531,7 @@ constexpr Rule RULES[] = {
                between(find_fullscreen_library(v) - find_web_store_link(v).offset(), 1, 199);
     }},
     // Half a script of declarations, then functions and new Function at the end.
-    {20398, 27, [](const RuleView& v) {
+    {20398, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 102400) || v.page.element_count() >= 20 || v.page.script_count() > 1) {
             return false;
         }
@@ -544,7 +544,7 @@ constexpr Rule RULES[] = {
                v.first(w::new_function, code) > v.length - 500 && declarations_follow_semicolons(v);
     }},
     // A downloader of long names whose whole work lies inside one closing if statement.
-    {20380, 27, [](const RuleView& v) {
+    {20380, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 131072) || !v.counts(w::if_blank_paren, 1, 2) ||
             v.letters <= v.length / 2) {
             return false;
@@ -563,7 +563,7 @@ constexpr Rule RULES[] = {
                 v.find_bytes(v.length - 100, 100, "}") > v.length - 10);
     }},
     // Evenly spaced declarations of lists, and one closing if statement that uses them.
-    {20400, 27, [](const RuleView& v) {
+    {20400, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 131072) || !(v.first(w::var_blank) < 10) ||
             !v.counts({{w::if_blank_paren, 1, 2}, {w::wscript, 1}})) {
             return false;

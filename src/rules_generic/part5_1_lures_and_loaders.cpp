@@ -182,12 +182,13 @@ constexpr Rule RULES[] = {
                            between(end - list, 200, 400) && between(v.count(w::var_blank, list, end), 1, 3) &&
                            offers_mail_providers(v) && loads_drop_down_plugin(v);
         if (!found) return {};
-        return poses_as_shared_document(v) ? Detection{20401, 38} : Detection{20402, 5};
+        return poses_as_shared_document(v) ? Detection{20401, kind::html_malicious_page}
+                                           : Detection{20402, kind::suspicious_script};
     }},
     // A small loop over hosts that evaluates the first good response.
-    {20391, 27, is_fetch_loop},
+    {20391, kind::script_downloader, is_fetch_loop},
     // The same loop with its names cut into summed literals.
-    {60259, 31, [](const RuleView& v) {
+    {60259, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 600, 1300, 100) && v.bytes('=') < 20 && v.bytes('(') >= 6 &&
                v.bytes('.') >= 11 && v.bytes('+') >= 16 && v.quotes() > 20 &&
                v.has_all({w::join, w::split, w::length}) &&
@@ -199,7 +200,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_OPERATOR_DIGIT, 2}});
     }},
     // A decoder that guesses its own key and constructs a function from the result.
-    {60260, 31, [](const RuleView& v) {
+    {60260, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 4000, 6000, 200) && v.bytes('(') < 35 && v.bytes('=') < 20 &&
                v.bytes('.') < 15 && v.bytes('[') < 5 && v.bytes(',') >= 11 && v.bytes('+') >= 21 &&
                v.has_all({w::math, w::match}) && v.has_any({w::random, w::fromcharcode}) &&
@@ -212,7 +213,7 @@ constexpr Rule RULES[] = {
                                     PUNCT_CLOSE_OPEN, PUNCT_OPEN_NEW, PUNCT_UNBRACKET_COMMA});
     }},
     // An appended writer of a frame that loads a fake library.
-    {20411, 38, [](const RuleView& v) {
+    {20411, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 200) return false;
         const Pos write = v.first(w::document, v.length - 200);
         const Pos end = v.first(w::tag_slash_iframe, write);
@@ -221,7 +222,7 @@ constexpr Rule RULES[] = {
                contains(v.rest(write), t::jquery_min_php);
     }},
     // The same writer, packed.
-    {20412, 38, [](const RuleView& v) {
+    {20412, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 200) return false;
         const Pos packer = v.seq(70, {w::eval, w::function, w::function, w::return_, w::parseint});
         const Pos data = v.seq(100, {w::function, w::while_, w::replace, w::regexp, w::return_}, packer);
@@ -231,7 +232,7 @@ constexpr Rule RULES[] = {
                v.has_all({w::height, w::http}, packer, split) && contains(v.rest(data), t::jquery_min_php);
     }},
     // A packed script that rewrites the page for one browser on Windows.
-    {20413, 38, [](const RuleView& v) {
+    {20413, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 4096, 262144) ||
             !v.has_seq(70, {w::eval, w::function, w::function, w::return_})) {
             return false;
@@ -248,7 +249,7 @@ constexpr Rule RULES[] = {
                          names, split);
     }},
     // An injected function that parses numbers into characters and evaluates them twice.
-    {20417, 38, [](const RuleView& v) {
+    {20417, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 2048, 262144)) return false;
         const Pos run = v.seq(35, {w::eval, w::eval, w::string, w::fromcharcode});
         if (!(run >= 301)) return false;
@@ -259,7 +260,7 @@ constexpr Rule RULES[] = {
                contains(v.window(opening, 50), t::unset_8);
     }},
     // The countdowns and progress counters of a scare page.
-    {20415, 27, [](const RuleView& v) {
+    {20415, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 524288) || !v.has(w::setattribute)) return false;
         const i32 timers = v.count(w::setinterval);
         if (!between(timers, 1, 9) || v.count(w::clearinterval) != timers ||
@@ -286,7 +287,7 @@ constexpr Rule RULES[] = {
                between(functions, 9, 39) && v.count(w::return_, start, end) < functions / 2;
     }},
     // A command whose output is matched, among filler functions full of arithmetic.
-    {20427, 27, [](const RuleView& v) {
+    {20427, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 4096, 65536) || v.page.script_count() >= 3 ||
             !each_once(v, {w::activexobject, w::dot_exec})) {
             return false;
@@ -302,7 +303,7 @@ constexpr Rule RULES[] = {
                v.count(w::function) > returns / 2 + returns;
     }},
     // The same among filler functions full of string methods.
-    {20435, 27, [](const RuleView& v) {
+    {20435, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 32768, 65536) || v.page.script_count() >= 2 ||
             !each_once(v, {w::activexobject, w::dot_exec})) {
             return false;
@@ -321,7 +322,7 @@ constexpr Rule RULES[] = {
                v.count(w::function_blank) > v.count(w::return_);
     }},
     // A timed redirect to one of a list of PHP pages.
-    {20446, 27, [](const RuleView& v) {
+    {20446, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 3000, 8192) || v.page.element_count() >= 100 ||
             stats_get_percent(v.length, v.content.len) <= 70) {
             return false;
@@ -335,7 +336,7 @@ constexpr Rule RULES[] = {
                lists_php_addresses(v);
     }},
     // One command built up through hundreds of small blocks and executed.
-    {60261, 31, [](const RuleView& v) {
+    {60261, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_script_file(v, 20480, 65536, 500) || !v.counts({{w::wscript, 1, 3}, {w::activexobject, 1, 3},
                                                                 {w::exec, 1, 3}, {w::new_blank, 1, 5}})) {
             return false;
@@ -349,7 +350,7 @@ constexpr Rule RULES[] = {
                density(v, PUNCT_CLOSE_BRACE) >= 10;
     }},
     // Two decoders that make the address of an appended script.
-    {20454, 38, [](const RuleView& v) {
+    {20454, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 1024, 2048) || v.page.element_count() >= 20 ||
             !v.counts({{w::parseint, 1}, {w::getelementsbytagname, 1, 1}, {w::charcodeat, 1, 3}})) {
             return false;
@@ -361,7 +362,7 @@ constexpr Rule RULES[] = {
                v.seq(60, {w::document, w::createelement, w::dot_src}, cipher) < append;
     }},
     // A page that is one encrypted literal, decrypted and written.
-    {20457, 27, [](const RuleView& v) {
+    {20457, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 500, 131072)) return false;
         const Pos start = v.seq(80, {w::hea2, w::n0123456789abcdef, w::var_blank, w::hea2});
         const TextSpan data =
@@ -371,7 +372,7 @@ constexpr Rule RULES[] = {
                text_find_byte(half, '\'') < text_find_byte(half, ' ');
     }},
     // A browser locker that swallows keys, goes full screen and keeps alerting.
-    {20458, 38, [](const RuleView& v) {
+    {20458, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has_all({w::alert, w::keycode, w::fullscreen}) ||
             !v.counts(w::dot_getelement, 4, 19)) {
             return false;
@@ -393,7 +394,7 @@ constexpr Rule RULES[] = {
         return between(v.length, 4096, 16384) && v.has_seq(50, {w::setinterval, w::function, w::alert});
     }},
     // A browser locker that returns to full screen on every key.
-    {20459, 38, [](const RuleView& v) {
+    {20459, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 1024 || !v.has_all({w::alert, w::keycode, w::fullscreen}) ||
             !v.counts(w::dot_getelement, 3, 29)) {
             return false;
@@ -413,7 +414,7 @@ constexpr Rule RULES[] = {
                v.seq_of(150, {{w::alert, w::unset_51}, {w::alert, w::var_blank, w::phone}});
     }},
     // An injected script element with every character shifted by one.
-    {20460, 38, [](const RuleView& v) {
+    {20460, kind::html_malicious_page, [](const RuleView& v) {
         const Pos write =
             v.seq(200, {w::charcodeat, w::charcodeat, w::fromcharcode, w::charcodeat, w::document_write});
         const Pos start = (write - 300).at_least(0);
@@ -424,7 +425,7 @@ constexpr Rule RULES[] = {
         return loop < write && tag + 20 < loop && contains(v.slice(tag + 10, loop), v.window(tag + 2, 6));
     }},
     // An injected list of numbers separated by '#', decoded and written.
-    {20461, 38, [](const RuleView& v) {
+    {20461, kind::html_malicious_page, [](const RuleView& v) {
         const Pos write = v.seq(
             200, {w::while_, w::length, w::while_, w::charat, w::charat, w::fromcharcode, w::document_write});
         if (!(write > 2048)) return false;
@@ -434,7 +435,7 @@ constexpr Rule RULES[] = {
         return digits + separators == 1024 && between(digits, 2 * separators, 4 * separators);
     }},
     // A phishing page with an embedded icon and one form for each mail provider.
-    {20467, 38, [](const RuleView& v) {
+    {20467, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.page.element_count(), 151, 299) || v.content.len / 4 <= v.length) return false;
         const auto is_embedded = [](Node link) {
             return between(link.length(), 1025, 2047) && between(link.attr(ATTR_HREF).len, 1024, 2048);
@@ -444,7 +445,7 @@ constexpr Rule RULES[] = {
                has_look_alike_forms(v, v.page.count(TAG_FORM) / 2);
     }},
     // Filler statements, then one request whose cleaned response is evaluated.
-    {20468, 27, [](const RuleView& v) {
+    {20468, kind::script_downloader, [](const RuleView& v) {
         if (!is_padded_fetcher(v, 16384, 20) || !each_once(v, {w::dot_send, w::eval})) return false;
         const Pos request = v.seq(50, {w::open, w::false_}, v.seq(30, {w::eval, w::replace}));
         const i32 functions = v.count(w::function_blank);
@@ -456,7 +457,7 @@ constexpr Rule RULES[] = {
                between(functions + returns + tests, 5, 50);
     }},
     // A larger form of it that hides its eval.
-    {20469, 27, [](const RuleView& v) {
+    {20469, kind::script_downloader, [](const RuleView& v) {
         if (!is_padded_fetcher(v, 50000, 15) || !v.counts({{w::dot_send, 1, 2}, {w::replace, 1, 4}})) {
             return false;
         }
@@ -474,7 +475,7 @@ constexpr Rule RULES[] = {
                between(functions + returns + tests, v.length / 1000, v.length / 150);
     }},
     // A hexadecimal decoder followed by a stream cipher.
-    {20470, 27, [](const RuleView& v) {
+    {20470, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 500, 4096) || v.page.element_count() >= 15 ||
             !v.has_all({w::substr, w::fromcharcode, w::parseint})) {
             return false;
@@ -491,7 +492,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::substr, decoder, cipher), 1, 2);
     }},
     // A Basic downloader that decrypts the saved file with XOR before running it.
-    {20477, 27, [](const RuleView& v) {
+    {20477, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 4096, 8192) ||
             !each_once(v, {w::getfile, w::createtextfile, w::filesystemobject})) {
             return false;

@@ -49,7 +49,7 @@ i32 count_php_forms(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A stub that has rundll32 write and run a remote script.
-    {20478, 27, [](const RuleView& v) {
+    {20478, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 100, 1024) || !each_once(v, {w::exec, w::wscript_shell, w::createobject})) {
             return false;
         }
@@ -62,7 +62,7 @@ constexpr Rule RULES[] = {
                      run) < close;
     }},
     // A redirect to a login page with a long made-up query.
-    {20481, 27, [](const RuleView& v) {
+    {20481, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 100, 1024)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos redirect = v.first(w::location);
@@ -71,7 +71,7 @@ constexpr Rule RULES[] = {
         return query >= start && between(redirect - query, v.length / 3, v.length - 50);
     }},
     // A downloader among library code that shifts its names off an array.
-    {20484, 27, [](const RuleView& v) {
+    {20484, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) || v.letters <= v.length / 2 ||
             !each_once(v, {w::dot_open, w::close, w::activexobject})) {
             return false;
@@ -84,7 +84,7 @@ constexpr Rule RULES[] = {
                between(v.first(w::var_blank, list) - list, 200, 500);
     }},
     // A page that only redirects to one long address, by a meta element and by script.
-    {20485, 27, [](const RuleView& v) {
+    {20485, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 100, 10240) || v.page.element_count() >= 20 ||
             !between(v.page.script_count(), 1, 2) || !between(v.page.count(TAG_META), 1, 6)) {
             return false;
@@ -94,7 +94,7 @@ constexpr Rule RULES[] = {
         return between(redirect, target.len, 3 * target.len) && contains(v.window(0, redirect), target);
     }},
     // A dropper that is one huge literal, decoded to a file and run.
-    {20488, 27, [](const RuleView& v) {
+    {20488, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 262144, 524288) || length_share(v, v.letters) <= 70) return false;
         const Pos file = v.seq(100, {w::scripting_filesystemobject, w::createtextfile, w::unset_473});
         const Pos decoder = v.first(w::dot_replace, file);
@@ -107,7 +107,7 @@ constexpr Rule RULES[] = {
                          decoder);
     }},
     // A script of nothing but numeric assignments and sums.
-    {20492, 27, [](const RuleView& v) {
+    {20492, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 16384, 32768) || v.page.script_count() != 1) return false;
         const auto one_in = [&v](u8 byte, i32 most, i32 least) {
             return between(v.bytes(byte), v.length / most, v.length / least);
@@ -121,7 +121,7 @@ constexpr Rule RULES[] = {
                          {w::dot_send, 0, 1}});
     }},
     // A small phishing form whose only script checks that the fields are filled.
-    {20495, 38, [](const RuleView& v) {
+    {20495, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 2000, 5000) || !between(v.length, 200, 500) ||
             !between(v.page.element_count(), 100, 300)) {
             return false;
@@ -135,7 +135,7 @@ constexpr Rule RULES[] = {
                v.holds(form.attr(ATTR_ACTION), w::dot_php) && v.holds(form.attr(ATTR_ONSUBMIT), w::return_);
     }},
     // A login form written from escaped text by every script of the page.
-    {20504, 27, [](const RuleView& v) {
+    {20504, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4000, 6000) || !between(v.page.element_count(), 21, 49) ||
             content_share(v, v.length) >= 50) {
             return false;
@@ -150,7 +150,7 @@ constexpr Rule RULES[] = {
                between(content_share(v, v.bytes('%')), 31, 39);
     }},
     // A scare page that follows the mouse and reloads itself when the visitor tries to leave.
-    {20505, 38, [](const RuleView& v) {
+    {20505, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 8192, 16384) || !v.counts({{w::setinterval, 1, 4}, {w::innerhtml, 1, 2},
                                                           {w::settimeout, 1, 2}, {w::document, 0, 9}})) {
             return false;
@@ -166,7 +166,7 @@ constexpr Rule RULES[] = {
                    80, {w::window_location, w::dot_htm, w::slash_star_at_cc_on_blank_slash_star, w::dot_htm});
     }},
     // A small script that decodes its names with bit operators and calls them by index.
-    {60262, 31, [](const RuleView& v) {
+    {60262, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 2048, 8192, 128) &&
                v.has_all({w::fromcharcode, w::parseint, w::unset_806}) &&
                v.counts({{w::this_, 1, 5}, {w::split, 1, 5}, {w::length, 2, 6}}) && between(v.ifs(), 5, 11) &&
@@ -176,14 +176,14 @@ constexpr Rule RULES[] = {
                        PUNCT_OPEN_QUOTE, PUNCT_QUOTE_DOT, PUNCT_BIT_OPERATOR});
     }},
     // A script that fetches a text, decrypts it and evaluates it.
-    {60263, 31, [](const RuleView& v) {
+    {60263, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 2048, 6144, 128) &&
                v.has_all({w::http, w::eval, w::shell, w::charat, w::replace, w::fromchar, w::responsetext}) &&
                v.counts({{w::function, 1, 6}, {w::wscript, 1, 6}}) && between(v.ifs(), 1, 4) &&
                between(v.loops(), 1, 4) && has_each_pattern(v, {PUNCT_BIT_OPERATOR, PUNCT_OPEN_NEW});
     }},
     // A commented or escaped downloader that also writes to the registry.
-    {60264, 31, [](const RuleView& v) {
+    {60264, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 4096, 16384) && v.content.len > v.length &&
                v.has_all({w::savetofile, w::regwrite, w::stream, w::xmlhttp, w::activex, w::wscript,
                           w::msxml2, w::adodb, w::shell}) &&
@@ -191,7 +191,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::exec, w::dot_run});
     }},
     // A downloader spread over dozens of functions, with eval and computed calls.
-    {60265, 31, [](const RuleView& v) {
+    {60265, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8192, 32768) &&
                v.has_all({w::eval, w::http, w::adodb, w::typeof_, w::fromcharcode}) &&
                v.counts(w::function_blank, 30, 80) && between(v.loops(), 1, 4) &&
@@ -201,7 +201,7 @@ constexpr Rule RULES[] = {
                        PUNCT_EQUALS_DIGIT, PUNCT_QUOTE_DIGIT, PUNCT_LONG_NUMBER});
     }},
     // A large embedded file with a few lines that decode and save it.
-    {60266, 31, [](const RuleView& v) {
+    {60266, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 102400, 204800) && v.content.len > v.length &&
                v.has_all({w::shell, w::adodb, w::charat, w::activex, w::fromcharcode}) &&
                v.has_any({w::substring, w::substr}) &&
@@ -210,14 +210,14 @@ constexpr Rule RULES[] = {
                v.ifs() < 2 && v.patterns(PUNCT_UNBRACKET_OPEN) > 0;
     }},
     // A downloader into a special folder whose strings are reversed.
-    {60270, 31, [](const RuleView& v) {
+    {60270, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 1024, 4096, 128) &&
                v.has_all({w::dot_run, w::split, w::substr, w::activex, w::reverse, w::savetofile,
                           w::responsebody, w::getspecialfolder}) &&
                between(v.ifs(), 6, 14) && v.loops() < 2;
     }},
     // An escaped downloader that saves under a random name in a special folder.
-    {60273, 31, [](const RuleView& v) {
+    {60273, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 1024, 4096) && v.content.len > v.length &&
                v.has_none({w::html, w::document}) &&
                v.has_all({w::dot_run, w::adodb, w::shell, w::msxml2, w::substr, w::random, w::activex,
@@ -225,7 +225,7 @@ constexpr Rule RULES[] = {
                v.loops() < 2 && has_each_pattern(v, {PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE});
     }},
     // Lists of character codes that are evaluated behind one test.
-    {20508, 27, [](const RuleView& v) {
+    {20508, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 5000) || v.page.element_count() >= 30 || v.page.count(TAG_SCRIPT) >= 8) {
             return false;
         }
@@ -236,7 +236,7 @@ constexpr Rule RULES[] = {
                v.seq(100, {w::if_paren, w::eval}) > v.length / 2;
     }},
     // A whole coin-mining library, and the call that starts it.
-    {20512, 27, [](const RuleView& v) {
+    {20512, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 102400, 1048576) || !v.has_all({w::cryptonight, w::use_strict, w::coinhive})) {
             return false;
         }
@@ -252,7 +252,7 @@ constexpr Rule RULES[] = {
                v.punctuation > 3 * v.digits;
     }},
     // A large salted literal that is cleaned and evaluated after a sleep.
-    {60274, 31, [](const RuleView& v) {
+    {60274, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 32768, 131072, 128) && between(v.bytes('['), 1, 4) &&
                between(v.bytes('{'), 6, 14) && v.has_none({w::html, w::document}) &&
                v.counts({{w::eval_paren, 1}, {w::len, 1, 3}, {w::replace, 1, 3}, {w::wscript, 1, 3},
@@ -260,7 +260,7 @@ constexpr Rule RULES[] = {
                between(v.loops(), 1, 3) && between(v.ifs(), 1, 5);
     }},
     // A dropper that decodes an embedded file into a special folder.
-    {60275, 31, [](const RuleView& v) {
+    {60275, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 32768, 524288) && v.has_none({w::html, w::document}) &&
                v.has_all({w::activex, w::substring, w::savetofile, w::fromcharcode, w::getspecialfolder}) &&
                v.counts({{w::write, 1, 3}, {w::adodb, 1, 3}, {w::shell, 1, 3}, {w::wscript, 1, 3},
@@ -286,24 +286,24 @@ constexpr Rule RULES[] = {
         }
         const i32 known =
             contains(v.slice(names, split), t::unset_89) + contains(v.slice(names, split), t::unset_97);
-        return known > 0 ? Detection{20515, 27, known} : Detection{};
+        return known > 0 ? Detection{20515, kind::script_downloader, known} : Detection{};
     }},
     // A phishing script with one function of the same mould for each provider's form.
-    {20520, 27, [](const RuleView& v) {
+    {20520, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 600, 1048576)) return false;
         const i32 fills = v.count(w::innerhtml);
         return fills > 6 && v.count(w::unset_1323) >= fills && v.count(w::function_blank) >= fills / 2 &&
                repeats_display_function(v);
     }},
     // A phishing page with one form and a choice of mail providers.
-    {20522, 38, [](const RuleView& v) {
+    {20522, kind::html_malicious_page, [](const RuleView& v) {
         return between(v.content.len, 4096, 32768) && between(v.length, 100, 300) &&
                between(v.page.element_count(), 100, 200) &&
                has_tags(v, {{TAG_FORM, 1, 4}, {TAG_IMG, 0, 29}, {TAG_INPUT, 0, 7}}) &&
                names_mail_providers(v) && count_php_forms(v) > 0;
     }},
     // The same with a form for each provider.
-    {20525, 38, [](const RuleView& v) {
+    {20525, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 4096, 32768) || !between(v.length, 100, v.content.len / 8) ||
             !between(v.page.element_count(), 100, 400)) {
             return false;
@@ -314,7 +314,7 @@ constexpr Rule RULES[] = {
                names_mail_providers(v) && count_php_forms(v) == form_tags / 2;
     }},
     // One known phishing page with a long labelled form.
-    {20533, 38, [](const RuleView& v) {
+    {20533, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 16384, 32768) || v.length >= 2048 || v.page.count(TAG_FORM) != 2) {
             return false;
         }

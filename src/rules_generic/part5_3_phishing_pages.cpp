@@ -96,7 +96,7 @@ bool offers_download_for_account(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A fake file store whose links each open one provider's sign-in page.
-    {20534, 38, [](const RuleView& v) {
+    {20534, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 2000, 8000) || v.length >= 2048 || v.page.element_count() >= 100 ||
             v.page.script_count() < 3) {
             return false;
@@ -110,7 +110,7 @@ constexpr Rule RULES[] = {
                links_open_popups(v);
     }},
     // A form and its progress display, all written from escaped text.
-    {20535, 38, [](const RuleView& v) {
+    {20535, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 10240, 16384) || !between(v.length, 3000, 6000) ||
             v.page.element_count() >= 50) {
             return false;
@@ -127,7 +127,7 @@ constexpr Rule RULES[] = {
                v.count(w::form) == 2;
     }},
     // A fake online document viewer that asks for a password, with links that all lead to one place.
-    {20537, 38, [](const RuleView& v) {
+    {20537, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 10240, 16384) || v.length >= 1024) return false;
         const auto is_view_button = [](Node input) {
             return starts_with(input.attr(ATTR_TYPE), t::submit) &&
@@ -142,7 +142,7 @@ constexpr Rule RULES[] = {
                start_tags(v, TAG_INPUT).any(is_view_button);
     }},
     // A large fake download page for a shared document.
-    {20539, 38, [](const RuleView& v) {
+    {20539, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 102400, 524288) || v.length <= v.content.len / 2 ||
             v.page.element_count() >= 200) {
             return false;
@@ -157,7 +157,7 @@ constexpr Rule RULES[] = {
                is_view_document_button(v.page.first(TAG_BUTTON));
     }},
     // A help page whose shortcut object starts the command interpreter with a click of its own.
-    {20540, 38, [](const RuleView& v) {
+    {20540, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 4096, 8192) || !between(v.length, 100, 300) ||
             v.page.element_count() >= 100) {
             return false;
@@ -176,7 +176,7 @@ constexpr Rule RULES[] = {
                v.flag(VAR_ORIGIN_CONTAINER_C) && v.page.all(TAG_PARAM).any(is_command);
     }},
     // A mail sign-in page whose button promises a file.
-    {20543, 38, [](const RuleView& v) {
+    {20543, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length >= 1024 || v.page.element_count() >= 100 ||
             !has_tags(v, {{TAG_FORM, 2, 2}, {TAG_INPUT, 4, 4}})) {
             return false;
@@ -194,7 +194,7 @@ constexpr Rule RULES[] = {
                start_tags(v, TAG_INPUT).any(is_view_button);
     }},
     // A skimmer that collects every field of a checkout page and posts it away.
-    {20544, 27, [](const RuleView& v) {
+    {20544, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 8192) || v.page.element_count() >= 100) return false;
         const Pos page_test = v.seq(100, {w::regexp, w::test, w::location, w::send});
         const Pos fields = v.first(w::queryselector, page_test);
@@ -211,7 +211,7 @@ constexpr Rule RULES[] = {
                v.seq(30, {w::settimeout, w::send}, page_test);
     }},
     // The same skimmer with its names in a string table.
-    {20545, 27, [](const RuleView& v) {
+    {20545, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 4096) || v.page.element_count() >= 100 ||
             !v.counts(w::underscore_0x, v.length / 30 + 1, v.length / 10 - 1)) {
             return false;
@@ -227,7 +227,7 @@ constexpr Rule RULES[] = {
                v.digits > v.letters / 2;
     }},
     // A small skimmer that posts to a known host.
-    {20546, 27, [](const RuleView& v) {
+    {20546, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 300, 2048) || v.page.element_count() >= 100 ||
             !v.counts({{w::location, 1, 1}, {w::regexp, 1, 3}, {w::test, 1, 3}})) {
             return false;
@@ -242,7 +242,7 @@ constexpr Rule RULES[] = {
                                 t::unset_15, t::unset_49, t::unset_10, t::unset_125});
     }},
     // A copy of a large sign-in page with a form of its own that names other mail providers.
-    {20551, 38, [](const RuleView& v) {
+    {20551, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 90000, 150000) || !between(v.length, 40000, 70000) ||
             !between(v.page.element_count(), 200, 400)) {
             return false;
@@ -258,7 +258,7 @@ constexpr Rule RULES[] = {
                v.page.all(TAG_P, 5).any(names_providers);
     }},
     // A fake signing service that links to one page for each mail provider.
-    {20558, 38, [](const RuleView& v) {
+    {20558, kind::html_malicious_page, [](const RuleView& v) {
         const i32 elements = v.page.element_count();
         if (!between(v.content.len, 20000, 30000) || !between(v.length, 1000, 2000) ||
             !between(elements, 501, 599)) {
@@ -277,7 +277,7 @@ constexpr Rule RULES[] = {
                links_to_provider_pages(v);
     }},
     // A page without a form that offers a download to those who sign in.
-    {20559, 38, [](const RuleView& v) {
+    {20559, kind::html_malicious_page, [](const RuleView& v) {
         const i32 elements = v.page.element_count();
         if (!between(v.content.len, 4000, 8000) || v.length >= v.content.len / 10 ||
             !between(elements, 151, 249)) {

@@ -63,7 +63,7 @@ bool is_one_shuffling_function(const RuleView& v, Pos start, Pos join) {
 // clang-format off
 constexpr Rule RULES[] = {
     // Characters computed from sums of names made of l, o, 0 and 1.
-    {20560, 27, [](const RuleView& v) {
+    {20560, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.content.len, 1000, 2000) || v.digits <= v.letters || v.punctuation <= v.letters ||
             v.bytes(' ') >= 10) {
             return false;
@@ -76,7 +76,7 @@ constexpr Rule RULES[] = {
                stats_get_top_count(v.histogram) <= std::min(2 * calls, v.bytes("lo"));
     }},
     // One known injected script: a list of character codes that is evaluated.
-    {20561, 38, [](const RuleView& v) {
+    {20561, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 500 || v.page.element_count() == 0 || !between(v.digits, 400, v.content.len / 20) ||
             v.digits >= v.letters) {
             return false;
@@ -93,7 +93,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // A loader that poses as a library's and unescapes its address after a delay.
-    {20562, 27, [](const RuleView& v) {
+    {20562, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2000, 4000)) return false;
         const Pos start = v.first(w::window);
         const Pos timer = v.first(w::settimeout, start);
@@ -107,7 +107,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::unset_1493, w::window, w::true_}, timer);
     }},
     // A packed last script that writes a remote frame after a delay.
-    {20563, 27, [](const RuleView& v) {
+    {20563, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 500 || v.bytes('|') <= 20) return false;
         const Pos packer = v.seq(20, {w::eval, w::function_p_a_c_k_e_comma});
         const Pos split = v.first(w::split, packer);
@@ -119,7 +119,7 @@ constexpr Rule RULES[] = {
                opens_with_eval(script);
     }},
     // A redirect by user agent whose string table is dressed up as a library's settings.
-    {20564, 27, [](const RuleView& v) {
+    {20564, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 32768) || v.count(w::underscore_0x) <= 40) return false;
         const Pos table = v.seq(30, {w::underscore_0x, w::test});
         const Pos code = v.first(w::underscore_0x, table);
@@ -133,7 +133,7 @@ constexpr Rule RULES[] = {
                contains(v.window(table - 120, 60), t::unset_78);
     }},
     // A help page whose hidden shortcut object runs a PowerShell download.
-    {20567, 27, [](const RuleView& v) {
+    {20567, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.content.len, 700, 2048) || !between(v.length, 4, 64) || v.page.element_count() >= 50) {
             return false;
         }
@@ -144,7 +144,7 @@ constexpr Rule RULES[] = {
                contains(control, t::hhctrl_ocx) && has_download_parameter(v);
     }},
     // Code hidden among words, taken apart by a split whose name is cut into pieces.
-    {20568, 27, [](const RuleView& v) {
+    {20568, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 262144) || !between(v.bytes(' '), v.length / 6, v.length / 3) ||
             stats_get_percent(v.length, v.size) >= 80) {
             return false;
@@ -157,7 +157,7 @@ constexpr Rule RULES[] = {
                quoted_letters_spell(v.window(member, 64), w::split);
     }},
     // A mining library whose names are in a string table.
-    {60278, 50, [](const RuleView& v) {
+    {60278, kind::script_coin_miner, [](const RuleView& v) {
         return v.length > 32768 && names_mining(v) &&
                v.has_all({w::random, w::throttle, w::replace, w::navigator, w::anonymous, w::setinterval,
                           w::createobjecturl}) &&
@@ -168,7 +168,7 @@ constexpr Rule RULES[] = {
                v.has_seq(16, {w::undefined, w::function});
     }},
     // A packed mining library.
-    {60279, 50, [](const RuleView& v) {
+    {60279, kind::script_coin_miner, [](const RuleView& v) {
         return v.length > 32768 && names_mining(v) &&
                v.has_all({w::push, w::open, w::send, w::total, w::substr, w::xmlhttp, w::hashes, w::continue_,
                           w::parseint, w::coinhive, w::navigator, w::prototype, w::undefined, w::anonymous,
@@ -176,7 +176,7 @@ constexpr Rule RULES[] = {
                between(count_byte(v.window(v.first(w::throttle), 128), '|'), 10, 18);
     }},
     // A plain mining library.
-    {60280, 50, [](const RuleView& v) {
+    {60280, kind::script_coin_miner, [](const RuleView& v) {
         return v.length > 10240 && v.bytes('*') > 0 && v.bytes(':') > 0 && names_mining(v) &&
                v.has_all({w::pop, w::push, w::var_blank, w::websocket, w::random, w::function_blank,
                           w::navigator, w::anonymous, w::dot_tostring, w::charcodeat, w::settimeout,
@@ -186,7 +186,7 @@ constexpr Rule RULES[] = {
                v.has_seq(64, {w::dot_charcodeat, w::prototype});
     }},
     // A downloader of long names that sums its strings from the members of objects.
-    {60281, 31, [](const RuleView& v) {
+    {60281, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8193, 131071, 1024) && text_share(v, v.punctuation) > 5 &&
                text_share(v, v.letters) > 80 && punctuation_share(v, ".") > 5 &&
                punctuation_share(v, "'\"") > 5 && punctuation_share(v, "+") > 10 &&
@@ -197,7 +197,7 @@ constexpr Rule RULES[] = {
                                     PUNCT_QUOTE_DIGIT, PUNCT_DIGIT_COMMA, PUNCT_CLOSE_BRACKET});
     }},
     // A miner that is made and started at once.
-    {60282, 50, [](const RuleView& v) {
+    {60282, kind::script_coin_miner, [](const RuleView& v) {
         if (v.length <= 64 || !(v.whole(w::coinhive) || v.whole(w::miner, 0, WB_RIGHT)) ||
             !(v.whole(w::anonymous) || v.whole(w::user))) {
             return false;
@@ -209,7 +209,7 @@ constexpr Rule RULES[] = {
                                             {w::var_blank, w::new_blank, w::miner, w::user, w::start}}));
     }},
     // A mining library that calls its methods through quoted names.
-    {60283, 50, [](const RuleView& v) {
+    {60283, kind::script_coin_miner, [](const RuleView& v) {
         return v.length > 32768 &&
                v.has_all({w::blob, w::cryptonight, w::xmlhttp, w::throttle, w::parseint, w::prototype,
                           w::settimeout, w::responsetext, w::clearinterval}) &&
@@ -218,14 +218,14 @@ constexpr Rule RULES[] = {
                                    [&v](WordId word) { return is_quoted_word(v, word); });
     }},
     // An anonymous miner that is started a little later.
-    {60284, 50, [](const RuleView& v) {
+    {60284, kind::script_coin_miner, [](const RuleView& v) {
         if (v.length <= 64) return false;
         const Pos miner = v.seq(32, {w::new_blank, w::coinhive, w::anonymous});
         return std::ranges::any_of(v.occurrences(w::start, miner + 1, miner + 1023),
                                    [&v](i32 word) { return is_start_call(v, word); });
     }},
     // A page that is one literal of digits for the decoder in a neighbouring script file.
-    {20574, 27, [](const RuleView& v) {
+    {20574, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= v.content.len / 2 || v.bytes(' ') >= 10 || v.page.element_count() >= 30 ||
             !between(v.punctuation, 10, 30)) {
             return false;
@@ -240,7 +240,7 @@ constexpr Rule RULES[] = {
                v.seq(20, {w::this_, w::eval}) < 100 && start_tags(v, TAG_SCRIPT).any(loads_neighbour);
     }},
     // One function that shuffles a literal back into code.
-    {20579, 27, [](const RuleView& v) {
+    {20579, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || v.page.element_count() >= 300 || !v.counts(w::function, 3, 6)) {
             return false;
         }
@@ -249,7 +249,7 @@ constexpr Rule RULES[] = {
         return each_once(v, {w::split, w::replace}, start, join) && is_one_shuffling_function(v, start, join);
     }},
     // A redirect for visitors from search engines, with its names in a string table.
-    {20580, 27, [](const RuleView& v) {
+    {20580, kind::script_downloader, [](const RuleView& v) {
         if (v.length >= 4096 || !v.counts({{w::underscore_0x, 20, 40}, {w::var_blank, 1, 10}})) return false;
         const Pos table = v.seq(50, {w::var_blank, w::http, w::unset_804});
         const Pos write = v.first(w::dot_write, table);
@@ -263,7 +263,7 @@ constexpr Rule RULES[] = {
                length_share(v, v.punctuation) > 20 && length_share(v, v.letters) < 60;
     }},
     // A script of about 5 KB written in nothing but '$', '_' and other punctuation.
-    {20582, 27, [](const RuleView& v) {
+    {20582, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 4096 || !between(v.bytes('$'), 1000, 5000) || v.bytes('_') <= 1000) return false;
         const Pos start = v.first(w::eq_tilde_bracket_unbracket);
         const TextSpan code = v.slice(start, v.first(w::close_paren_close_semi, start));
@@ -276,7 +276,7 @@ constexpr Rule RULES[] = {
                between(bytes['_'], 1000, 2000) && between(bytes['$'], 1000, 2000);
     }},
     // The function of 20579 after a stand-in for indexOf.
-    {20583, 27, [](const RuleView& v) {
+    {20583, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || v.page.element_count() >= 50 ||
             !v.counts({{w::function, 3, 8}, {w::prototype, 1, 1}})) {
             return false;
@@ -290,7 +290,7 @@ constexpr Rule RULES[] = {
                v.seq(100, {w::prototype, w::indexof, w::indexof, w::function}) < 200;
     }},
     // A password form written from escaped text under the title of an account or a file store.
-    {20584, 38, [](const RuleView& v) {
+    {20584, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384) || v.content.len / 2 <= v.length ||
             v.bytes('%') <= v.content.len / 20) {
             return false;
@@ -310,7 +310,7 @@ constexpr Rule RULES[] = {
                 (between(title.len, 4, 12) && contains(title, t::onedrive)));
     }},
     // A dropper with a program in base64 in its opening comment, and dozens of sleeps.
-    {20585, 27, [](const RuleView& v) {
+    {20585, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.content.len, 16384, 131072) || !between(v.length, 1024, 8192) ||
             content_share(v, v.length) >= 10) {
             return false;

@@ -69,11 +69,11 @@ bool genrules_test_simple3(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A VML exploit page: a styled shape at the top of the body, and a script that decodes its payload.
-    {60001, 42, genrules_test_simple1},
+    {60001, kind::html_dropper, genrules_test_simple1},
     // A lightly packed script that probes the browser's plug-ins.
-    {519, 5, genrules_test_simple2},
+    {519, kind::suspicious_script, genrules_test_simple2},
     // An object created in the page to write the registry, with its names spelled as chr() calls.
-    {60023, 42, genrules_test_simple3},
+    {60023, kind::html_dropper, genrules_test_simple3},
 };
 // clang-format on
 

@@ -116,8 +116,8 @@ Detection drops_base64_executable(const RuleView& v) {
     const Pos save = v.first(w::savetofile, image);
     if (!(v.first(w::exe) < image && save - image > 131072 && save > v.length - 2048)) return {};
     if (!v.has_all({w::sleep, w::run, w::wscript}, save - 2048)) return {};
-    if (v.has(w::filesystemobject, save - 2048)) return {20130, 27};
-    return v.first(w::filesystemobject) < image ? Detection{20131, 27} : Detection{};
+    if (v.has(w::filesystemobject, save - 2048)) return {20130, kind::script_downloader};
+    return v.first(w::filesystemobject) < image ? Detection{20131, kind::script_downloader} : Detection{};
 }
 
 // The text opens with a function that is named on both sides of a listener's registration at its end.
@@ -144,13 +144,13 @@ Detection extension_injects_script(const RuleView& v) {
     const i32 span = *(append - create);
     if (v.seq(span, {w::function, w::unset_1086, w::dot_js, w::appendchild, w::replace}, create) < append &&
         v.has(w::script, create, append))
-        return {60037, 47};
+        return {60037, kind::extension_injector};
     const Pos decoder = v.seq(span, {w::function, w::function, w::function}, create);
     const Pos replace = v.first(w::replace, decoder);
     const bool packed = between(span, 1025, 3071) && stats_count_digits(v.window(create, span)) >= 301 &&
                         v.bytes('\\') >= 201 && replace < append && decoder + 32 < replace &&
                         count_byte(v.window(decoder, 32), ',') == 11;
-    return packed ? Detection{60038, 47} : Detection{};
+    return packed ? Detection{60038, kind::extension_injector} : Detection{};
 }
 
 // Of 50 pairs of declarations, those that lie 11 to 19 bytes apart. An odd one at the end restarts the walk.
@@ -193,15 +193,15 @@ bool downloads_and_runs(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A landing page's script: it reads plug-in versions, tries its exploits and sends the visitor on.
-    {50011, 18, [](const RuleView& v) {
+    {50011, kind::script_injected_loader, [](const RuleView& v) {
         if (v.length <= 10000) return false;
         return v.has_seq(200, {w::plugindetect, w::getversion}) &&
                v.has_seq(40, {w::settimeout, w::end_redirect}, v.length - 1000);
     }},
     // A script that fetches a program into a scratch folder and starts it.
-    {10050, 38, downloads_and_runs},
+    {10050, kind::html_malicious_page, downloads_and_runs},
     // A table of all characters, indexed by hundreds of pushed numbers, with sums in place of constants.
-    {10151, 38, [](const RuleView& v) {
+    {10151, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 500) return false;
         const Pos table = v.seq(200, {w::for_paren, w::string_fromcharcode});
         const Pos radix = v.seq(120, {w::parseint, w::tostring}, table);
@@ -210,7 +210,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.text, "D)/D") >= 6;
     }},
     // A one-pixel frame to a PHP page, shown once to each visitor with the help of a cookie.
-    {10153, 38, [](const RuleView& v) {
+    {10153, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 501, 3999)) return false;
         return v.has_seq(40, {w::createelement, w::iframe}) &&
                v.has_seq(150, {w::dot_src, w::http_colon_slash_slash, w::dot_php}) &&
@@ -220,26 +220,26 @@ constexpr Rule RULES[] = {
                           w::gettime, w::escape, w::indexof});
     }},
     // A decoder that writes its zeros and ones as sums of a squared sine and cosine.
-    {10164, 38, [](const RuleView& v) {
+    {10164, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 500) return false;
         return v.has_seq(60, {w::math_pow_math_sin_paren, w::math_pow_math_cos_paren}) &&
                v.has(w::fromcharcode) && find_pattern(v.text, "(DDD),_2)_+_math.pow(math.cos(DDD),_2)");
     }},
     // A frame that poses as a social widget, appended to a long script.
-    {10278, 16, [](const RuleView& v) {
+    {10278, kind::exploit_heap_spray, [](const RuleView& v) {
         const Pos frame =
             v.seq(40, {w::document_write, w::tag_iframe, w::name_twitter_scrolling_auto}, 10000);
         return v.has(w::src_http, frame);
     }},
     // A last line that loads a PHP page as a script, in an unquoted tag with a space before its end.
-    {30051, 17, [](const RuleView& v) {
+    {30051, kind::script_injected, [](const RuleView& v) {
         if (v.size >= 25000 || !between(v.length, 201, 24999)) return false;
         const i32 tail = v.length - 200;
         return v.chain(180, {w::document_write, w::tag_script_src_http, w::dot_php_blank_gt_tag}, tail) &&
                v.has_none({w::google, w::counter, w::referrer, w::random, w::text_javascript}, tail);
     }},
     // Visitors who come from a search engine are sent to a traffic director.
-    {30052, 17, [](const RuleView& v) {
+    {30052, kind::script_injected, [](const RuleView& v) {
         if (!between(v.length, 501, 2499)) return false;
         return v
             .chain(1500, {w::document_referrer, w::google, w::yahoo, w::location, w::http_colon_slash_slash,
@@ -247,14 +247,14 @@ constexpr Rule RULES[] = {
             .found();
     }},
     // A frame's tag spelled in character codes and written or evaluated.
-    {30115, 17, [](const RuleView& v) {
+    {30115, kind::script_injected, [](const RuleView& v) {
         if (!between(v.length, 1001, 39999) || v.bytes(',') <= 1000) return false;
         return (v.has(w::n60_105_102_114_97_109_101_32_115) ||
                 v.has_all({w::n105_102_114_97_109_101, w::n100_111_99_117_109_101_110_116})) &&
                v.has(w::fromchar) && v.has_any({w::eval, w::document_write});
     }},
     // A packed script appended to a longer one, with a word list full of u00XX escapes.
-    {30234, 17, [](const RuleView& v) {
+    {30234, kind::script_injected, [](const RuleView& v) {
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
         if (!packer || stats_get_percent(*packer, v.length) <= 80) return false;
         const Pos split = v.first(w::dot_split, packer);
@@ -269,7 +269,7 @@ constexpr Rule RULES[] = {
         return zeros > 30 && between(zeros, 2 * escapes, 3 * escapes);
     }},
     // A decoder that runs only once arithmetic on the page's body has thrown, as it does in a real browser.
-    {30291, 28, [](const RuleView& v) {
+    {30291, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 200) return false;
         return v.has_any({w::eva, w::fromchar, w::for_paren}, v.length - 200) &&
                v.has_seq(60, {w::try_, w::document_body, w::catch_}) &&
@@ -278,7 +278,7 @@ constexpr Rule RULES[] = {
                           w::plus_plus_document_body_unbrace});
     }},
     // A downloader spread thinly among hundreds of idle declarations.
-    {30313, 28, [](const RuleView& v) {
+    {30313, kind::script_redirector, [](const RuleView& v) {
         if (!between(v.length, 45001, 49999) || v.count(w::var_blank) <= 200) return false;
         const Pos host = v.first(w::wscript);
         return v.has_seq(100, {w::expandenvironmentstrings, w::percent_temp_percent}, host) &&
@@ -288,19 +288,19 @@ constexpr Rule RULES[] = {
                v.has_seq(5000, {w::savetofile, w::dot_run}, host);
     }},
     // A hidden frame to a traffic director, written by the script's last lines.
-    {10009, 38, [](const RuleView& v) {
+    {10009, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 1024) return false;
         const Pos source = v.seq(100, {w::document_write, w::tag_iframe, w::src_eq}, v.length - 1024);
         return v.has_seq(100, {w::http, w::p_colon_slash_slash, w::in_cgi, w::visibility, w::hidden}, source);
     }},
     // A one-pixel frame to a PHP page, with a holder for it written into the document.
-    {30309, 17, [](const RuleView& v) {
+    {30309, kind::script_injected, [](const RuleView& v) {
         if (!between(v.length, 251, 74999)) return false;
         return v.has_seq(700, {w::createelement, w::iframe, w::dot_src, w::http_colon_slash_slash, w::dot_php,
                                w::absolute, w::n1px, w::n1px, w::document_write, w::appendchild});
     }},
     // A few lines that have a hidden PowerShell fetch something from the web.
-    {30385, 28, [](const RuleView& v) {
+    {30385, kind::script_redirector, [](const RuleView& v) {
         if (v.length >= 600) return false;
         const Pos shell = v.first(w::powershell);
         const Pos fetch = v.first_of({w::downloadfile, w::downloadstring}, v.first(w::webclient, shell));
@@ -308,7 +308,7 @@ constexpr Rule RULES[] = {
                v.first(w::http, fetch) - fetch < 40;
     }},
     // A heap spray: a sled doubled up to a block's size and copied into an array.
-    {50089, 18, [](const RuleView& v) {
+    {50089, kind::script_injected_loader, [](const RuleView& v) {
         if (v.length < 156 || v.size < 1100) return false;
         const Pos sled = v.first_of(
             {w::percent_u9090, w::percent_u0c0c, w::percent_u0d0d_u0d0d, w::percent_u0a0a, w::n0x0c0c0c0c});
@@ -318,12 +318,12 @@ constexpr Rule RULES[] = {
         return fill - grow < 600 && between(sled - grow, -8000, 1000) && v.has(w::substr, grow, fill + 200);
     }},
     // Kilobytes of escaped machine code, followed by the loops that spread it over the heap.
-    {50098, 18, [](const RuleView& v) {
+    {50098, kind::script_injected_loader, [](const RuleView& v) {
         if (!between(v.size, 10000, 14000) || v.bytes('%') <= 1200) return false;
         return v.has_seq(700, {w::unescape_paren, w::while_, w::length, w::substring, w::new_array, w::for_});
     }},
     // An executable as a list of decimal bytes, written to disk and started.
-    {20004, 38, [](const RuleView& v) {
+    {20004, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length < 25001 || v.length <= v.size - 5000) return false;
         if (v.bytes(",'") <= 3000 || v.digits <= v.length / 4) return false;
         return v.counts(w::n77_90_144, 1, 4) && v.count(w::activexobject) + v.count(w::createobject) >= 2 &&
@@ -332,7 +332,7 @@ constexpr Rule RULES[] = {
                                {w::createtextfile, w::write, w::dot_run}});
     }},
     // A downloader that asks each host of a list for its counter page.
-    {20014, 27, [](const RuleView& v) {
+    {20014, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2501, 3999)) return false;
         const Pos hosts = v.first(w::split);
         const Pos page = v.first(w::slash_counter_slash_query, hosts);
@@ -341,30 +341,30 @@ constexpr Rule RULES[] = {
         return between(save - page, -1000, 1000);
     }},
     // A huge chain of one-letter variables joined with '&' and run from the last line.
-    {20028, 44, [](const RuleView& v) {
+    {20028, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length < 92161) return false;
         const Pos run = v.first(w::execute, v.first(w::chr));
         return v.bytes("k&") > v.length / 2 && v.bytes('a') > v.length / 32 && v.text.starts_with("a=0") &&
                run > v.length - 50 && v.count(w::execute, run - 10) == 2;
     }},
     // A variable set at the top, decoded character by character in a loop and run.
-    {20029, 44, decodes_variable_in_loop},
+    {20029, kind::vbscript_obfuscated, decodes_variable_in_loop},
     // A huge list of numbers that a short loop turns into characters and runs.
-    {20034, 44, [](const RuleView& v) {
+    {20034, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 92161, 131071) || v.digits < 81921) return false;
         const Pos decode = find_character_loop(v, 0);
         const Pos run = v.first_of({w::execute, w::eval_paren}, decode);
         return run > v.length - 500 && v.count(w::chr, 0, run) + v.count(w::fromcharcode, 0, run) < 10;
     }},
     // Nothing but a run of characters computed by arithmetic.
-    {20024, 44, [](const RuleView& v) {
+    {20024, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length < 4097 || v.size < 10241) return false;
         const i32 characters = v.count(w::chr);
         return v.first(w::execute) <= 99 && v.count(w::execute) < 3 && characters > v.length / 20 &&
                3 * characters + v.bytes("/-+)(& ") + v.digits > v.length - 300;
     }},
     // Hundreds of reversed pieces joined with '&' and run from the last line.
-    {20035, 44, [](const RuleView& v) {
+    {20035, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 30720) return false;
         const Pos run = v.first(w::execute);
         const i32 pieces = v.count(w::strreverse, 0, run);
@@ -372,14 +372,14 @@ constexpr Rule RULES[] = {
                between(v.bytes('='), pieces + 1, 2 * pieces - 1);
     }},
     // A long run of wide characters given by number, run from the first line.
-    {20054, 44, [](const RuleView& v) {
+    {20054, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 81920) return false;
         const Pos first = v.first(w::chrw, v.first(w::execute));
         return first < 100 && v.count(w::chrw, first) > v.length / 30 &&
                v.bytes(")(& ") + v.digits + 4 * first > v.length / 2;
     }},
     // An exploit module that works on elements fetched by id.
-    {50049, 27, [](const RuleView& v) {
+    {50049, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1101, 18999)) return false;
         return v.has_seq(
             1000,
@@ -388,13 +388,13 @@ constexpr Rule RULES[] = {
             exploit_module_header(v));
     }},
     // An exploit module that frees a cloned element and uses it again.
-    {10272, 27, [](const RuleView& v) {
+    {10272, kind::script_downloader, [](const RuleView& v) {
         return exploit_module_header(v) && v.has_any({w::new_array, w::unescape, w::push}) &&
                v.has_seq(500, {w::document_createelement, w::click, w::clonenode, w::clearattributes,
                                w::collectgarbage, w::click});
     }},
     // A download control told to fetch a program and run it.
-    {20059, 27, [](const RuleView& v) {
+    {20059, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 700) return false;
         const Pos control = v.seq(80, {w::classid, w::clsid_c1b7e532});
         const Pos url = v.seq(100, {w::param, w::name, w::propdownloadurl}, control);
@@ -403,7 +403,7 @@ constexpr Rule RULES[] = {
                v.first(w::dot_exe, url) - url < 100;
     }},
     // A string of escaped control bytes that the last statement decrypts with a repeating key.
-    {20060, 27, [](const RuleView& v) {
+    {20060, kind::script_downloader, [](const RuleView& v) {
         if (v.bytes('\\') < 200 || !(v.first(w::var_blank) < 10)) return false;
         const Pos decode = v.first(w::string_fromcharcode);
         const Pos key = v.seq(80, {w::charcodeat, w::charcodeat}, decode);
@@ -411,7 +411,7 @@ constexpr Rule RULES[] = {
                v.count(w::charcodeat) == 2 && v.count(w::function) <= 1;
     }},
     // Scores of functions that each append a few characters to one string, and a call of each.
-    {20062, 27, [](const RuleView& v) {
+    {20062, kind::script_downloader, [](const RuleView& v) {
         const i32 functions = v.count(w::function_blank);
         if (functions < 60 || v.length > 100 * functions || v.count(w::return_) > 3) return false;
         return between(v.patterns(PUNCT_APPEND_QUOTE), functions - 5, functions + 5) &&
@@ -419,19 +419,19 @@ constexpr Rule RULES[] = {
                v.has_seq(200, {w::function_blank, w::function_blank, w::function_blank, w::function_blank});
     }},
     // A script that writes a ransom note line by line.
-    {20063, 27, [](const RuleView& v) {
+    {20063, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 3001, 4999)) return false;
         return v.count(w::writeline) >= 10 && v.count(w::bitcoin) >= 2 && v.count(w::decrypt) >= 2 &&
                v.has_seq(3000, {w::createtextfile, w::writeline, w::dot_run});
     }},
     // A response saved in the temporary folder and started, whatever hides the names of the objects.
-    {20068, 27, [](const RuleView& v) {
+    {20068, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 501, 8191)) return false;
         return v.has_seq(1500, {w::percent_temp_percent, w::readystate, w::responsebody, w::savetofile,
                                 w::send, w::dot_run});
     }},
     // A list of codes drowned in blanks, turned into characters and run at the end.
-    {20095, 27, [](const RuleView& v) {
+    {20095, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2049, 4095) || !between(v.size, 10241, 11999)) return false;
         if (v.bytes(' ') <= v.length / 3) return false;
         const Pos decode = find_character_loop(v, v.first(w::split));
@@ -439,9 +439,9 @@ constexpr Rule RULES[] = {
         return run - decode < 300 && run > v.length - 200;
     }},
     // A downloader spelled by every second byte of a string.
-    {20113, 27, hides_code_in_alternate_bytes},
+    {20113, kind::script_downloader, hides_code_in_alternate_bytes},
     // Hundreds of functions that each return a piece of the script.
-    {20114, 27, [](const RuleView& v) {
+    {20114, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
         const Pos start = v.seq(100, {w::var_str, w::function});
         const Pos end = v.first(w::this_, start);
@@ -450,7 +450,7 @@ constexpr Rule RULES[] = {
                between(v.bytes("}{;)('"), 1025, 4095);
     }},
     // A few lines that have a system tool fetch a remote scriptlet or a program.
-    {20115, 27, [](const RuleView& v) {
+    {20115, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 401, 699) || !v.has_any({w::activexobject, w::createobject})) return false;
         const Pos scriptlet = v.seq(200, {w::regsvr32, w::http, w::scrobj});
         const Pos transfer = v.seq(120, {w::bitsadmin, w::slash_transfer, w::http});
@@ -458,7 +458,7 @@ constexpr Rule RULES[] = {
                (v.first(w::dot_exe, transfer) - transfer < 200 && v.has_any({w::temp, w::appdata}));
     }},
     // A list of character codes with just enough code to evaluate it.
-    {20116, 27, [](const RuleView& v) {
+    {20116, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 901, 4095) || v.digits / 4 <= v.letters) return false;
         if (v.bytes(",\"") + v.digits <= v.length / 2) return false;
         const Pos decode = v.first(w::fromcharcode);
@@ -467,14 +467,14 @@ constexpr Rule RULES[] = {
                v.count(w::fromcharcode) <= 2;
     }},
     // A bare list of numbers, evaluated twice over at the end.
-    {20117, 27, [](const RuleView& v) {
+    {20117, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1025, 8191)) return false;
         const Pos run = v.seq(10, {w::eval, w::eval});
         return v.count(w::eval) >= 2 && run > v.length - 50 && v.bytes(',') + v.digits > run - 100 &&
                v.letters < 100;
     }},
     // One long number, cut into character codes and evaluated.
-    {20118, 27, [](const RuleView& v) {
+    {20118, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1025, 4095) || v.digits <= v.length - 800) return false;
         if (!between(v.letters, 101, 199)) return false;
         const Pos decode = v.seq(100, {w::fromcharcode, w::substr});
@@ -482,13 +482,13 @@ constexpr Rule RULES[] = {
     }},
     // A worm that lists security products, copies itself behind shortcuts and evaluates what its server posts
     // back.
-    {20120, 27, [](const RuleView& v) {
+    {20120, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16385, 39999)) return false;
         return v.count(w::scriptfullname) >= 1 && v.count(w::dot_lnk) >= 1 && v.count(w::regwrite) >= 1 &&
                v.has_seq(200, {w::getobject, w::securitycenter}) && v.whole(w::eval) && v.whole(w::post);
     }},
     // Over a hundred tiny functions of one size that each append a piece.
-    {20123, 27, [](const RuleView& v) {
+    {20123, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 32767)) return false;
         const Pos start = v.first(w::var_blank);
         const i32 functions = v.count(w::function_blank, start);
@@ -497,7 +497,7 @@ constexpr Rule RULES[] = {
                has_uniform_functions(v, *start);
     }},
     // A downloader that decodes each of its strings with the same inlined expression.
-    {20124, 27, [](const RuleView& v) {
+    {20124, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 8191)) return false;
         const Pos start = v.first(w::function);
         return start <= 14 && between(v.count(w::activexobject, start), 3, 4) &&
@@ -508,7 +508,7 @@ constexpr Rule RULES[] = {
                v.has_seq(200, {w::length, w::replace, w::charcodeat}, v.length - 300);
     }},
     // Names spelled letter by letter, each letter read from an object literal made for the purpose.
-    {20128, 27, [](const RuleView& v) {
+    {20128, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
         const Pos start =
             v.seq(60, {w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot});
@@ -517,7 +517,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.text, ":QAQ}.") >= 40;
     }},
     // The certificate tool misused to fetch or decode a program.
-    {20129, 27, [](const RuleView& v) {
+    {20129, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 501, 2047) || !v.has_any({w::activexobject, w::createobject})) return false;
         const Pos tool = v.seq_of(30, {{w::certutil, w::dash_urlcache}, {w::certutil, w::dash_decode}});
         return v.first(w::dot_exe, tool) - tool < 250 &&
@@ -528,7 +528,7 @@ constexpr Rule RULES[] = {
     // A browser extension that adds a remote script to every page.
     {extension_injects_script},
     // Hundreds of tiny functions and hardly a variable.
-    {20133, 27, [](const RuleView& v) {
+    {20133, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8193, 32767) || v.size - v.length >= 4096) return false;
         const Pos first = v.first(w::function_blank);
         const i32 functions = v.count(w::function_blank);
@@ -540,7 +540,7 @@ constexpr Rule RULES[] = {
                function_syntax_weight(v, functions) > v.length / 3;
     }},
     // Hundreds of short declarations at the top, added up further down.
-    {20135, 27, [](const RuleView& v) {
+    {20135, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
         return v.count(w::var_blank, 0, 4096) > 200 && v.count(w::var_blank, v.length / 2) < 50 &&
                v.digits >= 1025 && v.bytes("=;") > 1024 && v.bytes("+' =;") > v.length / 3 &&

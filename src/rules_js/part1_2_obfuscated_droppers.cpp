@@ -50,10 +50,10 @@ Detection evaluates_filtered_array(const RuleView& v) {
     if (v.punctuation <= std::max({v.digits, v.letters, v.length / 3})) return {};
     if (std::max({v.bytes('['), v.bytes('('), v.bytes('"')}) < 1025) return {};
 
-    if (v.digits > v.length / 4 && v.length >= 8193) return {20141, 27};
+    if (v.digits > v.length / 4 && v.length >= 8193) return {20141, kind::script_downloader};
     const bool of_strings = v.punctuation > v.length / 2 && v.bytes('"') > v.length / 4 &&
                             v.bytes("()") < 100 && v.punctuation > 2 * v.letters && v.length < 16384;
-    return of_strings ? Detection{20142, 27} : Detection{};
+    return of_strings ? Detection{20142, kind::script_downloader} : Detection{};
 }
 
 bool reverses_many_strings(const RuleView& v) {
@@ -81,11 +81,11 @@ Detection indexes_global_object(const RuleView& v) {
     const i32 joins = v.bytes('+');
     if (between(quotes, 701, 899) && between(calls, 141, 179) && between(joins, calls - 19, calls + 19) &&
         between(v.digits, 201, 399)) {
-        return {20153, 2};
+        return {20153, kind::suspicious_downloader};
     }
     const bool fewer_calls = between(quotes, 601, 799) && between(calls, 71, 99) &&
                              between(joins, 101, 2 * calls - 1) && between(v.digits, 121, 249);
-    return fewer_calls ? Detection{20157, 2} : Detection{};
+    return fewer_calls ? Detection{20157, kind::suspicious_downloader} : Detection{};
 }
 
 // Whether `[name]` occurs in the text.
@@ -108,13 +108,14 @@ Detection runs_pieces_through_alias(const RuleView& v) {
 
     const TextSpan name = alias.name;
     const bool usual_length = between(v.length, 1024, 4096) || between(v.length, 7000, 12000);
-    if (usual_length && contains(v.text.last(20), name)) return {20159, 27};
+    if (usual_length && contains(v.text.last(20), name)) return {20159, kind::script_downloader};
     const Pos after = v.position_of(name) + 4;
     const Pos again = v.find_bytes(after, v.length - 6 - after, name);
-    if (v.at(again - 1) == '[' && v.at(again + name.len) == ']') return {20178, 27};
-    if (v.length > 1024 && is_called_in_tail(v, name, 1024)) return {20207, 27};
-    return is_used_as_index(v.slice(alias.position + 4, v.length - 1), name) ? Detection{20178, 27}
-                                                                             : Detection{};
+    if (v.at(again - 1) == '[' && v.at(again + name.len) == ']') return {20178, kind::script_downloader};
+    if (v.length > 1024 && is_called_in_tail(v, name, 1024)) return {20207, kind::script_downloader};
+    return is_used_as_index(v.slice(alias.position + 4, v.length - 1), name)
+               ? Detection{20178, kind::script_downloader}
+               : Detection{};
 }
 
 // One obfuscator's names all have this length and begin with 'a'.
@@ -189,8 +190,9 @@ Detection picks_characters_by_prototype(const RuleView& v) {
     if (!between(v.count(w::this_, 0, handler), 1, 4) || !between(named, 1, 5) ||
         v.count(w::function) < named)
         return {};
-    if (!v.has_seq(80, {w::function, w::string, w::prototype, w::return_, w::charat})) return {20167, 2};
-    return {v.count(w::function) > named ? 20167u : 20176u, 27};
+    if (!v.has_seq(80, {w::function, w::string, w::prototype, w::return_, w::charat}))
+        return {20167, kind::suspicious_downloader};
+    return {v.count(w::function) > named ? 20167u : 20176u, kind::script_downloader};
 }
 
 bool downloads_in_plain_sight(const RuleView& v) {
@@ -229,14 +231,14 @@ Detection escapes_strings_for_prototype(const RuleView& v) {
     if (between(v.length, v.size / 3, v.size) && between(v.digits, v.size / 5, v.size / 2) &&
         between(v.bytes('0'), escapes, 2 * escapes + 100) && between(escapes - v.bytes('\\'), -50, 50) &&
         v.punctuation > v.length / 3 && anonymous <= 2 && between(indexes, 25, 200)) {
-        return {20182, 27};
+        return {20182, kind::script_downloader};
     }
     if (v.length > v.size - 100 && between(v.digits, v.bytes('+') - 10, 2 * calls) &&
         v.punctuation > v.length / 4 && anonymous <= 4 && between(indexes, 25, 150) &&
         between(calls, 70, 200) && between(calls, indexes, v.bytes('"') + 20)) {
-        return {20184, 27};
+        return {20184, kind::script_downloader};
     }
-    return {20182, 2};
+    return {20182, kind::suspicious_downloader};
 }
 
 bool evaluates_hex_string(const RuleView& v) {
@@ -323,12 +325,12 @@ Detection downloads_in_wrapper_function(const RuleView& v) {
                                between(bytes[';'] - bytes['('], -3, 5) &&
                                between(bytes[';'] - variables, -3, 3);
     if (one_call_each && between(digits, 20, 150) && between(bytes['='], variables, 3 * variables))
-        return {20186, 27};
+        return {20186, kind::script_downloader};
     if (one_call_each && between(digits, declarations.len / 5, declarations.len / 2) &&
         between(bytes['='] - variables, -2, 3)) {
-        return {20187, 27};
+        return {20187, kind::script_downloader};
     }
-    return {20174, 2};
+    return {20174, kind::suspicious_downloader};
 }
 
 // The first try statement in the last fifth of the text that lies beyond `after`.
@@ -368,9 +370,9 @@ bool calls_own_string_method(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // Character codes given as sums, with only a handful of names among them.
-    {20136, 27, computes_character_codes},
+    {20136, kind::script_downloader, computes_character_codes},
     // Shuffles a string back into a table of names and calls automation objects through the table.
-    {20138, 27, [](const RuleView& v) {
+    {20138, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 501, 4095)) return false;
         const Pos shuffle = v.seq(300, {w::charat, w::fromcharcode, w::dot_split_1_quote_close});
         const Pos object = v.first(w::new_activexobject, shuffle);
@@ -378,7 +380,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_UNBRACKET_OPEN) >= 5 && !v.has(w::document);
     }},
     // Spells its code with a thousand calls on short literals, added up or pushed, and evaluates the result.
-    {20140, 27, [](const RuleView& v) {
+    {20140, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16385, 19999) || v.bytes('"') <= v.length / 10 || v.bytes('(') < 1001 ||
             v.bytes('(') <= v.bytes('.') || v.punctuation <= v.length / 3)
             return false;
@@ -389,7 +391,7 @@ constexpr Rule RULES[] = {
                (v.count(w::dot_push_paren_quote) > 800 || v.patterns(PUNCT_CLOSE_PLUS) > 500);
     }},
     // A table of quoted numbers, followed by the short loop that decodes and evaluates it.
-    {60039, 27, [](const RuleView& v) {
+    {60039, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32769, 65535) || v.bytes('\'') <= v.bytes('"') || v.bytes('"') < 2049 ||
             2 * v.letters >= v.digits || 2 * v.letters >= v.punctuation || v.digits <= v.length / 3)
             return false;
@@ -401,7 +403,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::parseint, w::split, w::substr, w::charcodeat}, decoder, end);
     }},
     // Straight-line code that decodes a long literal through a base64 element, saves it and runs it.
-    {60040, 31, [](const RuleView& v) {
+    {60040, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 8193, 16383) || v.bytes('{') >= 2 || !balanced(v, '{', '}')) return false;
         if (!(v.first(w::var_blank) <= 1)) return false;
         const Pos tail = v.first(w::activexobject, v.length - 1500);
@@ -414,7 +416,7 @@ constexpr Rule RULES[] = {
     // A long array of numbers or strings, sifted with number tests and evaluated.
     {evaluates_filtered_array},
     // A snippet that sends only visitors who come from a search engine on to a traffic distributor.
-    {20144, 38, [](const RuleView& v) {
+    {20144, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length >= 1024) return false;
         const Pos referrer = v.first(w::document_referrer);
         const Pos target = v.first_of({w::in_cgi_query, w::go_php_sid_eq, w::slash_tds_slash}, referrer);
@@ -422,9 +424,9 @@ constexpr Rule RULES[] = {
                v.has(w::location, referrer) && v.has_any({w::indexof, w::match}, referrer, target);
     }},
     // Dozens of strings that are split, reversed and joined.
-    {20147, 27, reverses_many_strings},
+    {20147, kind::script_downloader, reverses_many_strings},
     // Picks its names out of split lists of decoys, makes a folder and tries a list of addresses in a loop.
-    {20151, 27, [](const RuleView& v) {
+    {20151, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2049, 4095)) return false;
         const Pos request = v.first(w::n2_xmlh);
         const Pos scheme = v.first(w::blank_colon_slash_slash, request);
@@ -433,7 +435,7 @@ constexpr Rule RULES[] = {
                v.count(w::function) >= 5;
     }},
     // Long strings of one size, interleaved by a loop at the end with the help of a dictionary object.
-    {20152, 27, [](const RuleView& v) {
+    {20152, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1501, 5499)) return false;
         const Pos dictionary = v.seq(22, {w::scripting, w::dictionary});
         const Pos loop = v.seq(60, {w::while_, w::charat}, v.length - 200)
@@ -447,7 +449,7 @@ constexpr Rule RULES[] = {
     // Every name spelled from quoted pieces and looked up in the global object.
     {indexes_global_object},
     // One declaration of dozens of shuffled scraps of code and an alias of eval, which is given their sum.
-    {20154, 27, [](const RuleView& v) {
+    {20154, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1501, 2999) || v.bytes('+') <= v.length / 12 || v.bytes('+') >= v.length / 8 ||
             v.bytes('\'') <= v.length / 8 || v.bytes('\'') >= v.length / 4 || v.punctuation <= v.digits ||
             v.punctuation <= v.letters || v.punctuation <= v.length / 3)
@@ -458,7 +460,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_ASSIGN_QUOTE) >= 50 && v.patterns(PUNCT_QUOTE_COMMA) >= 50;
     }},
     // A packed script whose word list holds an automation object among strings enciphered as digits.
-    {20155, 27, [](const RuleView& v) {
+    {20155, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 6001, 10239) || v.digits <= v.length / 2) return false;
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
         const Pos object = v.first(w::bar_activexobject_bar, packer);
@@ -466,7 +468,7 @@ constexpr Rule RULES[] = {
                !v.has(w::document) && v.patterns(PUNCT_LONG_NUMBER) >= 15;
     }},
     // Long strings of one size, interleaved by a loop at the end after a regular expression object is made.
-    {20156, 27, [](const RuleView& v) {
+    {20156, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 6001, 8191)) return false;
         const Pos loop = v.seq(100, {w::for_, w::length, w::var_blank, w::this_}, v.length - 100);
         const Pos object = v.first(w::activexobject);
@@ -480,9 +482,9 @@ constexpr Rule RULES[] = {
     // A script added up from short pieces and run through another name for eval.
     {runs_pieces_through_alias},
     // Objects made from a generated name for the global object and used only through string indexes.
-    {20160, 27, builds_objects_from_generated_name},
+    {20160, kind::script_downloader, builds_objects_from_generated_name},
     // Comma expressions whose last operand gives one letter through a method added to all strings.
-    {20162, 27, [](const RuleView& v) {
+    {20162, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || v.bytes("<>") != 0 ||
             !balanced(v, '[', ']') || !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
             !between(v.digits, 200, 400) || !between(v.bytes('\''), 1024, 2048) ||
@@ -492,9 +494,9 @@ constexpr Rule RULES[] = {
                v.has_seq(120, {w::string_prototype_dot, w::return_, w::this_});
     }},
     // One string that fills the file, decoded by a loop and evaluated.
-    {20163, 27, decodes_one_long_string},
+    {20163, kind::script_downloader, decodes_one_long_string},
     // Puts the letters of each block of a literal back in order and evaluates it without naming the call.
-    {20164, 27, [](const RuleView& v) {
+    {20164, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 500, 2000)) return false;
         const Pos run = v.seq(60, {w::eval, w::this_bracket}, v.length - 120);
         return run &&
@@ -502,7 +504,7 @@ constexpr Rule RULES[] = {
                !v.has(w::document) && v.has_seq(400, {w::substr, w::charat, w::dot_join});
     }},
     // Soon makes objects whose names are spelt with a letter-picking method that it adds to all strings.
-    {20165, 27, [](const RuleView& v) {
+    {20165, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || !balanced(v, '[', ']') ||
             v.bytes("<>") > 10 || !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
             !between(v.digits, 200, v.length / 10) || !between(v.bytes('\''), v.length / 10, v.length / 6) ||
@@ -514,7 +516,7 @@ constexpr Rule RULES[] = {
                v.has_seq(120, {w::string_prototype_dot, w::return_, w::this_});
     }},
     // Object and method names glued from dozens of comma expressions of decoy strings.
-    {20166, 27, [](const RuleView& v) {
+    {20166, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096)) return false;
         const Pos glue = v.first(w::apostrophe_blank_plus_blank);
         const Pos handler = v.first(w::catch_, v.length - 400);
@@ -525,9 +527,9 @@ constexpr Rule RULES[] = {
     // Names spelled through a method added to strings that picks one character.
     {picks_characters_by_prototype},
     // A small script that fetches a program, saves it and runs it.
-    {20172, 27, downloads_in_plain_sight},
+    {20172, kind::script_downloader, downloads_in_plain_sight},
     // A small packed script that is mostly numbers and names an automation object but nothing of a page.
-    {20188, 27, [](const RuleView& v) {
+    {20188, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2000, 6000)) return false;
         return v.counts({{w::function_p_a_c_k_e_comma, 1, 1}, {w::bar_activexobject_bar, 1, 1},
                          {w::document, 0, 0}, {w::window, 0, 0}}) &&
@@ -535,7 +537,7 @@ constexpr Rule RULES[] = {
                v.has_seq(20, {w::eval, w::function_p_a_c_k_e_comma});
     }},
     // Has the shell start a hidden PowerShell that downloads a program.
-    {20179, 27, [](const RuleView& v) {
+    {20179, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2000, 3000)) return false;
         const Pos command = v.first(w::powershell);
         const Pos download = v.seq(100, {w::webclient, w::downloadfile}, command);
@@ -544,7 +546,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::wscript_shell, w::shell_application});
     }},
     // A compressed wrapper that evaluates a second layer, which unshuffles and evaluates a third.
-    {20180, 27, [](const RuleView& v) {
+    {20180, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 500, 4096)) return false;
         const Pos outer = v.seq(10, {w::eval, w::paren_function_paren});
         const Pos expand = v.seq(40, {w::arguments, w::dot_split_paren_apostrophe_tilde_apostrophe}, outer);
@@ -554,13 +556,13 @@ constexpr Rule RULES[] = {
     // Escaped or split names passed through a single method added to strings.
     {escapes_strings_for_prototype},
     // A string of hexadecimal digits, decoded and evaluated by the last lines.
-    {20183, 27, evaluates_hex_string},
+    {20183, kind::script_downloader, evaluates_hex_string},
     // A program requested in the last try block, after the code that runs it.
-    {20185, 27, downloads_in_last_try_block},
+    {20185, kind::script_downloader, downloads_in_last_try_block},
     // A wrapper function that decodes its strings into variables, then tries a list of addresses.
     {downloads_in_wrapper_function},
     // A method added to strings near the top and called in the last try block.
-    {60045, 31, calls_own_string_method},
+    {60045, kind::script_obfuscated, calls_own_string_method},
 };
 // clang-format on
 

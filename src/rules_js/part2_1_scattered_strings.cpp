@@ -70,8 +70,8 @@ Detection spreads_methods_over_arrays(const RuleView& v) {
     if (text_find_byte(gathered, 0) <= 10) return {};
     const i32 methods = count_words_held(
         v, gathered, {w::open, w::write, w::savetofile, w::close, w::send, w::type, w::position});
-    if (methods >= 4) return {20189, 27};
-    return methods == 3 ? Detection{20189, 2} : Detection{};
+    if (methods >= 4) return {20189, kind::script_downloader};
+    return methods == 3 ? Detection{20189, kind::suspicious_downloader} : Detection{};
 }
 
 // The end of a function's head that is followed by an addition to the prototype of strings or objects.
@@ -384,11 +384,11 @@ constexpr Rule RULES[] = {
     // The method names of a download, cut up and spread over array literals.
     {spreads_methods_over_arrays},
     // A downloader's words, added up from variables that each hold a few letters.
-    {60049, 31, adds_up_named_pieces},
+    {60049, kind::script_obfuscated, adds_up_named_pieces},
     // The same with any mix of strings and variables.
-    {60050, 31, concatenates_downloader_words},
+    {60050, kind::script_obfuscated, concatenates_downloader_words},
     // A downloader padded with long strings that nothing uses.
-    {60054, 31, [](const RuleView& v) {
+    {60054, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 4096, 12288) || (blocks_balanced(v) && v.bytes('"') % 2 == 0)) return false;
         return v.bytes('[') > 10 && v.bytes('.') > 40 && v.bytes('+') > 60 && v.bytes('(') >= 91 &&
                v.bytes(',') >= 101 && v.bytes('"') >= 401 && v.has_any({w::unset_385, w::dot_split}) &&
@@ -398,7 +398,7 @@ constexpr Rule RULES[] = {
                count_unused_strings(v.text) >= 7;
     }},
     // Builds hundreds of short quoted pieces into code that it evaluates at the end.
-    {20190, 27, [](const RuleView& v) {
+    {20190, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 14336)) return false;
         const i32 quotes = v.bytes('"');
         if (!between(quotes, v.length / 5, v.length / 2) || !between(v.bytes('+'), quotes / 3, quotes / 2) ||
@@ -412,7 +412,7 @@ constexpr Rule RULES[] = {
                !v.has(w::document);
     }},
     // Many functions that each return a piece, and a loop that retries the download.
-    {20191, 27, [](const RuleView& v) {
+    {20191, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 20480)) return false;
         const Pos variable = v.first(w::var_blank);
         const Pos function = v.first(w::function_blank);
@@ -433,7 +433,7 @@ constexpr Rule RULES[] = {
     }},
     // Keeps syllables in a crowd of variables, some cut from decoys, and calls the script host by computed
     // names.
-    {20192, 27, [](const RuleView& v) {
+    {20192, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 10240) || !balanced(v, '[', ']') || !balanced(v, '{', '}') ||
             !between(v.digits, v.length / 35, v.length / 20))
             return false;
@@ -441,9 +441,9 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_ASSIGN_QUOTE) >= 50 && v.has_seq(300, {w::while_, w::wscript_bracket});
     }},
     // A script in base64, built up in a variable and decoded by an XML element.
-    {60056, 31, decodes_base64_variable},
+    {60056, kind::script_obfuscated, decodes_base64_variable},
     // Long strings of one size, then a regular expression object and the loop that interleaves them.
-    {20194, 27, [](const RuleView& v) {
+    {20194, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192)) return false;
         const Pos object = v.seq(22, {w::vbscript, w::regexp});
         const Pos global = v.first(w::this_, v.seq(50, {w::for_, w::length}, v.length - 300));
@@ -451,9 +451,9 @@ constexpr Rule RULES[] = {
                v.count(w::wscript, object - 50, object) == 1 && has_evenly_spaced_vars(v, 0, 200, 20);
     }},
     // A downloader with a number in a variable named '_' and its decoder on the last line.
-    {20195, 27, keeps_key_in_underscore},
+    {20195, kind::script_downloader, keeps_key_in_underscore},
     // An early eval, a loop of attempts, and one decoding function among junk ones.
-    {20196, 27, [](const RuleView& v) {
+    {20196, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192)) return false;
         const Pos run = v.first(w::eval);
         const Pos function = v.first(w::function_blank, run);
@@ -468,7 +468,7 @@ constexpr Rule RULES[] = {
                v.count(w::try_, loop, end) == handlers && has_one_decoder_among_junk(v);
     }},
     // Over a hundred string variables, one loop, and a few of a downloader's words left whole.
-    {60057, 31, [](const RuleView& v) {
+    {60057, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 3500, 5500)) return false;
         if (v.bytes('+') <= 80 || 2 * v.bytes('+') >= v.bytes('(') + 50) return false;
         if (v.bytes('=') <= 100 || 2 * v.bytes('=') >= v.bytes('"') + 50) return false;
@@ -480,18 +480,18 @@ constexpr Rule RULES[] = {
                v.count(v.has(w::while_) ? w::while_ : w::for_) == 1 && present >= 1 && present <= 4;
     }},
     // Long strings of letters, all of one size, interleaved and evaluated at the end.
-    {20198, 27, interleaves_letter_strings},
+    {20198, kind::script_downloader, interleaves_letter_strings},
     // Mostly comments, around a downloader that reaches the script host's methods by computed names.
-    {20200, 27, [](const RuleView& v) {
+    {20200, kind::script_downloader, [](const RuleView& v) {
         if (v.size <= 8192 || !between(v.length, 2000, 5000)) return false;
         return v.counts({{w::wscript_bracket, 2}, {w::var_blank, 10}, {w::catch_, 1}, {w::document, 0, 0}}) &&
                v.patterns(PUNCT_UNBRACKET_OPEN) >= 8 &&
                v.has_seq(2500, {w::wscript_bracket, w::try_, w::catch_});
     }},
     // Character codes cut from a long string, evaluated and joined on the last line.
-    {20201, 27, evaluates_joined_codes},
+    {20201, kind::script_downloader, evaluates_joined_codes},
     // A script in base64, given straight to the XML element that decodes it.
-    {60058, 31, [](const RuleView& v) {
+    {60058, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 8193, 16383) || v.bytes('{') >= 2 || !balanced(v, '{', '}')) return false;
         if (!(v.first(w::var_blank) == 0 && v.has(w::dot_run, v.length - 100) &&
               decodes_base64_through_dom(v))) {
@@ -501,7 +501,7 @@ constexpr Rule RULES[] = {
         return v.length - value > v.length / 2 && v.matches(value, QUOTED_BASE64_SCRIPT);
     }},
     // A script in base64, returned piece by piece from dozens of functions.
-    {60059, 31, [](const RuleView& v) {
+    {60059, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 8192, 16384) || v.bytes('/') <= 30) return false;
         if (std::max(v.bytes('\''), v.bytes('"')) < 101 || std::min(v.bytes('\''), v.bytes('"')) < 21) {
             return false;
@@ -514,7 +514,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // A script cut out of junk strings and run by the last statement through another name for eval.
-    {20202, 27, [](const RuleView& v) {
+    {20202, kind::script_downloader, [](const RuleView& v) {
         const i32 declarations = v.count(w::var_blank);
         if (!(v.first(w::var_blank) <= 9) || declarations > 19) return false;
         if (std::max(v.count(w::substr), v.count(w::slice)) <= v.length / 50) return false;
@@ -525,7 +525,7 @@ constexpr Rule RULES[] = {
         return alias && is_called_in_tail(v, alias.name, 20);
     }},
     // Borrowed library code around names that are glued from comma expressions of decoy words.
-    {20203, 27, [](const RuleView& v) {
+    {20203, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || !between(v.digits, v.length / 100, v.length / 80)) {
             return false;
         }
@@ -535,12 +535,12 @@ constexpr Rule RULES[] = {
                               w::quote_comma_quote});
     }},
     // A wholly escaped script that unescapes one long argument and runs a program.
-    {20205, 27, unescapes_long_argument},
+    {20205, kind::script_downloader, unescapes_long_argument},
     // A base64 dropper that is mostly one string it never uses.
-    {60060, 31, pads_with_unused_string},
+    {60060, kind::script_obfuscated, pads_with_unused_string},
     // A packed script, a quarter of it digits, with an automation object in its word list and nothing of a
     // page.
-    {20206, 27, [](const RuleView& v) {
+    {20206, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768) || v.bytes('\'') >= 50 || v.bytes('\'') <= v.bytes('\\') ||
             !between(v.digits, v.length / 4, v.length / 2 + 2048))
             return false;
@@ -555,7 +555,7 @@ constexpr Rule RULES[] = {
                !v.has_any({w::document, w::window}) && v.patterns(PUNCT_LONG_NUMBER) >= 20;
     }},
     // One small function for each step of a download, with names picked out of split lists of decoys.
-    {20208, 27, [](const RuleView& v) {
+    {20208, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 6000) || v.digits >= 1024 || v.punctuation <= 2 * v.digits) return false;
         return v.counts({{w::function, 12}, {w::split, 4}, {w::catch_, 2}, {w::document, 0, 0}}) &&
                v.has_any({w::createobject, w::activexobject, w::createfolder}) &&
@@ -564,7 +564,7 @@ constexpr Rule RULES[] = {
                 v.has_seq(1500, {w::createfolder, w::while_, w::catch_}));
     }},
     // A script-host backdoor behind a table of hexadecimal names: it polls a server and runs what it is sent.
-    {60061, 31, [](const RuleView& v) {
+    {60061, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 30000, 35000) || !between(v.bytes('+'), 40, 80) ||
             !between(v.bytes(','), 120, 220) || !between(v.bytes('"'), 150, 250) ||
             !between(v.bytes('['), 300, 350) || !between(v.bytes('_'), 400, 600) || v.size <= 0 ||
@@ -577,9 +577,9 @@ constexpr Rule RULES[] = {
                v.has_any({w::temp, w::appdata, w::startup});
     }},
     // Method names added up in the last third from pieces assigned before.
-    {60064, 31, concatenates_method_names},
+    {60064, kind::script_obfuscated, concatenates_method_names},
     // A downloader's words brought in as the replacement for junk.
-    {60067, 31, [](const RuleView& v) {
+    {60067, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 1025, 4095) || v.bytes('"') <= 40) return false;
         const WordId telling[] = {w::wscript,       w::createobject, w::expandenvironmentstrings,
                                   w::activexobject, w::adodb_stream, w::msxml2_xmlhttp,
@@ -588,7 +588,7 @@ constexpr Rule RULES[] = {
                std::ranges::count_if(telling, [&](WordId word) { return is_replacement(v, word); }) > 4;
     }},
     // Three strings reversed under conditional compilation, and constants written as sums.
-    {60069, 31, [](const RuleView& v) {
+    {60069, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 1025, 16383) || !v.has_all({w::wscript, w::shell, w::msxml2})) return false;
         const Pos start = v.first(w::at_if);
         const Pos end = v.first(w::at_end, start);
@@ -597,7 +597,7 @@ constexpr Rule RULES[] = {
                text_count_numeric_operators(v.text) >= 4;
     }},
     // A decrypting function that is called for every string.
-    {60070, 31, calls_decoder_often},
+    {60070, kind::script_obfuscated, calls_decoder_often},
 };
 // clang-format on
 

@@ -99,7 +99,7 @@ Detection decodes_leading_base64(const RuleView& v) {
     if (!between(name.len, 3, 19)) return {};
     const Pos after = v.find_bytes(0, 1024, name) + name.len;
     const i32 scripts = after ? count_pattern(v.rest(after), QUOTED_BASE64_SCRIPT, 1024 - *after) : 0;
-    return scripts > 0 ? Detection{60074, 31, scripts} : Detection{};
+    return scripts > 0 ? Detection{60074, kind::script_obfuscated, scripts} : Detection{};
 }
 
 bool decrypts_with_repeating_key(const RuleView& v) {
@@ -264,7 +264,7 @@ i32 count_base64_functions(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // The results of the script's own functions are evaluated, and its data are strings of numbers.
-    {60071, 31, [](const RuleView& v) {
+    {60071, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 1025, 16383) || v.digits < 501) return false;
         return v.bytes('+') >= 21 && v.bytes('-') >= 21 && std::max(v.bytes('"'), v.bytes('\'')) >= 51 &&
                v.count(w::eval) > 1 && v.count(w::var_blank) > 40 && v.count(w::function) > 20 &&
@@ -272,9 +272,9 @@ constexpr Rule RULES[] = {
                count_pattern(v.slice(v.length / 2, v.length - 1), "Q0D") > 15;
     }},
     // A decoder applied twice, with the result evaluated.
-    {60072, 31, evaluates_twice_decoded},
+    {60072, kind::script_obfuscated, evaluates_twice_decoded},
     // A long script that opens by putting a downloader's words into variables.
-    {60073, 31, [](const RuleView& v) {
+    {60073, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 16384) return false;
         const WordId telling[] = {w::msxml2,
                                   w::percent_temp_percent,
@@ -289,13 +289,13 @@ constexpr Rule RULES[] = {
         return std::ranges::count_if(telling, [&](WordId word) { return is_assigned_early(v, word); }) >= 4;
     }},
     // A base64 decoder added to strings, through which a downloader gets its words.
-    {20209, 27, decodes_base64_in_prototype},
+    {20209, kind::script_downloader, decodes_base64_in_prototype},
     // A script in base64 at the top, handed to an XML element near the end.
     {decodes_leading_base64},
     // Strings in hexadecimal, decrypted by exclusive or with a repeating key.
-    {60075, 31, decrypts_with_repeating_key},
+    {60075, kind::script_obfuscated, decrypts_with_repeating_key},
     // Reversed strings and a downloader's words, assigned under conditional compilation.
-    {60077, 31, [](const RuleView& v) {
+    {60077, kind::script_obfuscated, [](const RuleView& v) {
         const Pos start = v.first(w::at_if);
         const Pos end = v.first(w::at_end, start);
         const i32 splits = v.count(w::split, start, end);
@@ -311,9 +311,9 @@ constexpr Rule RULES[] = {
         return assigned >= 2;
     }},
     // A downloader added up from variables inside an index of the global object.
-    {60078, 31, concatenates_after_global},
+    {60078, kind::script_obfuscated, concatenates_after_global},
     // Three or more long strings at the top, and a regular expression object made in a try block.
-    {60079, 31, [](const RuleView& v) {
+    {60079, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 8193, 32767)) return false;
         const Pos end =
             v.seq(1024, {w::try_, w::wscript, w::createobject, w::vbscript, w::regexp, w::catch_});
@@ -323,7 +323,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // A hand-written UTF-8 decoder among strings that are taken apart as stacks.
-    {60080, 31, [](const RuleView& v) {
+    {60080, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 2048, 16384) || !v.counts(w::pop, 1, 4) || v.count(w::split) >= 5) {
             return false;
         }
@@ -338,9 +338,9 @@ constexpr Rule RULES[] = {
                });
     }},
     // A long string or a list of addresses at the top, with a decoder or a maker of random file names.
-    {60081, 31, picks_from_long_string},
+    {60081, kind::script_obfuscated, picks_from_long_string},
     // A very long string, reversed and evaluated under conditional compilation.
-    {60082, 31, [](const RuleView& v) {
+    {60082, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 8192 || !v.has(w::at_cc_on)) return false;
         if (!v.has_seq(100, {w::split, w::reverse, w::join}) &&
             !v.has_seq(50, {w::push, w::charat, w::join})) {
@@ -354,7 +354,7 @@ constexpr Rule RULES[] = {
         return declared.value.len >= 4097 && name.starts_with(declared.name);
     }},
     // VBScript kept in comment lines and run through a script control.
-    {60083, 31, [](const RuleView& v) {
+    {60083, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 65536 || v.bytes('/') <= 80) return false;
         const Pos language =
             v.seq(30, {w::language, w::vbscript}, v.seq(80, {w::wscript, w::createobject, w::scriptcontrol}));
@@ -362,7 +362,7 @@ constexpr Rule RULES[] = {
                count_leading_comments(v.text) >= 20;
     }},
     // A decoder spelled letter by letter, followed by strings of encrypted numbers.
-    {60085, 31, [](const RuleView& v) {
+    {60085, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 2049, 8191)) return false;
         const Pos function = v.first(w::function);
         return between(v.bytes('%'), 1, 3) && between(v.bytes('^'), 1, 3) && between(v.bytes('\\'), 2, 10) &&
@@ -372,16 +372,16 @@ constexpr Rule RULES[] = {
                    [](TextSpan text) { return text.len >= 9 && text[0] == '0'; }) > 16;
     }},
     // Strings encoded as letters, their decoder, and a command run at the end.
-    {60086, 31, [](const RuleView& v) {
+    {60086, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 4096 || !v.has(w::activexobject)) return false;
         const Pos decoder = v.seq(
             1024, {w::charcodeat, w::substring, w::length, w::charcodeat, w::fromcharcode, w::substring});
         return v.first(w::dot_exec, decoder) > v.length - 1024 && count_letter_strings(v) >= 16;
     }},
     // No function at all, only hundreds of pieces appended to one variable.
-    {60087, 31, appends_to_one_variable},
+    {60087, kind::script_obfuscated, appends_to_one_variable},
     // Names glued from the last operands of comma expressions, each a run of decoy words.
-    {20211, 27, [](const RuleView& v) {
+    {20211, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384)) return false;
         const WordId glue = v.count(w::quote_plus_paren_quote) >= v.count(w::apostrophe_blank_plus_blank)
                                 ? w::quote_plus_paren_quote
@@ -393,7 +393,7 @@ constexpr Rule RULES[] = {
                (v.has(w::string_prototype_dot) || v.patterns(PUNCT_UNBRACKET_OPEN) >= 6);
     }},
     // Pushes a base64 alphabet letter by letter, decodes a second script into a file and starts it.
-    {60088, 31, [](const RuleView& v) {
+    {60088, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 8192, 16384)) return false;
         return v.has_all({w::activexobject, w::fromcharcode, w::dot_split, w::dot_join}) &&
                v.counts(w::dot_push_paren_quote, 40, 200) &&
@@ -403,14 +403,14 @@ constexpr Rule RULES[] = {
                v.has_seq(500, {w::createtextfile, w::write}) && v.has_seq(200, {w::write, w::close});
     }},
     // Numbers matched out of a string, decrypted by exclusive or and made into a function.
-    {60091, 31, [](const RuleView& v) {
+    {60091, kind::script_obfuscated, [](const RuleView& v) {
         if (v.bytes('=') <= 50 || !between(v.bytes('+') - v.bytes('='), -20, 20)) return false;
         const Pos decode = v.first(w::fromcharcode);
         return v.has_all({w::match, w::new_function}) && v.has_seq(10, {w::return_, w::parseint}) &&
                contains(v.window(decode, 60), "^") && contains(v.window(decode - 20, 21), "+=");
     }},
     // The head of a function in a long first string, with junk to be split out of it.
-    {60093, 31, [](const RuleView& v) {
+    {60093, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 2048, 8192) || !v.has(w::dictionary) || !v.has_seq(30, {w::split, w::join})) {
             return false;
         }
@@ -419,9 +419,9 @@ constexpr Rule RULES[] = {
         return code.len > 256 && contains(code, "(") && count_byte(code, '{') == 1;
     }},
     // A large encrypted script whose decoder evaluates one function given as a string.
-    {60094, 31, evaluates_function_in_string},
+    {60094, kind::script_obfuscated, evaluates_function_in_string},
     // A script in base64 that opens an array and fills most of the file.
-    {60095, 31, [](const RuleView& v) {
+    {60095, kind::script_obfuscated, [](const RuleView& v) {
         if (v.length <= 16384 || !decodes_base64_through_dom(v)) return false;
         if (!(v.first(w::var_blank) == 0 && v.has_seq(10, {w::eval, w::function}) &&
               v.has_seq(40, {w::replace, w::return_}))) {
@@ -432,7 +432,7 @@ constexpr Rule RULES[] = {
                text_find_quoted_string(v.rest(quote)).len > i64{85} * v.length / 100;
     }},
     // Joins hundreds of short quoted pieces and hands the result to the evaluator in the last lines.
-    {20215, 31, [](const RuleView& v) {
+    {20215, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384) || v.bytes('(') < 101 || !balanced(v, '(', ')') ||
             v.bytes('\'') <= v.length / 5 || v.bytes(",+") <= v.length / 10)
             return false;
@@ -442,9 +442,9 @@ constexpr Rule RULES[] = {
                v.has_any({w::dot_join, w::reverse, w::fromcharcode}, start);
     }},
     // A downloader spelled by every n-th byte of a string.
-    {20216, 27, spells_code_with_stride},
+    {20216, kind::script_downloader, spells_code_with_stride},
     // Appends runs of digits to one string, then decodes them to characters and evaluates those.
-    {20217, 31, [](const RuleView& v) {
+    {20217, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 2000, 6000)) return false;
         const i32 joins = v.bytes('+');
         if (!between(v.bytes('='), joins, joins + 20) || !between(v.bytes('\''), 2 * joins, 2 * joins + 20) ||
@@ -457,7 +457,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_APPEND_QUOTE) >= 20;
     }},
     // Thousands of short quoted pieces that are put together and evaluated in the last lines.
-    {20218, 31, [](const RuleView& v) {
+    {20218, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 50000, 65536) || v.bytes('\'') <= v.length / 10 || v.bytes("\">") != 0 ||
             v.digits <= v.length / 10 || v.punctuation <= 2 * v.digits)
             return false;
@@ -466,7 +466,7 @@ constexpr Rule RULES[] = {
         return run - start > v.length / 2 && v.count(w::function, start, run) < 10 && !v.has(w::document);
     }},
     // Carries a large program spelt in letters, which the code after it decodes, writes to disk and starts.
-    {20219, 27, [](const RuleView& v) {
+    {20219, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 512000, 1048576) || v.letters <= v.length - 65536) return false;
         const Pos code = v.first(w::var_blank, v.length / 2);
         const Pos save = v.first_of({w::savetofile, w::createtextfile}, code);
@@ -475,7 +475,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a, w::charcodeat, w::fromcharcode});
     }},
     // A long list of tiny strings, put in order by a method added to strings.
-    {20220, 27, [](const RuleView& v) {
+    {20220, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 16384)) return false;
         const i32 quotes = v.bytes('\'');
         return v.count(w::var_blank) < 3 && v.count(w::catch_) < 3 && v.count(w::function_blank) < 3 &&
@@ -488,7 +488,7 @@ constexpr Rule RULES[] = {
                between(stats_get_top_byte(v.histogram), '\'', '/');
     }},
     // A program in base64, then the code that drops and starts it, by plain or by computed names.
-    {60097, 31, [](const RuleView& v) {
+    {60097, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 65536, 262144) || percent(v.digits, v.length) <= 10 ||
             percent(v.letters, v.length) <= 70)
             return false;
@@ -501,13 +501,13 @@ constexpr Rule RULES[] = {
                 v.patterns(PUNCT_UNBRACKET_OPEN) >= 8);
     }},
     // Two functions that each hold a large file in base64.
-    {60098, 31, [](const RuleView& v) {
+    {60098, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072)) return false;
         const Pos marker = v.seq(10, {w::aes_ctr, w::dot_decrypt});
         return v.first(w::return_, marker) - marker < 100 && count_base64_functions(v) == 2;
     }},
     // Strings appended from the first line on, and made into a function by the last.
-    {60101, 31, [](const RuleView& v) {
+    {60101, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 2048, 16384)) return false;
         const Pos decoder = v.first(w::var_blank, v.length / 2);
         return v.length - decoder < 1024 && v.has(w::while_, decoder) &&

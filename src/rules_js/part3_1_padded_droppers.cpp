@@ -78,11 +78,11 @@ Detection fills_array_by_statements(const RuleView& v) {
     if (count_even_statements(v.slice(array, 500)) < 11) return {};
     if (v.bytes('[') > v.length / 100 && v.bytes('=') > v.length / 20 &&
         close_to(v.bytes(';'), v.bytes('='), 100))
-        return {20227, 27};
+        return {20227, kind::script_downloader};
     const bool pushes = v.bytes('(') > v.length / 25 && v.bytes('\'') > 1024 &&
                         v.bytes(',') > v.length / 30 &&
                         between(v.bytes('\''), v.bytes('('), 3 * v.bytes('('));
-    return pushes ? Detection{20228, 27} : Detection{};
+    return pushes ? Detection{20228, kind::script_downloader} : Detection{};
 }
 
 bool has_three_string_helpers(const RuleView& v) {
@@ -160,13 +160,13 @@ Detection returns_pieces_from_functions(const RuleView& v) {
     if (v.bytes('"') > 1024 && v.bytes('[') > v.bytes('(') && v.bytes('"') / 3 > v.bytes(',') &&
         v.has(w::wscript) && v.count(w::array) > 10 &&
         v.seq(200, {w::function_blank, w::var_blank, w::return_}) < 200)
-        return {20240, 27};
+        return {20240, kind::script_downloader};
     const i32 colons = v.bytes(':');
     const bool in_objects = colons > v.length / 100 && colons > v.bytes('[') && v.bytes(';') > v.bytes('(') &&
                             between(v.bytes(','), v.length / 100, v.length / 50) &&
                             between(v.bytes('('), v.length / 120, v.length / 80) &&
                             between(colons, v.bytes(','), 2 * v.bytes(',')) && v.first(w::var_blank) < 50;
-    return in_objects ? Detection{20241, 27} : Detection{};
+    return in_objects ? Detection{20241, kind::script_downloader} : Detection{};
 }
 
 bool calls_string_prototype_decoders(const RuleView& v) {
@@ -264,11 +264,11 @@ bool has_ten_padded_functions(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A huge array of punctuation, joined and evaluated in the last lines.
-    {60103, 31, evals_joined_variable},
+    {60103, kind::script_obfuscated, evals_joined_variable},
     // A decoding loop followed by the same filler over and over.
-    {20222, 27, repeats_filler_after_loop},
+    {20222, kind::script_downloader, repeats_filler_after_loop},
     // Hundreds of decoy links and concatenated characters before a closing download.
-    {20223, 27, [](const RuleView& v) {
+    {20223, kind::script_downloader, [](const RuleView& v) {
         if (v.size <= 102400 || v.size / 2 <= v.length || v.count(w::https_colon_slash_slash) <= 500) {
             return false;
         }
@@ -279,11 +279,11 @@ constexpr Rule RULES[] = {
                v.digits > v.length / 10 && v.bytes('\'') > v.length / 2 && v.bytes('+') > v.length / 4;
     }},
     // One array of tiny strings under conditional compilation, evaluated at the end.
-    {60104, 31, evals_conditional_array},
+    {60104, kind::script_obfuscated, evals_conditional_array},
     // An array filled by statements of equal length, then joined and evaluated.
     {fills_array_by_statements},
     // A variable built by hundreds of appends, then a shell object and a closing loop.
-    {20231, 27, [](const RuleView& v) {
+    {20231, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos second = v.first(w::var_blank, start + 4);
@@ -298,7 +298,7 @@ constexpr Rule RULES[] = {
     }},
     // A downloader glued from comma expressions of decoy words, which ends in a long stretch of borrowed
     // code.
-    {20232, 27, [](const RuleView& v) {
+    {20232, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768) || !v.has(w::string_prototype_dot) ||
             !v.counts(w::dot_shift_paren_close, 5, 9)) {
             return false;
@@ -312,9 +312,9 @@ constexpr Rule RULES[] = {
                v.count(w::quote_comma_quote) >= 40;
     }},
     // Long strings, each handed to a home-made decoder.
-    {60105, 31, decodes_strings_by_calls},
+    {60105, kind::script_obfuscated, decodes_strings_by_calls},
     // A downloader that also writes out and runs a second script line by line.
-    {20233, 27, [](const RuleView& v) {
+    {20233, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 131072)) return false;
         const Pos start = v.first(w::var_blank);
         if (!(start < 100) || !v.counts(w::var_blank, 11, 49)) return false;
@@ -331,7 +331,7 @@ constexpr Rule RULES[] = {
     }},
     // Near its start or end, names are added up from syllables that functions return as soon as they are
     // defined.
-    {20235, 27, [](const RuleView& v) {
+    {20235, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 1024) return false;
         constexpr WordId JOINT = w::semi_unbrace_paren_close;
         const auto sum_from = [&v](Pos from) {
@@ -345,7 +345,7 @@ constexpr Rule RULES[] = {
                !(v.length >= 2049 && between(last, 1024, v.length - 2048));
     }},
     // Hundreds of arithmetic functions and try blocks around one automation object.
-    {20236, 27, [](const RuleView& v) {
+    {20236, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536) || !between(v.digits, v.length / 10, v.length / 5)) return false;
         if (!v.counts({{w::parseint, 31}, {w::activexobject, 1, 2}, {w::split, 1, 9}}) ||
             !v.has_all({w::substr, w::pow, w::fromcharcode})) {
@@ -360,7 +360,7 @@ constexpr Rule RULES[] = {
                per_function(w::math) && v.count(w::var_blank) > functions;
     }},
     // Comment lines of hashes above a hex-escaped packed script.
-    {20237, 27, [](const RuleView& v) {
+    {20237, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, v.size / 4, v.size / 3)) return false;
         const Pos start = v.first(w::var_blank);
         if (!(start < 500) || v.count(w::var_blank, 0, 500) != 1 || v.count(w::var_blank) >= 5) return false;
@@ -371,7 +371,7 @@ constexpr Rule RULES[] = {
                between(count_hash_lines(v.slice(0, start)), 5, 10);
     }},
     // One function that adds up thousands of variables, and a last one that runs the result.
-    {60111, 31, [](const RuleView& v) {
+    {60111, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 65536, 262144)) return false;
         const Pos start = v.first(w::function);
         const Pos runner = v.first(w::function, start + 1);
@@ -382,7 +382,7 @@ constexpr Rule RULES[] = {
                percent(v.quotes(), v.punctuation) > 8;
     }},
     // Object names and code padded with junk that a regular expression removes.
-    {60115, 31, [](const RuleView& v) {
+    {60115, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 6144, 10240)) return false;
         const Pos object = v.first(w::activexobject);
         return v.first(w::function) == 0 && object < 200 &&
@@ -394,7 +394,7 @@ constexpr Rule RULES[] = {
     // Dozens of functions that each return a piece out of an array or an object.
     {returns_pieces_from_functions},
     // An array filled by hundreds of functions, joined once and evaluated.
-    {20242, 27, [](const RuleView& v) {
+    {20242, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32769, 131071)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos eval = v.first(w::eval);
@@ -414,7 +414,7 @@ constexpr Rule RULES[] = {
                                           eval)) < eval + 2048);
     }},
     // A leading string of payload, written through a stream just before the closing eval.
-    {20250, 27, [](const RuleView& v) {
+    {20250, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 131072) || v.at(0) != '\'') return false;
         const Pos code = v.first(w::var_blank);
         const Pos eval = v.first(w::eval, code);
@@ -423,7 +423,7 @@ constexpr Rule RULES[] = {
         return code > v.length / 10 && eval > v.length - 1024 && between(eval - rewind, 1, 1023);
     }},
     // A large cipher text that is decrypted and written into the page.
-    {20251, 27, [](const RuleView& v) {
+    {20251, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 1048576) || v.bytes('\'') >= 10) return false;
         const Pos payload =
             v.seq(80, {w::aes_ctr, w::decrypt, w::document_write}, v.length - 1024) - v.first(w::var_blank);
@@ -431,9 +431,9 @@ constexpr Rule RULES[] = {
                v.bytes(' ') < payload / 1024 && v.letters > v.length / 2;
     }},
     // Decoders added to a prototype and called on string after string in one long try block.
-    {60118, 31, calls_string_prototype_decoders},
+    {60118, kind::script_obfuscated, calls_string_prototype_decoders},
     // Escaped pieces returned by many functions and evaluated once at the end.
-    {20252, 27, [](const RuleView& v) {
+    {20252, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || v.bytes('\\') <= v.length / 10) return false;
         const i32 functions = v.count(w::function);
         return v.bytes('+') > v.length / 80 && v.quotes() > v.length / 30 &&
@@ -443,7 +443,7 @@ constexpr Rule RULES[] = {
                close_to(functions, v.count(w::return_), 10);
     }},
     // A script written in hex escapes that sleeps first and evaluates last.
-    {20253, 27, [](const RuleView& v) {
+    {20253, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 65536, 131072) || !between(v.length, 16384, v.size / 2)) return false;
         const Pos host = v.first(w::wscript);
         if (!(host < 100 && v.first(w::eval, v.length - 1024) > v.length - 100)) return false;
@@ -455,7 +455,7 @@ constexpr Rule RULES[] = {
                (top == '\\' || top == 'x') && hex_digits + v.bytes("\\x") > v.size / 2;
     }},
     // Long lists of strings, and a closing try block that adds up the results of calls.
-    {60119, 31, [](const RuleView& v) {
+    {60119, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) || !(v.first(w::var_blank) < 100)) return false;
         if (!v.has(w::function) || v.count(w::return_) != v.count(w::function)) return false;
         const Pos attempt = v.whole(w::try_);
@@ -473,16 +473,16 @@ constexpr Rule RULES[] = {
                quoted_strings(lists).count(is_element) > 200;
     }},
     // A long string whose XOR key is found by trying random ones.
-    {60120, 31, guesses_key_of_long_string},
+    {60120, kind::script_obfuscated, guesses_key_of_long_string},
     // A tiny launcher of a hidden PowerShell download.
-    {60123, 31, [](const RuleView& v) {
+    {60123, kind::script_obfuscated, [](const RuleView& v) {
         return v.content.len < 1024 &&
                v.has_all({w::activexobject, w::application, w::shellexecute, w::cmd, w::powershell,
                           w::executionpolicy, w::bypass, w::windowstyle, w::hidden, w::webclient,
                           w::downloadfile, w::dot_exe, w::start_process, w::open, w::var_blank});
     }},
     // A tiny launcher whose command line is broken up by carets.
-    {60124, 31, [](const RuleView& v) {
+    {60124, kind::script_obfuscated, [](const RuleView& v) {
         if (v.content.len >= 1024 ||
             !v.has_all({w::activexobject, w::application, w::shellexecute, w::cmd, w::var_blank})) {
             return false;
@@ -491,7 +491,7 @@ constexpr Rule RULES[] = {
         return carets > 30 && v.letters > carets && percent(carets, v.letters) > 10;
     }},
     // A concatenated string, cut up by a regular expression and decoded with a random XOR key.
-    {60125, 31, [](const RuleView& v) {
+    {60125, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.raw.len, 2048, 16384)) return false;
         return v.has_all({w::var_blank, w::array, w::try_, w::catch_, w::random, w::floor, w::while_,
                           w::length, w::return_, w::function_blank, w::match}) &&
@@ -501,7 +501,7 @@ constexpr Rule RULES[] = {
                contains(v.raw, "+=") && contains(v.raw, "',");
     }},
     // A payload string between the creation of a stream and its use.
-    {20257, 27, [](const RuleView& v) {
+    {20257, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768) || v.at(0) != '\'') return false;
         const Pos eval = v.first(w::eval, v.length / 2);
         const Pos stream = v.seq(30, {w::wscript, w::createobject, w::adodb});
@@ -509,7 +509,7 @@ constexpr Rule RULES[] = {
         return eval > v.length - 1024 && rewind - stream > v.length / 2 && between(eval - rewind, 1, 1023);
     }},
     // A long run of digits, decoded in a closing loop with a key and evaluated.
-    {20258, 27, [](const RuleView& v) {
+    {20258, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 8192) || v.digits <= v.length / 2) return false;
         const Pos start = v.first(w::var_blank);
         const Pos run = v.first(w::eval, v.length - 500);
@@ -519,7 +519,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::var_blank, run - 1024), 5, 14);
     }},
     // Methods of automation objects called through a table of names.
-    {60127, 31, [](const RuleView& v) {
+    {60127, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.raw.len, 4096, 8192) || !v.has_all({w::fromcharcode, w::length, w::function_blank})) {
             return false;
         }
@@ -529,7 +529,7 @@ constexpr Rule RULES[] = {
                contains(v.raw, "]])") && count_pattern(v.raw, "](") >= 25;
     }},
     // Many small arrays of strings whose picks are added up into method names.
-    {60129, 31, [](const RuleView& v) {
+    {60129, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.raw.len, 4096, 32768) ||
             !v.has_all({w::array, w::function_blank, w::typeof_, w::try_, w::catch_})) {
             return false;
@@ -543,7 +543,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.raw, ") +") >= 10 && contains(v.raw, "]](");
     }},
     // A base64 decoder beside long patterns of alternatives that sort visitors.
-    {20261, 27, [](const RuleView& v) {
+    {20261, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096)) return false;
         const Pos start = v.first(w::unset_88);
         const Pos end = v.first(w::unset_1624);
@@ -558,9 +558,9 @@ constexpr Rule RULES[] = {
                between(v.bytes('|'), v.length / 15, v.length / 8) && v.digits < v.length / 10;
     }},
     // A few functions, one of which hands out the script host.
-    {20299, 27, returns_host_from_function},
+    {20299, kind::script_downloader, returns_host_from_function},
     // A loader padded with twenty or more copies of one block.
-    {20264, 27, [](const RuleView& v) {
+    {20264, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 1048576) || v.bytes('\'') <= 1024 || v.bytes('+') <= 1024) return false;
         if (!between(v.bytes('+'), v.bytes('=') / 2, v.bytes('=')) || !(v.first(w::var_blank) < 10)) {
             return false;
@@ -575,7 +575,7 @@ constexpr Rule RULES[] = {
                count_repeated_declarations(v, 30, *loop, 20, INT32_MAX).matches == 20;
     }},
     // Dozens of padded functions that evaluate single characters.
-    {20266, 27, [](const RuleView& v) {
+    {20266, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768)) return false;
         const Pos start = v.first(w::function_blank);
         const i32 functions = v.count(w::function_blank);
@@ -592,7 +592,7 @@ constexpr Rule RULES[] = {
                v.counts(w::var_blank, v.length / 60 + 1, v.length / 40 - 1) && has_ten_padded_functions(v);
     }},
     // A large packed script whose word list names the script host's objects beside many enciphered numbers.
-    {60137, 31, [](const RuleView& v) {
+    {60137, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 20480, 32768)) return false;
         const Pos packer = v.seq(5, {w::eval, w::function_p_a_c_k_e_comma});
         const Pos list_end = v.first(w::split, v.length - 20);
@@ -604,7 +604,7 @@ constexpr Rule RULES[] = {
                !v.has_any({w::document, w::window});
     }},
     // A splitting method added to strings and called on hundreds of literals.
-    {20267, 27, [](const RuleView& v) {
+    {20267, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) || !v.has_all({w::split, w::push, w::math, w::floor})) {
             return false;
         }
@@ -615,7 +615,7 @@ constexpr Rule RULES[] = {
                v.has_seq(15, {w::this_, w::split}) && v.punctuation > v.length / 3;
     }},
     // Dozens of functions full of numbers, used by one short try block.
-    {20268, 27, [](const RuleView& v) {
+    {20268, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768)) return false;
         const Pos attempt = v.whole(w::try_, v.length / 2);
         const Pos handler = v.first(w::catch_, attempt);
@@ -627,7 +627,7 @@ constexpr Rule RULES[] = {
                v.bytes(";:,\"") > v.length / 10;
     }},
     // Times its own sleep to notice a sandbox, then downloads through names added up from short variables.
-    {20270, 27, [](const RuleView& v) {
+    {20270, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 8192) || v.digits >= v.length / 10 ||
             !v.counts(w::new_this_bracket, 1, 3)) {
             return false;
@@ -643,7 +643,7 @@ constexpr Rule RULES[] = {
                v.seq(400, {w::while_, w::wscript_bracket}, after, close);
     }},
     // One string that is cleaned, unescaped and evaluated.
-    {20271, 27, [](const RuleView& v) {
+    {20271, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 500, 2048)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos replace = v.first(w::replace);

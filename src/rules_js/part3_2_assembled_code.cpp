@@ -102,7 +102,7 @@ Detection branches_to_powershell(const RuleView& v) {
     if (!v.holds_in_order(command,
                           {w::executionpolicy, w::bypass, w::webclient, w::downloadfile, w::dot_exe}))
         return {};
-    return shell ? Detection{20322, 27} : Detection{20329, 27};
+    return shell ? Detection{20322, kind::script_downloader} : Detection{20329, kind::script_downloader};
 }
 
 bool is_one_long_array(const RuleView& v) {
@@ -143,7 +143,7 @@ bool has_run_of_idle_tests(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // One long string, decoded by a loop between two escaped evals.
-    {20272, 27, [](const RuleView& v) {
+    {20272, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 131072) || !v.counts(w::eval, 1, 3) || v.has(w::var_blank)) {
             return false;
         }
@@ -155,7 +155,7 @@ constexpr Rule RULES[] = {
                count_byte(v.slice(0, first), '"') == 2 && count_byte(v.slice(101, first - 100), '"') == 0;
     }},
     // A downloader that tries a list of hosts in turn, with a ransom note and its commands behind it.
-    {20273, 27, [](const RuleView& v) {
+    {20273, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 6000, 10240)) return false;
         const i32 half = v.length / 2;
         const Pos start = v.first(w::var_blank);
@@ -168,7 +168,7 @@ constexpr Rule RULES[] = {
                saved < half && v.first(w::bitcoin, (saved + v.length / 3).at_least(half) + 1) < end;
     }},
     // A long first string, whose characters are unmasked in a loop and evaluated at the very end.
-    {20274, 27, [](const RuleView& v) {
+    {20274, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
@@ -181,7 +181,7 @@ constexpr Rule RULES[] = {
                v.seq(v.length, {w::length, w::length}, start) < run && v.bytes('^') > 0;
     }},
     // Syllables in variables, joined into the member names of a download that waits in a loop.
-    {20275, 27, [](const RuleView& v) {
+    {20275, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2000, 5000)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos stream = v.last(w::wscript_bracket, v.length - 100);
@@ -193,7 +193,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_ASSIGN_QUOTE) > 25;
     }},
     // A long string, cleaned by a global pattern and compiled with random keys until it runs.
-    {20277, 27, [](const RuleView& v) {
+    {20277, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 3000, 6000) && !between(v.length, 10240, 32768)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
@@ -209,7 +209,7 @@ constexpr Rule RULES[] = {
                contains(v.slice(code, v.first(w::function_blank, code) + 1), "/g");
     }},
     // An early test for the script host, then an array of concatenated pieces.
-    {20278, 27, [](const RuleView& v) {
+    {20278, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 5000, 16384) || v.digits >= v.length / 100) return false;
         const i32 quotes = v.bytes('"');
         if (!between(quotes, v.length / 14, v.length / 8) || !between(v.bytes('+'), quotes / 3, quotes) ||
@@ -225,7 +225,7 @@ constexpr Rule RULES[] = {
                !v.whole(w::true_, array) && v.count(w::function_blank, array) < 5;
     }},
     // Pieces of code kept as the values of object literals and compiled as a function.
-    {20280, 27, [](const RuleView& v) {
+    {20280, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) ||
             !v.counts({{w::new_function, 1, 4}, {w::var_blank, 151, 249}})) {
             return false;
@@ -239,7 +239,7 @@ constexpr Rule RULES[] = {
                close_to(v.count(w::return_), v.count(w::function_blank), 5) && opens_with_string_table(v, 10);
     }},
     // Hundreds of string variables ahead of a decoder that compiles them.
-    {20281, 27, [](const RuleView& v) {
+    {20281, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 20000, 1048576)) return false;
         const Pos start = v.first(w::var_blank);
         const i32 assignments = v.bytes('=');
@@ -252,7 +252,7 @@ constexpr Rule RULES[] = {
                has_crowded_declarations(v, 30, v.length / 2);
     }},
     // An evaluated decoder, then the download of a VBScript that the console host runs.
-    {20282, 27, [](const RuleView& v) {
+    {20282, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2000, 5000)) return false;
         const Pos eval = v.first(w::eval);
         const Pos decoded = v.seq(50, {w::return_, w::split, w::join}, eval);
@@ -272,7 +272,7 @@ constexpr Rule RULES[] = {
                between(host - decoded, 1024, 3000);
     }},
     // Junk functions, then a long closing try block of declarations around an eval.
-    {20283, 27, [](const RuleView& v) {
+    {20283, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) ||
             !v.counts(w::function_blank, v.length / 300 + 1, v.length / 200 - 1)) {
             return false;
@@ -286,7 +286,7 @@ constexpr Rule RULES[] = {
                between(block.length(), v.length / 5, v.length / 2) && v.bytes("'\"=") > v.length / 30;
     }},
     // The same with a shorter block that compiles a function.
-    {20284, 27, [](const RuleView& v) {
+    {20284, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) ||
             !v.counts(w::function_blank, v.length / 300 + 1, v.length / 200 - 1)) {
             return false;
@@ -299,7 +299,7 @@ constexpr Rule RULES[] = {
                between(block.length(), v.length / 10, v.length / 5) && v.bytes("'\"=") > v.length / 30;
     }},
     // Twenty or more declarations made through eval.
-    {20284, 27, [](const RuleView& v) {
+    {20284, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 20000, 32768) ||
             !v.counts(w::var_blank, v.length / 150 + 1, v.length / 80 - 1)) {
             return false;
@@ -312,7 +312,7 @@ constexpr Rule RULES[] = {
                v.seq_repeated(20, 20, {w::eval, w::var_blank}, 1, 1);
     }},
     // Decoy objects that each hide one syllable, fetched by calls to name every member used.
-    {20286, 27, [](const RuleView& v) {
+    {20286, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
         const Pos start = v.first(w::try_) < 10 ? v.first(w::try_) : v.first(w::function_blank);
         const Pos handler = v.first(w::catch_, v.length - 100);
@@ -324,7 +324,7 @@ constexpr Rule RULES[] = {
                v.bytes(':') > 50 && v.has_none({w::document, w::this_dot});
     }},
     // Arithmetic that spells each name through an evaluated character call.
-    {20287, 27, [](const RuleView& v) {
+    {20287, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 40000) || !v.has_all({w::wscript, w::string_fromcharcode})) return false;
         const i32 functions = v.count(w::function_blank);
         const Pos start = v.first(w::function_blank);
@@ -339,7 +339,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_DIGIT_OPERATOR) > v.length / 200;
     }},
     // A mailed script that decodes a base64 program through an XML element, saves it and runs it.
-    {20288, 27, [](const RuleView& v) {
+    {20288, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 20000, 65536) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos decoder =
@@ -350,7 +350,7 @@ constexpr Rule RULES[] = {
                run - start > 20000 && v.length - run <= 50;
     }},
     // Functions that return pieces, and a guarded eval just before the closing handler.
-    {20295, 27, [](const RuleView& v) {
+    {20295, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 13000, 32768) || v.has(w::document) ||
             !v.counts({{w::var_blank, 101, 299}, {w::return_, 31}})) {
             return false;
@@ -365,7 +365,7 @@ constexpr Rule RULES[] = {
                (few(w::new_function) || few(w::eval));
     }},
     // A concatenated string of digits, and a loop that retries its decoding.
-    {20290, 27, [](const RuleView& v) {
+    {20290, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || v.digits <= v.length / 3) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::function_blank, start);
@@ -375,7 +375,7 @@ constexpr Rule RULES[] = {
                v.counts(w::function_blank, 4, 9) && v.count(w::return_) > v.count(w::function_blank) / 2;
     }},
     // A .NET object, serialised into one long base64 string, revived and invoked in memory.
-    {20291, 27, [](const RuleView& v) {
+    {20291, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || !v.has(w::deserialize_2)) return false;
         const Pos start = v.seq_of(20, {{w::function_blank, w::version}, {w::function_blank, w::base64}});
         const Pos decoded = v.first(w::return_, v.first(w::activexobject, start));
@@ -388,7 +388,7 @@ constexpr Rule RULES[] = {
                formatter > v.length / 3;
     }},
     // Hundreds of variables, then a loop that compiles them until it succeeds.
-    {20292, 27, [](const RuleView& v) {
+    {20292, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || v.count(w::var_blank) <= v.length / 100) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::function_blank, start);
@@ -402,9 +402,9 @@ constexpr Rule RULES[] = {
                has_crowded_declarations(v, 16, v.length / 2);
     }},
     // A table of string properties whose values are added up and run at the end.
-    {20296, 27, runs_code_from_string_table},
+    {20296, kind::script_downloader, runs_code_from_string_table},
     // A concatenated string in the first half, and a compact decoder after it.
-    {20300, 27, [](const RuleView& v) {
+    {20300, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10000, 20000) || !(v.first(w::var_blank) < 50) ||
             v.count(w::var_blank, 0, v.length / 2) >= 3) {
             return false;
@@ -418,7 +418,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('"'), v.bytes('+'), 3 * v.bytes('+'));
     }},
     // Real statements lost among hundreds of idle tests of constants and trigonometric functions.
-    {20304, 27, [](const RuleView& v) {
+    {20304, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
         const Pos early = v.first(w::math_acos_paren, v.length / 15);
         const i32 strings = v.count(w::eq_blank_quote);
@@ -428,7 +428,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::document, w::this_dot}) && has_run_of_idle_tests(v);
     }},
     // One-line helpers for each operation of a cipher whose strings are runs of three-digit codes.
-    {20305, 27, [](const RuleView& v) {
+    {20305, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384) || !v.has(w::new_blank)) return false;
         const i32 functions = v.count(w::function_blank);
         const Pos helpers = v.seq_repeated(3, 400, {w::function_blank, w::var_blank, w::return_});
@@ -440,7 +440,7 @@ constexpr Rule RULES[] = {
                v.bytes('.') < 10 && count_pattern(v.text, "(QDDDDDDDDD") > 10;
     }},
     // A command line with several switches, spelt in character codes and handed to the shell.
-    {20307, 46, [](const RuleView& v) {
+    {20307, kind::script_command_launcher, [](const RuleView& v) {
         if (!between(v.length, 500, 2048) || !v.counts(w::n32_45_comma, 5, 9)) return false;
         const Pos shell = v.seq(40, {w::activexobject, w::shell});
         const Pos command = v.seq(400, {w::var_blank, w::string_fromcharcode}, shell);
@@ -451,9 +451,9 @@ constexpr Rule RULES[] = {
                v.digits > v.length / 2;
     }},
     // A PowerShell download, broken up by carets and started through the shell.
-    {20308, 46, shell_executes_powershell},
+    {20308, kind::script_command_launcher, shell_executes_powershell},
     // Hundreds of functions that each pick a value out of an object, and an eval in a handler.
-    {20311, 46, [](const RuleView& v) {
+    {20311, kind::script_command_launcher, [](const RuleView& v) {
         if (!between(v.length, 32768, 65536) || v.digits >= 1024 || v.bytes(':') <= 1024) return false;
         const i32 functions = v.count(w::function_blank);
         const i32 quotes = v.bytes('"');
@@ -470,7 +470,7 @@ constexpr Rule RULES[] = {
                between(v.first(w::return_, body) - body, 100, 500);
     }},
     // One concatenation that fills the file, compiled with random keys in a loop.
-    {20315, 27, [](const RuleView& v) {
+    {20315, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384) || !between(v.bytes('"'), v.bytes('+'), 3 * v.bytes('+'))) {
             return false;
         }
@@ -488,7 +488,7 @@ constexpr Rule RULES[] = {
                 v.last(w::var_blank, v.length) < 2048);
     }},
     // A delay loop, then an enciphered script that is written to a file and run.
-    {20316, 27, [](const RuleView& v) {
+    {20316, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 8192) || v.digits >= 500) return false;
         const Pos delay = v.seq(60, {w::var_blank, w::while_});
         const Pos loop = v.seq(300, {w::function_blank, w::while_, w::length}, delay);
@@ -498,7 +498,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::function_blank, w::dot_run}, helpers);
     }},
     // A short head of splits and joins, then an eval of one huge string.
-    {20318, 27, [](const RuleView& v) {
+    {20318, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 65536, 262144) || v.count(w::var_blank) <= 10 || v.bytes('"') >= 3) return false;
         const Pos eval = v.first(w::eval);
         const i32 splits = v.count(w::split, 0, eval);
@@ -507,7 +507,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::var_blank, w::function}, eval) && count_byte(v.window(eval, 4096), '"') == 1;
     }},
     // Mostly comments; the rest is an array of codes that a short tail decodes, joins and evaluates.
-    {20319, 27, [](const RuleView& v) {
+    {20319, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 131072, 2097152) || !between(v.length, v.size / 10, v.size - 131072)) {
             return false;
         }
@@ -521,7 +521,7 @@ constexpr Rule RULES[] = {
                v.has_seq(15, {w::string, w::fromcharcode}, loop) && v.has_none({w::document, w::require});
     }},
     // A function for each character, and a closing loop that evaluates their sum.
-    {20320, 27, [](const RuleView& v) {
+    {20320, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536) || !between(v.digits, v.length / 15, v.length / 5)) return false;
         if (!v.counts({{w::break_, 1, 2}, {w::parseint, 1, 1}, {w::eval, 2, 39}, {w::catch_, 1, 4}})) {
             return false;
@@ -538,7 +538,7 @@ constexpr Rule RULES[] = {
     // Junk functions, then a branch that holds a PowerShell download broken up by carets.
     {branches_to_powershell},
     // A long table of numbers and its decoder, which spell the strings of a script-host downloader.
-    {20326, 27, [](const RuleView& v) {
+    {20326, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 10240) || v.digits <= v.length / 3) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
@@ -550,9 +550,9 @@ constexpr Rule RULES[] = {
                !v.has(w::document);
     }},
     // One array across the whole file, and a closing loop that evaluates it.
-    {20327, 27, is_one_long_array},
+    {20327, kind::script_downloader, is_one_long_array},
     // Functions full of object literals, all added up in a closing switch.
-    {20330, 27, [](const RuleView& v) {
+    {20330, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 20000, 80000) || v.digits >= 1024) return false;
         const i32 functions = v.count(w::function_blank);
         if (!between(functions, 101, v.length / 100 - 1) || functions >= v.bytes(':')) return false;
@@ -568,7 +568,7 @@ constexpr Rule RULES[] = {
                count_byte(v.rest(std::max(*sum, *branch + 1)), ':') < std::min(5, v.bytes(':') / 100);
     }},
     // An archived script that evaluates one huge string after taking a separator out.
-    {20332, 27, [](const RuleView& v) {
+    {20332, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 131072, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
         const Pos eval = v.first(w::eval);
         return eval < 200 && v.seq(80, {w::split, w::join}, eval) - eval > v.length - 1024 &&
@@ -576,7 +576,7 @@ constexpr Rule RULES[] = {
                top_separator_count(v) > std::max(v.length / 20, v.punctuation / 2);
     }},
     // A mailed script that opens with its decoder and carries the rest as a list of numbers.
-    {20333, 27, [](const RuleView& v) {
+    {20333, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
         const Pos start = v.first(w::function_blank);
         const Pos loop =
@@ -588,7 +588,7 @@ constexpr Rule RULES[] = {
                between(v.punctuation, v.length / 6, v.length / 3) && !v.has(w::document);
     }},
     // An archived script that carries a reversed base64 program, saves it and runs it.
-    {20334, 27, [](const RuleView& v) {
+    {20334, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 262144, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A) || v.bytes(' ') >= 1024) {
             return false;
         }
@@ -600,7 +600,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::dot_write, w::dot_savetofile, w::close, w::dot_run}, decode);
     }},
     // A packed script whose word list spells out a download and PowerShell.
-    {60160, 31, [](const RuleView& v) {
+    {60160, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 16385, 65535) || !(v.first(w::eval) < 10) ||
             !v.has_any({w::unset_80, w::unset_1365, w::chrome})) {
             return false;

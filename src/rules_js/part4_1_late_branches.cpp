@@ -114,13 +114,15 @@ Detection decodes_in_switch_loop(const RuleView& v) {
     const i32 cases = v.count(w::case_);
     const i32 colons = v.bytes(':');
     if (switches == 1 && cases == 1 && colons >= 1 && v.count(w::if_blank_paren) > colons + 2)
-        return {20346, 27};
-    if (between(switches, 2, 6) && between(cases, colons / 2, colons)) return {20346, 27};
+        return {20346, kind::script_downloader};
+    if (between(switches, 2, 6) && between(cases, colons / 2, colons))
+        return {20346, kind::script_downloader};
     if (!between(switches, 2, 8) || cases >= colons) return {};
     const Pos loop = v.first(w::while_);
     const i32 late_colons = count_byte(v.rest(loop), ':');
-    return between(v.count(w::case_, loop), late_colons / 2, late_colons) ? Detection{20347, 27}
-                                                                          : Detection{};
+    return between(v.count(w::case_, loop), late_colons / 2, late_colons)
+               ? Detection{20347, kind::script_downloader}
+               : Detection{};
 }
 
 // The eval at or after `from`, or the next one if that follows closely. Absent without a next one up to
@@ -413,27 +415,27 @@ Detection branches_after_piece_functions(const RuleView& v) {
     const bool indexed_eval = v.has(w::eval, branch / 2, branch) && between(calls, brackets, 3 * brackets);
     if (v.has_all({w::activexobject, w::wscript}) && pass_arguments && between(blocks - functions, 0, 80) &&
         calls > v.length / 80)
-        return {20406, 27};
+        return {20406, kind::script_downloader};
     if (indexed_eval && (one_return_each || close_to(returns / 2, functions, 5)) &&
         between(statements, calls / 4, calls / 2) && between(assignments - blocks, 0, 50))
-        return {20407, 27};
+        return {20407, kind::script_downloader};
     if (indexed_eval && one_return_each && between(assignments, 2 * blocks, 4 * blocks) &&
         between(statements, assignments, 2 * assignments))
-        return {20408, 27};
+        return {20408, kind::script_downloader};
     if (v.has(w::eval, 0, branch) && close_to(returns, functions, 3) &&
         between(assignments, blocks, 2 * blocks) && between(statements, 2 * assignments, 4 * assignments) &&
         between(calls, brackets / 2, 2 * brackets))
-        return {20409, 27};
+        return {20409, kind::script_downloader};
     if (v.has_seq(20, {w::wscript, w::shell}) && branch > v.length - v.length / 4 && pass_arguments &&
         between(blocks - functions, 0, 50) && calls > v.length / 100)
-        return {20410, 27};
+        return {20410, kind::script_downloader};
     return {};
 }
 
 // clang-format off
 constexpr Rule RULES[] = {
     // A packed script whose word list names the file system, PowerShell and a request.
-    {60161, 31, [](const RuleView& v) {
+    {60161, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 32768, 65536) || !(v.first(w::eval) < 10)) return false;
         Pos last = v.first(w::expandenvironmentstrings, v.first(w::scripting));
         if (!(last < 2048)) return false;
@@ -449,7 +451,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::open, w::send}, v.length / 2);
     }},
     // A packed script with the telling words of another family in its word list.
-    {60162, 31, [](const RuleView& v) {
+    {60162, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 16385, 65535) || !(v.first(w::eval) < 10) ||
             !v.has_any({w::unset_1080, w::unset_1637, w::unset_119})) {
             return false;
@@ -463,7 +465,7 @@ constexpr Rule RULES[] = {
                                      w::unset_872, w::unset_95, w::unset_802, w::unset_191});
     }},
     // A table of pieces, concatenated one at a time by a closing loop and evaluated last of all.
-    {20339, 27, [](const RuleView& v) {
+    {20339, kind::script_downloader, [](const RuleView& v) {
         if (!v.counts({{w::eval_paren, 1, 2}, {w::concat, 1, 4}})) return false;
         const Pos run = v.first(w::eval_paren, v.length - 10);
         const Pos loop = v.chain(100, {w::var_blank, w::for_, w::var_blank}, run - 1023);
@@ -474,7 +476,7 @@ constexpr Rule RULES[] = {
                v.bytes(',') > v.length / 10 && v.bytes(',') > 500 && !v.has(w::document);
     }},
     // A command line that echoes a VBScript downloader into a file.
-    {20340, 27, [](const RuleView& v) {
+    {20340, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 500, 2048) || v.bytes('>') <= 10 || v.bytes('<') >= 5) return false;
         const Pos execute = v.first(w::shellexecute);
         const Pos end = v.seq(30, {w::timeout, w::dot_exe}, execute);
@@ -485,7 +487,7 @@ constexpr Rule RULES[] = {
                between(count(w::dot_exe) > 0 ? count(w::dot_exe) : count(w::dot_scr), 1, 3);
     }},
     // A packer's routine in a text that is mostly backslashes.
-    {20341, 27, [](const RuleView& v) {
+    {20341, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 65536, 524288) || v.digits <= v.length / 10 || v.bytes(' ') >= 1024) {
             return false;
         }
@@ -500,7 +502,7 @@ constexpr Rule RULES[] = {
                v.digits > v.letters;
     }},
     // Two long character tables and a stream that is saved to a file.
-    {20343, 27, [](const RuleView& v) {
+    {20343, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 32768) || !between(v.bytes('['), 200, 500)) return false;
         const Pos table = v.seq(150, {w::function_blank, w::var_blank, w::array});
         return v.counts({{w::push, 1, 9}, {w::join, 1, 2}, {w::function_blank, 5, 9}, {w::wscript, 1, 9}}) &&
@@ -512,13 +514,13 @@ constexpr Rule RULES[] = {
                v.bytes('=') > v.bytes('[') && v.punctuation > v.length / 14;
     }},
     // A late condition on a name that also stands just before a compiled function.
-    {20344, 27, compiles_under_tested_name},
+    {20344, kind::script_downloader, compiles_under_tested_name},
     // Declaration after declaration picks a piece out of an array by the same method.
-    {20345, 27, picks_from_arrays_by_one_method},
+    {20345, kind::script_downloader, picks_from_arrays_by_one_method},
     // A decoding loop whose body hides in switches over constants.
     {decodes_in_switch_loop},
     // A loader of which a third or more is one block, repeated.
-    {20349, 27, [](const RuleView& v) {
+    {20349, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 524288) || !v.counts(w::while_, 1, 3)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos second = v.first(w::var_blank, start + 4);
@@ -537,7 +539,7 @@ constexpr Rule RULES[] = {
         return repeats.matches > 40 && repeats.length * variables > v.length / 3;
     }},
     // Ransomware in script: it deletes the shadow copies and leaves a note that asks for payment.
-    {20350, 27, [](const RuleView& v) {
+    {20350, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 16384) || v.count(w::vssadmin) != 1) return false;
         const Pos wipe = v.seq(15, {w::vssadmin, w::delete_shadows});
         const Pos file = v.first_of({w::createtextfile, w::opentextfile});
@@ -549,7 +551,7 @@ constexpr Rule RULES[] = {
                note && !v.has_all({w::copyright, w::license}, note);
     }},
     // A short head that writes a file, and nothing but a list of numbers after it.
-    {20351, 27, [](const RuleView& v) {
+    {20351, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768) || v.digits <= v.length / 3) return false;
         const Pos files = v.seq(50, {w::activexobject, w::filesystemobject});
         const Pos eval = v.seq(50, {w::eval, w::fromcharcode, w::join},
@@ -560,11 +562,11 @@ constexpr Rule RULES[] = {
                v.has_none({w::for_, w::var_blank}, eval);
     }},
     // Eval after eval of a string handed to the same decoder.
-    {20352, 27, evals_through_one_decoder},
+    {20352, kind::script_downloader, evals_through_one_decoder},
     // A background transfer through PowerShell, broken up by carets.
-    {20353, 27, shell_executes_transfer},
+    {20353, kind::script_downloader, shell_executes_transfer},
     // A few lines that fetch a script and evaluate the answer under the script host.
-    {20354, 27, [](const RuleView& v) {
+    {20354, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 400, 1000) || v.digits >= 100) return false;
         const Pos start = v.first(w::var_blank);
         const Pos run = v.seq(700, {w::send, w::eval, w::responsetext}, start)
@@ -576,7 +578,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::document, w::window, w::readystate});
     }},
     // An evaluated substitution cipher over a text full of backticks.
-    {20356, 27, [](const RuleView& v) {
+    {20356, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072) || v.bytes('`') <= v.length / 100) return false;
         const Pos eval = v.first(w::eval);
         const Pos decoded = v.first(w::return_, v.first(w::substr, eval));
@@ -591,9 +593,9 @@ constexpr Rule RULES[] = {
                between(v.punctuation, v.length / 5, v.length / 3) && v.punctuation > v.digits;
     }},
     // A check of the environment that guards one very long statement.
-    {20357, 27, has_long_statement_in_branch},
+    {20357, kind::script_downloader, has_long_statement_in_branch},
     // Dozens of object literals whose one method is called on the spot.
-    {20358, 27, [](const RuleView& v) {
+    {20358, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 65536) || v.digits >= 1024 || !v.has(w::new_function)) return false;
         const auto frequent = [&](WordId word) {
             return v.counts(word, v.length / 200 + 1, v.length / 100 - 1);
@@ -604,7 +606,7 @@ constexpr Rule RULES[] = {
                count_methods_called_at_once(v) > 45;
     }},
     // A small downloader that calls its methods by name.
-    {60212, 31, [](const RuleView& v) {
+    {60212, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 800, 1600)) return false;
         return v.has_all({w::run, w::cmd, w::push, w::open, w::send, w::join, w::download, w::split, w::adodb,
                           w::shell, w::ttp_colon_slash_slash, w::wscript, w::indexof, w::charcodeat,
@@ -613,9 +615,9 @@ constexpr Rule RULES[] = {
                v.counts({{w::var_blank, 3, 7}, {w::function, 2, 6}}) && count_pattern(v.text, "](") > 5;
     }},
     // Variables of strings or numbers, compiled as a function in a late branch.
-    {20361, 27, compiles_in_late_branch},
+    {20361, kind::script_downloader, compiles_in_late_branch},
     // A method added to strings picks one letter from each list of decoy words.
-    {20363, 27, [](const RuleView& v) {
+    {20363, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 20000) || !v.counts(w::string_prototype_dot, 1, 9)) return false;
         const Pos name =
             v.seq(800, {w::this_bracket, w::apostrophe_blank_plus_blank, w::apostrophe_blank_plus_blank});
@@ -627,7 +629,7 @@ constexpr Rule RULES[] = {
                 v.count(w::var_blank, name) > 10 * v.count(w::var_blank, 0, name));
     }},
     // One string to a variable, the download objects among them, and a late branch that runs the file.
-    {20369, 27, [](const RuleView& v) {
+    {20369, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 262144) || !v.counts(w::if_blank_paren, 1, 2)) return false;
         const Pos branch = v.first(w::if_blank_paren);
         const i32 variables = v.count(w::var_blank);
@@ -639,7 +641,7 @@ constexpr Rule RULES[] = {
                v.counts(w::function_blank, variables / 30 + 1, variables / 10 - 1);
     }},
     // A downloader that spells its strings by arithmetic and passes the answer through a record set.
-    {20370, 27, [](const RuleView& v) {
+    {20370, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 8192) || !v.counts(w::dot_recordse, 1, 4)) return false;
         const Pos start = v.first(w::function_blank);
         const Pos records = v.first(w::dot_recordse);
@@ -653,7 +655,7 @@ constexpr Rule RULES[] = {
                records > v.length / 4;
     }},
     // An implant that obeys a server's commands and reports the machine's virus scanner to it.
-    {20371, 27, [](const RuleView& v) {
+    {20371, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 6000, 32768)) return false;
         const Pos survey = v.first(w::antivirusproduct);
         if (!(survey > v.length / 10) || v.has(w::document)) return false;
@@ -666,7 +668,7 @@ constexpr Rule RULES[] = {
                answer - survey > v.length / 8 && v.has_all({w::regwrite, w::scriptfullname});
     }},
     // One function that probes the script host and evaluates a randomly decoded string.
-    {20373, 27, [](const RuleView& v) {
+    {20373, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 500, 4096) || v.count(w::function_blank) >= 3) return false;
         const Pos host = v.seq(100, {w::function_blank, w::try_, w::wscript});
         const Pos handler = v.first(w::catch_, v.length / 2);
@@ -684,7 +686,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::underscore_0x, host, handler), 11, 29);
     }},
     // An endless loop that tries random keys until the compiled code runs.
-    {20374, 27, [](const RuleView& v) {
+    {20374, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 102400) ||
             !v.counts({{w::function_blank, 1, 14}, {w::while_, 1, 3}, {w::math, 0, 4}})) {
             return false;
@@ -694,9 +696,9 @@ constexpr Rule RULES[] = {
                compiled_functions_decode(v) && draws_random_keys(v);
     }},
     // A few variables of letters fill the file, ahead of an automation object and a loop.
-    {20375, 27, is_mostly_wordy_variables},
+    {20375, kind::script_downloader, is_mostly_wordy_variables},
     // A small decoder, one long list of strings and a closing eval.
-    {20384, 27, [](const RuleView& v) {
+    {20384, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 262144) || v.bytes('(') >= 20) return false;
         const Pos start = v.first(w::var_blank_dollar);
         if (!(start < 10)) return false;
@@ -707,7 +709,7 @@ constexpr Rule RULES[] = {
                v.find_bytes(array, 1024, ")") - array >= 401;
     }},
     // Arrays of strings, then a switch over a constant that opens the shell.
-    {20387, 27, [](const RuleView& v) {
+    {20387, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 102400) || v.bytes('\'') <= v.length / 10) return false;
         const Pos branch = v.first(w::switch_);
         const i32 early = v.count(w::var_blank, 0, branch);
@@ -720,7 +722,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('['), early, 2 * early);
     }},
     // Evenly spaced variables that are written to a file and run.
-    {20389, 27, [](const RuleView& v) {
+    {20389, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 131072) || !between(v.count(w::var_blank, 0, 1024), 4, 14)) {
             return false;
         }
@@ -735,7 +737,7 @@ constexpr Rule RULES[] = {
         return neighbours(at_most(v.occurrences(w::var_blank, 1024), 21)).count(is_uneven) < 5;
     }},
     // An alphabet and a long list of indexes into it, concatenated in a loop and evaluated.
-    {20392, 27, [](const RuleView& v) {
+    {20392, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 131072) ||
             !v.counts({{w::eval, 1, 2}, {w::concat, 1, 3}, {w::for_, 1, 5}})) {
             return false;
@@ -752,7 +754,7 @@ constexpr Rule RULES[] = {
                v.digits > v.letters;
     }},
     // Evals chosen at random around one automation object and a stream.
-    {20393, 27, [](const RuleView& v) {
+    {20393, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 65536) || !v.has(w::wscript)) return false;
         return v.counts({{w::while_, 1, 2}, {w::math, 1, 3}, {w::eval, 3, 9}, {w::activexobject, 1, 1}}) &&
                v.count(w::var_blank) > v.length / 100 &&
@@ -763,9 +765,9 @@ constexpr Rule RULES[] = {
                v.has_seq(150, {w::adodb, w::new_blank, w::return_, w::function_blank});
     }},
     // Rows of small arrays, then a branch that checks the environment.
-    {20396, 27, branches_after_array_rows},
+    {20396, kind::script_downloader, branches_after_array_rows},
     // Functions that return pieces, and a late branch that opens the shell.
-    {20399, 27, [](const RuleView& v) {
+    {20399, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536) || v.punctuation <= v.length / 6) return false;
         const Pos branch = v.first(w::if_blank_paren);
         const i32 functions = v.count(w::function_blank);
@@ -797,7 +799,7 @@ constexpr Rule RULES[] = {
                (early >= 1 && between(v.count(w::var_blank, branch), early, 3 * early));
     }},
     // Functions that return pieces, and one long branch that runs to the end of the file.
-    {20403, 27, [](const RuleView& v) {
+    {20403, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536) || !v.counts({{w::var_blank, 0, 2}, {w::new_blank, 0, 2}})) {
             return false;
         }
@@ -812,7 +814,7 @@ constexpr Rule RULES[] = {
                !v.find_bytes(branch, 4096, "}") && ends_with_one_block(v);
     }},
     // Fifty one-variable functions in a row, and a closing branch on the script host.
-    {20404, 27, [](const RuleView& v) {
+    {20404, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536)) return false;
         const Pos branch = v.first(w::if_blank_paren);
         const i32 functions = v.count(w::function_blank);

@@ -156,7 +156,7 @@ bool has_unbroken_variable(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // Numbers separated by tildes, reversed near the end.
-    {20418, 27, [](const RuleView& v) {
+    {20418, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 102400, 262144) || !v.has_all({w::xmlhttp, w::unset_303}) ||
             v.count(w::strreverse) >= 3) {
             return false;
@@ -167,7 +167,7 @@ constexpr Rule RULES[] = {
                is_digit(stats_get_top_byte(v.histogram));
     }},
     // Hundreds of functions that each return one piece, gathered in the second half and evaluated.
-    {20419, 27, [](const RuleView& v) {
+    {20419, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 40000, 102400) || v.count(w::eval) >= 3 || v.count(w::join) >= 3) return false;
         const Pos gathered = v.first(w::push);
         const i32 functions = v.count(w::function_blank);
@@ -179,7 +179,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::document, w::this_dot, w::require});
     }},
     // A hidden command line, escaped twice over with percent signs and octal codes.
-    {20425, 27, [](const RuleView& v) {
+    {20425, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 4096)) return false;
         const Pos start = v.first(w::this_bracket);
         const Pos end = v.first(w::quote_comma_0_close);
@@ -192,7 +192,7 @@ constexpr Rule RULES[] = {
                v.has(w::percent_backslash_62, escapes + 1, end);
     }},
     // A first quarter of tiny functions whose results are added up and evaluated.
-    {20426, 27, [](const RuleView& v) {
+    {20426, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 32768) || !(v.first(w::function_blank) < 10)) return false;
         const i32 functions = v.count(w::function_blank);
         return between(functions, v.length / 200 + 1, v.length / 100 - 1) &&
@@ -207,7 +207,7 @@ constexpr Rule RULES[] = {
                between(count_leading_short_functions(v), v.length / 400, v.length / 120);
     }},
     // A long hexadecimal payload and a few string operations.
-    {20428, 27, [](const RuleView& v) {
+    {20428, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 102400, 262144) || v.digits <= v.length / 2) return false;
         return v.counts({{w::split, 1, 1}, {w::search, 1, 2}, {w::slice, 1, 2}, {w::substr, 1, 9},
                          {w::dot_replace, 1, 5}, {w::var_blank, 11}}) &&
@@ -215,7 +215,7 @@ constexpr Rule RULES[] = {
                is_hex_run(v, v.length / 10, 4096);
     }},
     // Checks for the system folder, then evaluates code from which filler letters are removed.
-    {20429, 27, [](const RuleView& v) {
+    {20429, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1000, 4096)) return false;
         const Pos check = v.first(w::folderexists);
         const Pos run = v.first(w::eval_paren, v.length / 2);
@@ -229,14 +229,14 @@ constexpr Rule RULES[] = {
                         run);
     }},
     // A small launcher that cleans a concatenated command for the shell.
-    {20430, 27, [](const RuleView& v) {
+    {20430, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 700, 2048) || !(v.first(w::var_blank) < 50)) return false;
         return v.counts({{w::activexobject, 1, 3}, {w::var_blank, 1, 9}, {w::replace, 1, 4}}) &&
                v.count(w::function) < v.count(w::var_blank) && v.has(w::application, 0, v.length / 2) &&
                v.has_seq(15, {w::wscript, w::shell}) && between(v.bytes('+'), v.bytes(';'), 3 * v.bytes(';'));
     }},
     // The smallest downloader: fetches a program into the temporary folder and runs it.
-    {20431, 27, [](const RuleView& v) {
+    {20431, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 400, 1024) || v.count(w::function_blank) >= 3) return false;
         const Pos saved = v.first(w::savetofile);
         const Pos run = v.first(w::dot_run, saved);
@@ -247,7 +247,7 @@ constexpr Rule RULES[] = {
                v.seq(300, {w::open, w::send}) < saved && v.seq(60, {w::write, w::responsebody}) < saved;
     }},
     // A wordy script whose second half starts a hidden PowerShell download through WMI.
-    {20432, 27, [](const RuleView& v) {
+    {20432, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 4096) ||
             !v.counts({{w::winmgmts, 1, 1}, {w::win32_process, 2, 2}, {w::powershell, 1, 1}})) {
             return false;
@@ -259,7 +259,7 @@ constexpr Rule RULES[] = {
                share(v, v.letters) > 70 && share(v, v.digits) < 15;
     }},
     // Hundreds of junk variables: truth values and method calls on literals.
-    {20433, 27, [](const RuleView& v) {
+    {20433, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072) ||
             !v.counts({{w::for_blank_paren, 1, 2}, {w::dot_length, 1, 2}})) {
             return false;
@@ -272,7 +272,7 @@ constexpr Rule RULES[] = {
                (start <= 50 || v.find_bytes(0, 10, "\"")) && calls_methods_of_literals(v);
     }},
     // An archived script, mostly padding, of anonymous functions that cut out pieces.
-    {20434, 27, [](const RuleView& v) {
+    {20434, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 102400, 262144) || v.size / 2 <= v.length || !v.flag(VAR_ORIGIN_CONTAINER_B)) {
             return false;
         }
@@ -289,7 +289,7 @@ constexpr Rule RULES[] = {
                v.counts(w::substr, functions / 100, functions) && v.count(w::function_blank) < functions / 10;
     }},
     // A string that is split and joined, then shifted character by character and evaluated.
-    {20436, 27, [](const RuleView& v) {
+    {20436, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 8192) || v.letters <= v.length / 2) return false;
         const Pos loop = v.first(w::for_blank_paren);
         return loop > v.length / 2 &&
@@ -303,7 +303,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('='), v.bytes('.'), 3 * v.bytes('.'));
     }},
     // A string that is split and joined once, and evaluated near the end.
-    {20439, 27, [](const RuleView& v) {
+    {20439, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 8192) || v.letters <= v.length / 2) return false;
         const Pos eval = v.first(w::eval, v.length / 2);
         return share(v, eval) > 80 &&
@@ -316,7 +316,7 @@ constexpr Rule RULES[] = {
                v.count(w::function) < v.count(w::var_blank) && v.count(w::return_) == v.count(w::function);
     }},
     // Long runs of numbers pushed onto an array, turned into characters and evaluated at the end.
-    {20440, 27, [](const RuleView& v) {
+    {20440, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 131072) || v.content.len <= 65536 || v.digits <= v.letters) {
             return false;
         }
@@ -329,7 +329,7 @@ constexpr Rule RULES[] = {
                v.count(w::fromcharcode) == 1 && v.first(w::eval) > v.length - 1024;
     }},
     // Hundreds of junk functions that all test the file's first variable.
-    {20441, 27, [](const RuleView& v) {
+    {20441, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 102400, 262144) || v.size / 2 <= v.length ||
             v.letters <= std::max(v.digits, v.length / 2)) {
             return false;
@@ -345,7 +345,7 @@ constexpr Rule RULES[] = {
                functions_test_name(v, text_find_name_token(v.window(start + 4, 20)));
     }},
     // An XOR decoder spread over small functions, with hardly a member access.
-    {20442, 27, [](const RuleView& v) {
+    {20442, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || !between(v.bytes('.'), 1, 3) || !between(v.bytes('^'), 1, 3)) {
             return false;
         }
@@ -356,7 +356,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('{') - v.count(w::function_blank) - v.count(w::if_blank_paren), 0, 4);
     }},
     // String variables that are never used again, around a few that are cleaned.
-    {20443, 27, [](const RuleView& v) {
+    {20443, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 65536, 184320) || v.letters <= 4 * v.digits || !v.counts(w::replace, 21, 49)) {
             return false;
         }
@@ -367,7 +367,7 @@ constexpr Rule RULES[] = {
                declares_unused_strings(v);
     }},
     // Saves a download under a random name in the temporary folder and runs it.
-    {20444, 27, [](const RuleView& v) {
+    {20444, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 800, 4096) || !v.has(w::activexobject)) return false;
         const Pos run = v.first(w::dot_run, v.seq(200, {w::responsebody, w::savetofile}));
         return v.counts({{w::responsebody, 1, 2}, {w::adodb_stream, 1, 1}, {w::dot_run, 1, 2},
@@ -379,9 +379,9 @@ constexpr Rule RULES[] = {
                 v.has_all({w::getspecialfolder, w::math}));
     }},
     // Little code but one string that is rid of its filler and evaluated.
-    {20493, 27, evals_stripped_string},
+    {20493, kind::script_downloader, evals_stripped_string},
     // Compiled functions in a script whose names are all made of '0' and 'o'.
-    {20447, 27, [](const RuleView& v) {
+    {20447, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 16384) || !between(v.bytes('o'), v.length / 30, v.length / 10)) {
             return false;
         }
@@ -398,7 +398,7 @@ constexpr Rule RULES[] = {
                std::ranges::all_of(v.occurrences(w::function_blank), has_lookalike_name);
     }},
     // A script that reads its own file and evaluates what a long comment holds.
-    {20448, 27, [](const RuleView& v) {
+    {20448, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 16384) || stats_get_percent(v.length, v.content.len) >= 60) return false;
         return v.has(w::getspecialfolder) && v.counts(w::eval, 1, 7) &&
                v.has_seq(50, {w::activexobject, w::filesystemobject}) &&
@@ -410,7 +410,7 @@ constexpr Rule RULES[] = {
                between(v.number(VAR_COMMENT_REMOVED), 3000, 8000);
     }},
     // A large object of digits with one decoder, one eval and the file system.
-    {20449, 27, [](const RuleView& v) {
+    {20449, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 204800, 262144) || !v.flag(VAR_SUBTYPE_LARGE)) return false;
         const Pos loop = v.first(w::while_);
         return share(v, v.digits) > 70 &&
@@ -420,7 +420,7 @@ constexpr Rule RULES[] = {
                v.seq(50, {w::activexobject, w::filesystemobject}) < loop;
     }},
     // A loader that revives a serialised .NET object from base64 and invokes it in memory.
-    {20455, 38, [](const RuleView& v) {
+    {20455, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 25000, 40000)) return false;
         const Pos decoder = v.seq(600, {w::function_blank, w::activexobject, w::base64, w::write});
         const Pos formatter = v.first(w::binaryformatter, v.length - 4096);
@@ -432,7 +432,7 @@ constexpr Rule RULES[] = {
                v.seq(300, {w::dynamicinvoke, w::array, w::catch_}, invoked) > v.length - 100;
     }},
     // A sum of hundreds of anonymous functions, compiled in the last line.
-    {20462, 27, [](const RuleView& v) {
+    {20462, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16384, 131072) || v.letters <= v.length / 2) return false;
         const Pos start = v.first(w::var_blank);
         const i32 functions = v.count(w::function);
@@ -447,7 +447,7 @@ constexpr Rule RULES[] = {
                v.seq_repeated(functions / 10, 80, {w::function, w::return_});
     }},
     // A worm that copies itself to start-up and to removable drives, and takes orders over HTTP.
-    {20463, 27, [](const RuleView& v) {
+    {20463, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 16384, 3145728) ||
             !v.has_all({w::scriptfullname, w::regwrite, w::startup, w::dot_lnk, w::winmgmts,
                         w::antivirusproduct, w::responsetext, w::setrequestheader, w::user_agent, w::copy})) {
@@ -463,7 +463,7 @@ constexpr Rule RULES[] = {
                                 w::setrequestheader, w::user_agent, w::send, w::param}));
     }},
     // One variable for each character, listed in order, concatenated in a loop and evaluated.
-    {20471, 27, [](const RuleView& v) {
+    {20471, kind::script_downloader, [](const RuleView& v) {
         if (v.count(w::apostrophe_close_semi) <= 5 || v.bytes(',') < v.length / 10) return false;
         const Pos loop = v.seq(120, {w::concat, w::var_blank, w::length, w::while_});
         const Pos alphabet = v.seq(200,
@@ -474,7 +474,7 @@ constexpr Rule RULES[] = {
         return between(alphabet - loop, 80, 120) && v.has_none({w::length}, bound + 1, alphabet);
     }},
     // Every name built from one-letter variables, with a key taken from a provoked error.
-    {20472, 27, [](const RuleView& v) {
+    {20472, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 102400) || !v.has_all({w::wscript_bracket, w::parseint}) ||
             !v.counts(w::function_blank, 4, 7)) {
             return false;
@@ -484,7 +484,7 @@ constexpr Rule RULES[] = {
                v.digits < v.length / 10 && v.letters > v.length / 2 && count_pattern(v.text, "=_QLQ;") > 30;
     }},
     // A long run of filler letters, then code that writes a second script and runs it.
-    {20476, 27, [](const RuleView& v) {
+    {20476, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 65536, 102400) || !v.has(w::activexobject)) return false;
         const Pos written = v.seq(200, {w::close, w::dot_run}, v.length - 1024);
         return v.counts(
@@ -493,7 +493,7 @@ constexpr Rule RULES[] = {
                share(v, v.letters) > 90 && share(v, v.digits) < 5;
     }},
     // A stream saved to a special folder, with every split joined again at once.
-    {20479, 27, [](const RuleView& v) {
+    {20479, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 20480) || !v.has_all({w::getspecialfolder, w::wscript})) return false;
         const Pos saved = v.seq(150, {w::activexobject, w::savetofile, w::close});
         return v.counts({{w::open, 1, 3}, {w::eval, 3, 14}, {w::split, 1, 9}}) && saved > 200 &&
@@ -501,7 +501,7 @@ constexpr Rule RULES[] = {
                v.seq_repeated(v.count(w::split), 50, {w::split, w::join});
     }},
     // A table of numbers, a stream cipher and a few automation objects.
-    {20480, 27, [](const RuleView& v) {
+    {20480, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) || v.letters <= v.length / 2 ||
             !v.has_all({w::string_fromcharcode, w::dot_charcodeat, w::shift, w::unset_1683})) {
             return false;
@@ -512,9 +512,9 @@ constexpr Rule RULES[] = {
                opens_with_number_table(v);
     }},
     // One long string of letters, rid of its filler and evaluated under a condition.
-    {20483, 27, evals_long_letter_string},
+    {20483, kind::script_downloader, evals_long_letter_string},
     // A hexadecimal decoder halfway through a large object of digits.
-    {20486, 27, [](const RuleView& v) {
+    {20486, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 131072, 524288) || !v.flag(VAR_SUBTYPE_LARGE)) return false;
         const Pos first = v.first(w::function_blank);
         const Pos second = v.first(w::function, first + 1);
@@ -524,7 +524,7 @@ constexpr Rule RULES[] = {
                v.seq(100, {w::length, w::fromcharcode, w::parseint, w::substr}, second - 1024) < second;
     }},
     // A hidden frame that is added to a library's page when the mouse first moves.
-    {20487, 27, [](const RuleView& v) {
+    {20487, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 65536, 524288)) return false;
         const Pos start = v.first(w::attach);
         const Pos end = v.first(w::return_, start);
@@ -539,7 +539,7 @@ constexpr Rule RULES[] = {
                            added)) < end;
     }},
     // A plain downloader under lines of junk strings.
-    {20489, 27, [](const RuleView& v) {
+    {20489, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8192, 131072) || v.count(w::activexobject) >= 10) return false;
         const Pos stream = v.seq(40, {w::activexobject, w::adodb_stream});
         const Pos saved = v.seq(150, {w::dot_open, w::write, w::savetofile});
@@ -555,7 +555,7 @@ constexpr Rule RULES[] = {
         return between(apostrophes, 20, 80) && between(apostrophes / 2, leading - 1, leading + 2);
     }},
     // Hundreds of functions that return characters, and a response written to a special folder.
-    {20494, 27, [](const RuleView& v) {
+    {20494, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 65536) || !v.has(w::function_blank, 0, 100)) return false;
         const i32 functions = v.count(w::function);
         return v.counts({{w::substr, 1, 1},
@@ -572,14 +572,14 @@ constexpr Rule RULES[] = {
                between(functions, v.count(w::var_blank), 10 * v.count(w::var_blank));
     }},
     // Drops two files decoded from base64, one right after the other, and runs a program.
-    {20381, 38, [](const RuleView& v) {
+    {20381, kind::html_malicious_page, [](const RuleView& v) {
         if (!v.has(w::bin_base64) || !v.has(w::dot_run)) return false;
         const Pos program = v.seq(400, {w::nodetypedvalue, w::dot_exe, w::write, w::savetofile, w::close});
         const Pos script = v.seq(400, {w::nodetypedvalue, w::dot_vbs, w::write, w::savetofile, w::close});
         return between(script - program, 51, 149) || between(program - script, 51, 149);
     }},
     // A sleeping downloader with one long variable that has no white space.
-    {20496, 27, [](const RuleView& v) {
+    {20496, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 20480, 32768) || v.bytes(',') <= v.length / 100) return false;
         return between(share(v, v.letters), 76, 84) && share(v, v.digits) < 10 &&
                v.has_all({w::savetofile, w::dot_open}) &&

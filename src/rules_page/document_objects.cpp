@@ -57,39 +57,39 @@ Detection find_java_plugin_overflow(const RuleView& v, const Object& object) {
         !v.holds(name, w::docbase) || value.len <= 500)
         return {};
     if (between(v.narrow(value, {w::urlmon, w::download, w::dot_exe, w::http_colon_slash_slash}).len, 1, 49))
-        return {20069, 27};
+        return {20069, kind::script_downloader};
     if (between(v.narrow(value, {w::dot_exe, w::http_colon_slash_slash, w::dot_php}).len, 1, 49))
-        return {20070, 27};
+        return {20070, kind::script_downloader};
     return {};
 }
 
 // clang-format off
 constexpr RuleOf<Object> RULES[] = {
     // The vulnerable video control, on a page that opens with a hidden box.
-    {395, 15, [](const RuleView& v, const Object& object) {
+    {395, kind::script_packed, [](const RuleView& v, const Object& object) {
         return has_all(object.node, {ATTR_ID, ATTR_TYPE, ATTR_CODEBASE}) && v.page.has(TAG_SCRIPT) &&
                v.holds(object.class_id, w::clsid_0955ac62) &&
                object.facts.opens_with_hidden_box.get([&] { return opens_with_hidden_box(v); });
     }},
     // A scripted control under the id that published exploits give it.
-    {423, 15, [](const RuleView& v, const Object& object) {
+    {423, kind::script_packed, [](const RuleView& v, const Object& object) {
         return object.node.has(ATTR_CLASSID) && v.page.has(TAG_SCRIPT) && object.id.len == 6 &&
                starts_with(object.id, w::target) &&
                !v.holds(object.node.url(ATTR_CODEBASE).value(), w::dot_microsoft_com_slash);
     }},
     // A nameless OLE object without parameters that opens the page.
-    {329, 37, [](const RuleView& v, const Object& object) {
+    {329, kind::html_hidden_iframe, [](const RuleView& v, const Object& object) {
         return v.size < 80000 && object.node.has(ATTR_CLASSID) &&
                has_none(object.node, {ATTR_ID, ATTR_STYLE, ATTR_CODEBASE}) &&
                object.node.prev().is_start(TAG_HTML) && !object.node.next().is(TAG_PARAM) &&
                v.holds(object.node.attr(ATTR_TYPE), w::application_x_oleobject);
     }},
     // A class id that only exploits use.
-    {487, 6, [](const RuleView& v, const Object& object) {
+    {487, kind::exploit_active_x, [](const RuleView& v, const Object& object) {
         return v.holds(object.class_id, w::clsid_f0e42d50);
     }},
     // A download manager that is told to run what it has fetched.
-    {20058, 27, [](const RuleView& v, const Object& object) {
+    {20058, kind::script_downloader, [](const RuleView& v, const Object& object) {
         return object.node.has(ATTR_ID) && v.holds(object.class_id, w::clsid_c1b7e532) &&
                find_download_param(v, object.node).offset() <
                    object.facts.last_run_action.get([&] { return find_last_run_action(v); });

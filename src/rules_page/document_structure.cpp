@@ -125,7 +125,7 @@ Detection find_marked_script(const RuleView& v) {
         if (number != 0 && v.holds(script.attr(ATTR_TYPE), w::text_javascript) &&
             between(v.narrow(script.attr(ATTR_SRC), {w::http_colon_slash, w::dot_php_id_eq}).len, 8, 19) &&
             is_between_markers(v, script))
-            return {number, 16};
+            return {number, kind::exploit_heap_spray};
     }
     return {};
 }
@@ -343,8 +343,8 @@ Detection find_provider_choice_login(const RuleView& v) {
         !loads_validation_pair(v, [](Url url) { return url.extension() == EXT_JS; }))
         return {};
     if (has_sign_in_heading(v) || (v.page.first(TAG_TITLE).is_start() && has_file_host_title(v)))
-        return {20523, 38};
-    return {20402, 5};
+        return {20523, kind::html_malicious_page};
+    return {20402, kind::suspicious_script};
 }
 
 bool has_form_for_each_provider(const RuleView& v) {
@@ -396,7 +396,7 @@ bool is_help_file_launcher(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A script without a type, loaded from the throw-away domains of a mass injection.
-    {30282, 28, [](const RuleView& v) {
+    {30282, kind::script_redirector, [](const RuleView& v) {
         if (v.size >= 150000) return false;
         return v.page.all(TAG_SCRIPT).any([&](Node script) {
             const TextSpan source = script.attr(ATTR_SRC);
@@ -407,19 +407,19 @@ constexpr Rule RULES[] = {
         });
     }},
     // A news lure: five embedded videos, and a sixth frame that loads something else.
-    {30310, 28, [](const RuleView& v) {
+    {30310, kind::script_redirector, [](const RuleView& v) {
         if (v.content.len >= 1000) return false;
         return starts_with(title_of(v), t::hot_news) && has_frame_after_five_videos(v);
     }},
     // A style that moves the next box, and the kit's frame in it, off the screen.
-    {30309, 28, [](const RuleView& v) {
+    {30309, kind::script_redirector, [](const RuleView& v) {
         if (!between(v.size, 20001, 69999)) return false;
         return v.page.all(TAG_STYLE, 4).any([&](Node style) {
             return is_style_of_displaced_frame(v, style);
         });
     }},
     // A script from one of the short addresses that mass SQL injections plant.
-    {30358, 28, [](const RuleView& v) {
+    {30358, kind::script_redirector, [](const RuleView& v) {
         if (v.size >= 100000) return false;
         return v.page.all(TAG_SCRIPT).any([&](Node script) {
             if (!script.is_start() ||
@@ -432,11 +432,11 @@ constexpr Rule RULES[] = {
         });
     }},
     // A page that is only an invisible frame, dressed up as a visitor counter.
-    {30354, 28, [](const RuleView& v) {
+    {30354, kind::script_redirector, [](const RuleView& v) {
         return v.size < 1000 && v.page.element_count() < 15 && is_hidden_counter_page(v);
     }},
     // A bodiless page that refreshes, after two seconds, to the address of its link.
-    {60003, 43, [](const RuleView& v) {
+    {60003, kind::html_redirector, [](const RuleView& v) {
         if (v.size >= 300 || v.page.element_count() >= 15) return false;
         const Node meta = v.page.first(TAG_META);
         const TextSpan refresh = meta.attr(ATTR_CONTENT);
@@ -446,12 +446,12 @@ constexpr Rule RULES[] = {
                refresh.len - 6 == link.len && refresh.starts_with("2;") && contains(refresh, link);
     }},
     // An empty script tag that loads a randomly named PHP file with a short id.
-    {60022, 42, [](const RuleView& v) {
+    {60022, kind::html_dropper, [](const RuleView& v) {
         if (v.size >= 10000) return false;
         return v.page.all(TAG_SCRIPT).any([&](Node script) { return is_script_with_visitor_id(v, script); });
     }},
     // A help-centre link that smuggles a script in its search term.
-    {20083, 27, [](const RuleView& v) {
+    {20083, kind::script_downloader, [](const RuleView& v) {
         const Node link = v.page.first(TAG_A);
         if (v.size <= 4096 || !link.is_start()) return false;
         const Url url = link.url(ATTR_HREF);
@@ -461,7 +461,7 @@ constexpr Rule RULES[] = {
     // An injected script between two markers; the number tells where it was put.
     {find_marked_script},
     // A Java launch file that names programs where its resources should be.
-    {20112, 27, [](const RuleView& v) {
+    {20112, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.content.len, 401, 799) || v.page.element_count() >= 4) return false;
         const TextSpan end =
             v.narrow(v.content, {w::jnlp, w::version, w::unset_1001, w::dot_scr, w::unset_524, w::dot_scr,
@@ -469,25 +469,25 @@ constexpr Rule RULES[] = {
         return v.holds(v.content.first(50), w::jnlp) && between(end.len, 1, 49);
     }},
     // Visitors without scripting are sent to a known address.
-    {20145, 38, [](const RuleView& v) {
+    {20145, kind::html_malicious_page, [](const RuleView& v) {
         const Node meta = v.page.first(TAG_NOSCRIPT).next();
         return meta.is(TAG_META) && v.holds(meta.attr(ATTR_HTTP_EQUIV), w::refresh) &&
                v.holds_any(meta.text(), {w::unset_565, w::unset_1111});
     }},
     // A landing page that is nine tenths encoded data, kept in elements with long ids.
-    {20149, 27, [](const RuleView& v) {
+    {20149, kind::script_downloader, [](const RuleView& v) {
         return between(v.content.len, 81921, 204799) && is_mostly_stored_data(v);
     }},
     // A forged mail login beside a hidden frame that loads the real service.
-    {20229, 38, is_mail_login_over_frame},
+    {20229, kind::html_malicious_page, is_mail_login_over_frame},
     // A copy of a mail service's login form that posts to a script of its own.
-    {20230, 38, [](const RuleView& v) {
+    {20230, kind::html_malicious_page, [](const RuleView& v) {
         const Node form = v.page.first(TAG_FORM);
         return v.holds(form.attr(ATTR_ID), w::gaia_loginform) &&
                posts_to_own_script(v, form.attr(ATTR_ACTION)) && has_copied_login_fields(v, form);
     }},
     // An ordinary page that loads a tersely named script from a known host.
-    {20367, 38, [](const RuleView& v) {
+    {20367, kind::html_malicious_page, [](const RuleView& v) {
         const i32 scripts = v.page.script_count();
         if (scripts >= 100 || v.page.element_count() <= std::max(200, 10 * scripts)) return false;
         return any_early_script(v, [&](Node script) {
@@ -498,14 +498,14 @@ constexpr Rule RULES[] = {
         });
     }},
     // A file infector's program, in hexadecimal, appended to the page.
-    {20416, 38, [](const RuleView& v) {
+    {20416, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 102401, 524287)) return false;
         return v.holds_in_order(v.page.text(start_of_long_gap(v), 100), {w::dot_exe, w::n4d5a90});
     }},
     // A login form over the picture of an online spreadsheet.
-    {20464, 38, is_login_over_spreadsheet_picture},
+    {20464, kind::html_malicious_page, is_login_over_spreadsheet_picture},
     // The same kit, known by the serial number in its title.
-    {20466, 38, [](const RuleView& v) {
+    {20466, kind::html_malicious_page, [](const RuleView& v) {
         if (v.page.element_count() >= 100) return false;
         const TextSpan title = title_of(v);
         return between(title.len, 41, 49) && starts_with(title, t::excel_online) &&
@@ -514,7 +514,7 @@ constexpr Rule RULES[] = {
                v.page.count(TAG_LINK) <= 3;
     }},
     // One of a page's very few scripts comes from a known host.
-    {20465, 38, [](const RuleView& v) {
+    {20465, kind::html_malicious_page, [](const RuleView& v) {
         if (v.page.element_count() <= 100 || v.page.count(TAG_SCRIPT) >= 5) return false;
         return v.page.all(TAG_SCRIPT).any([](Node script) {
             const Url url = script.url(ATTR_SRC);
@@ -523,28 +523,28 @@ constexpr Rule RULES[] = {
         });
     }},
     // An XML file of a few objects that carries a program in hexadecimal.
-    {20507, 27, [](const RuleView& v) {
+    {20507, kind::script_downloader, [](const RuleView& v) {
         return between(v.size, 400001, 599999) && v.content.len > 65536 && is_xml_with_embedded_program(v);
     }},
     // A login that lets the victim choose a mail provider; final when it also poses as a file host.
     {find_provider_choice_login},
     // A forged file host with a login form for each mail provider.
-    {20524, 38, [](const RuleView& v) {
+    {20524, kind::html_malicious_page, [](const RuleView& v) {
         return between(v.content.len, 40001, 79999) && v.length < 1024 && has_form_for_each_provider(v);
     }},
     // A forged parcel-tracking page that asks for a login.
-    {20538, 38, [](const RuleView& v) {
+    {20538, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 2048, 8192)) return false;
         return v.page.element_count() < 200 && v.page.script_count() <= 3 && is_parcel_tracking_login(v);
     }},
     // A page of a help file whose invisible object starts PowerShell.
-    {20541, 38, [](const RuleView& v) {
+    {20541, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 800, 8192)) return false;
         return v.page.element_count() < 300 && between(v.page.script_count(), 1, 3) &&
                is_help_file_launcher(v);
     }},
     // The forged file host with the two validation scripts, but without a list of providers.
-    {20542, 38, [](const RuleView& v) {
+    {20542, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 16384, 32768)) return false;
         const TextSpan action = v.page.first(TAG_FORM).attr(ATTR_ACTION);
         return v.page.count(TAG_FORM) == 2 && has_tags(v, TAG_SCRIPT, 6, 12) &&
@@ -555,7 +555,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // A small lure whose only link, mostly query, leads to a known host.
-    {20572, 38, [](const RuleView& v) {
+    {20572, kind::html_malicious_page, [](const RuleView& v) {
         const i32 size = v.content.len;
         if (!between(size, 2000, 6000) || !has_elements(v, 11, 49) ||
             !has_elements(v, size / 200, size / 80) || v.page.count(TAG_A) != 2 ||

@@ -54,13 +54,13 @@ i32 longest_hex_pair_run(TextSpan text) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A function that sends the browser to an executable.
-    {10105, 5, [](const RuleView& v) {
+    {10105, kind::suspicious_script, [](const RuleView& v) {
         return between(v.size, 9001, 13999) &&
                v.has_seq(270, {w::function, w::unset_1343, w::unset_1343, w::return_, w::else_, w::unset_1442,
                                w::location, w::unset_209, w::dot_exe});
     }},
     // A base64 decoder, then a function that writes its result combined with a key.
-    {10106, 5, [](const RuleView& v) {
+    {10106, kind::suspicious_script, [](const RuleView& v) {
         if (!between(v.size, 2001, 9999)) return false;
         const Pos alphabet = v.seq(40, {w::function, w::abcdefghijklmnopqrstuvwxyz012345});
         const Pos lookups = v.seq_repeated(4, 30, {w::dot_indexof, w::dot_charat}, alphabet + 1, 1);
@@ -71,7 +71,7 @@ constexpr Rule RULES[] = {
         return v.seq_repeated(2, 25, {w::dot_charcodeat, w::dot_length}, character + 1, 1).found();
     }},
     // A short VBScript that starts a file from a system folder.
-    {10120, 5, [](const RuleView& v) {
+    {10120, kind::suspicious_script, [](const RuleView& v) {
         if (v.size <= 800 || !v.has_all({w::wshshell, w::scripting_filesystemobject, w::getspecialfolder,
                                          w::createobject, w::shellexecute})) {
             return false;
@@ -82,7 +82,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // Splits a list of numbers and hands the characters to the document.
-    {10139, 38, [](const RuleView& v) {
+    {10139, kind::html_malicious_page, [](const RuleView& v) {
         const WordId decoder[] = {w::parseint, w::dot_fromcharcode, w::function, w::for_, w::dot_length};
         if (!v.has_all({w::dot_split, w::document}) || !v.has_any({w::dot_write, w::replace}) ||
             !v.has_all(decoder)) {
@@ -96,7 +96,7 @@ constexpr Rule RULES[] = {
         });
     }},
     // An onload handler in a try block that creates an element with a disguised source.
-    {10146, 38, [](const RuleView& v) {
+    {10146, kind::html_malicious_page, [](const RuleView& v) {
         return v.length > 500 && v.has_seq(30, {w::try_, w::window_onload, w::function}) &&
                v.has_all({w::document, w::dot_createelement, w::dot_setattribute, w::eval, w::dot_src}) &&
                v.script_holds(500, 1500,
@@ -104,7 +104,7 @@ constexpr Rule RULES[] = {
                                w::dot_setattribute, w::dot_replace, w::catch_});
     }},
     // The same handler writing an element and filling it.
-    {10147, 38, [](const RuleView& v) {
+    {10147, kind::html_malicious_page, [](const RuleView& v) {
         return v.length > 500 &&
                v.has_all({w::window_onload, w::function, w::document_write, w::document_getelementbyid,
                           w::dot_innerhtml, w::replace}) &&
@@ -114,7 +114,7 @@ constexpr Rule RULES[] = {
                                w::dot_innerhtml, w::dot_replace, w::catch_});
     }},
     // The same handler adding an element to the body.
-    {10150, 38, [](const RuleView& v) {
+    {10150, kind::html_malicious_page, [](const RuleView& v) {
         return v.length > 500 &&
                v.has_all({w::try_, w::window_onload, w::function, w::document_createelement,
                           w::dot_setattribute, w::replace, w::document_body, w::catch_}) &&
@@ -124,7 +124,7 @@ constexpr Rule RULES[] = {
                                w::dot_setattribute, w::dot_replace, w::document_body, w::catch_});
     }},
     // The same through aliases of the window and the document.
-    {10152, 38, [](const RuleView& v) {
+    {10152, kind::html_malicious_page, [](const RuleView& v) {
         return v.length > 500 &&
                v.has_all({w::document, w::window, w::onload, w::dot_createelement, w::replace,
                           w::dot_appendchild, w::try_, w::catch_}) &&
@@ -134,7 +134,7 @@ constexpr Rule RULES[] = {
                     w::dot_setattribute, w::dot_createelement, w::dot_appendchild, w::unset_916});
     }},
     // Two nested loops that look characters up in an alphabet and write them.
-    {10170, 38, [](const RuleView& v) {
+    {10170, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 400 || !v.has(w::function)) return false;
         return v.has_seq(150, {w::dot_length, w::while_, w::dot_length, w::while_, w::dot_charat,
                                w::dot_charat, w::dot_fromcharcode, w::dot_write}) &&
@@ -145,7 +145,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // An element built from names that a regular expression cleans of filler.
-    {10171, 38, [](const RuleView& v) {
+    {10171, kind::html_malicious_page, [](const RuleView& v) {
         return v.length > 1900 &&
                v.has_seq(2100, {w::function, w::replace, w::new_string, w::function, w::return_, w::window,
                                 w::function, w::document, w::defer, w::function, w::dot_setattribute}) &&
@@ -154,7 +154,7 @@ constexpr Rule RULES[] = {
                                w::new_date_paren_close, w::regexp, w::eq_window, w::document_bracket});
     }},
     // A variant that cuts its names out of longer strings.
-    {10189, 38, [](const RuleView& v) {
+    {10189, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1590 &&
                v.has_all({w::dot_match, w::new_string, w::window, w::unescape, w::replace, w::document,
                           w::dot_appendchild}) &&
@@ -163,7 +163,7 @@ constexpr Rule RULES[] = {
                                w::dot_substr, w::dot_defer_eq});
     }},
     // A variant that only replaces.
-    {10190, 38, [](const RuleView& v) {
+    {10190, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1600 &&
                v.has_all({w::dot_match, w::new_string, w::window, w::unescape, w::replace, w::document,
                           w::dot_appendchild, w::colon_8080}) &&
@@ -172,7 +172,7 @@ constexpr Rule RULES[] = {
                                w::dot_defer_eq});
     }},
     // A variant that puts its cleaner on a prototype.
-    {10191, 38, [](const RuleView& v) {
+    {10191, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1600 &&
                v.has_all({w::function, w::prototype, w::window, w::replace, w::document, w::unset_807,
                           w::dot_substring}) &&
@@ -181,7 +181,7 @@ constexpr Rule RULES[] = {
                                w::unset_807, w::dot_substring});
     }},
     // A variant in which each of eight names is cleaned by its own replacement.
-    {10192, 38, [](const RuleView& v) {
+    {10192, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1000 &&
                v.has_all(
                    {w::try_, w::catch_, w::window_bracket, w::document_bracket, w::replace, w::function}) &&
@@ -191,7 +191,7 @@ constexpr Rule RULES[] = {
                               {w::try_, w::window_bracket, w::function, w::dot_replace, w::document_bracket});
     }},
     // The same with seven names and an alias of the window.
-    {10193, 38, [](const RuleView& v) {
+    {10193, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 800 &&
                v.has_all({w::try_, w::catch_, w::window, w::document_bracket, w::replace, w::function}) &&
                v.has_seq(1500, {w::replace, w::replace, w::replace, w::replace, w::replace, w::replace,
@@ -200,26 +200,26 @@ constexpr Rule RULES[] = {
                               {w::try_, w::eq_window, w::function, w::dot_replace, w::document_bracket});
     }},
     // An escaped script tag, and a decoder of two nested loops.
-    {10265, 16, [](const RuleView& v) {
+    {10265, kind::exploit_heap_spray, [](const RuleView& v) {
         return between(v.size, 15001, 29999) && v.has_seq(60, {w::document, w::unescape, w::tag_script}) &&
                v.has_seq(300, {w::function, w::document_write, w::while_, w::while_, w::dot_charat,
                                w::dot_charat, w::fromcharcode, w::parseint});
     }},
     // Sends the visitor, with the referrer, to a traffic distributor.
-    {10194, 38, [](const RuleView& v) {
+    {10194, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 200 && v.script_holds(200, 300,
                                                  {w::window_location, w::encodeuricomponent,
                                                   w::document_referrer, w::in_cgi_query});
     }},
     // Splits character codes after an exception probe.
-    {10269, 38, [](const RuleView& v) {
+    {10269, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1500 &&
                v.has_seq(500, {w::dot_split, w::unset_678, w::window, w::string, w::fromcharcode},
                          v.seq(60, {w::try_, w::catch_}) + 1) &&
                v.script_holds(1500, 3000, {w::try_, w::catch_, w::dot_split, w::window, w::string});
     }},
     // Writes a file of hundreds of lines and runs it.
-    {10266, 16, [](const RuleView& v) {
+    {10266, kind::exploit_heap_spray, [](const RuleView& v) {
         if (!between(v.size, 20001, 39999) || v.count(w::writeline) <= 200) return false;
         const Pos run = v.seq(180, {w::function, w::unset_651, w::unset_1459, w::unset_1592, w::dot_run});
         return v.has_seq(200,
@@ -228,14 +228,14 @@ constexpr Rule RULES[] = {
                          run + 1);
     }},
     // A styled button that triggers the use-after-free of the user-data behaviour.
-    {10276, 16, [](const RuleView& v) {
+    {10276, kind::exploit_heap_spray, [](const RuleView& v) {
         return has_styled_button(v) && v.has_any({w::unescape, w::substring}) &&
                v.has_seq(500,
                          {w::document_createelement, w::addbehavior, w::dot_appendchild, w::dot_setattribute,
                           w::window, w::catch_, w::window, w::dot_value, w::dot_onclick_paren_close});
     }},
     // The same exploit, packed.
-    {10277, 16, [](const RuleView& v) {
+    {10277, kind::exploit_heap_spray, [](const RuleView& v) {
         if (v.page.element_count() >= 100 || v.page.count(TAG_SCRIPT) > 6 || !has_styled_button(v)) {
             return false;
         }
@@ -247,7 +247,7 @@ constexpr Rule RULES[] = {
         return window > 0 && v.has_seq(20, {w::eval, w::dot_split}, packer);
     }},
     // The same exploit, packed after its shellcode.
-    {10281, 16, [](const RuleView& v) {
+    {10281, kind::exploit_heap_spray, [](const RuleView& v) {
         if (!has_styled_button(v)) return false;
         const Pos shellcode = v.first(w::unescape);
         const Pos packer = v.seq(
@@ -260,7 +260,7 @@ constexpr Rule RULES[] = {
                                           packer);
     }},
     // Downloads a file, saves it, and starts it through a written object.
-    {10287, 20, [](const RuleView& v) {
+    {10287, kind::script_infector, [](const RuleView& v) {
         const Node object = v.page.first(TAG_OBJECT);
         if (!v.page.has(TAG_IFRAME) || !object.has(ATTR_CLASSID) || !object.has(ATTR_CODEBASE)) return false;
         const Pos download = v.seq(420, {w::activexobject, w::microsoft_xmlhttp, w::activexobject,
@@ -268,7 +268,7 @@ constexpr Rule RULES[] = {
         return v.has(w::codebase) && v.has_seq(200, {w::substr, w::document_write, w::object}, download);
     }},
     // A heap spray, then the uninitialised definition of an XML control.
-    {10288, 16, [](const RuleView& v) {
+    {10288, kind::exploit_heap_spray, [](const RuleView& v) {
         const Node object = v.page.first(TAG_OBJECT);
         return object.has(ATTR_ID) &&
                v.has_seq(400, {w::document_getelementbyid, w::unescape, w::while_, w::length, w::substr,
@@ -276,7 +276,7 @@ constexpr Rule RULES[] = {
                v.holds(object.attr(ATTR_CLASSID), w::clsid_f6d90f11);
     }},
     // A block decoder whose result is run from a loop.
-    {10067, 27, [](const RuleView& v) {
+    {10067, kind::script_downloader, [](const RuleView& v) {
         if (v.page.script_count() != 1) return false;
         const Pos head = v.first(w::var_blank);
         if (!between(v.count(w::var_blank, head + 1, head + 500), 5, 9)) return false;
@@ -285,13 +285,13 @@ constexpr Rule RULES[] = {
         return v.has_seq(50, {w::for_, w::eval}, v.first(w::for_, blocks + 1) + 1);
     }},
     // The same decoder, by its words alone.
-    {10089, 27, [](const RuleView& v) {
+    {10089, kind::script_downloader, [](const RuleView& v) {
         return v.length > 1000 && v.page.script_count() == 1 && v.count(w::var_blank) > 5 &&
                v.has_all({w::function, w::eval, w::dot_length, w::new_array, w::else_, w::return_, w::for_,
                           w::math_ceil, w::unset_1520, w::quote_unbracket_paren, w::percent_blank_256});
     }},
     // A decoder that gathers its data from elements, of which most have an id.
-    {10112, 27, [](const RuleView& v) {
+    {10112, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 2001, 19999) || v.page.element_count() <= 10) return false;
         if (!v.has_all({w::new_array, w::document_getelementbyid, w::dot_innerhtml, w::string_fromcharcode,
                         w::dot_split, w::dot_indexof, w::dot_charat, w::dot_write})) {
@@ -301,12 +301,12 @@ constexpr Rule RULES[] = {
         return percent(2 * named, v.page.element_count()) > 50;
     }},
     // Writes hundreds of separately escaped pieces.
-    {10113, 27, [](const RuleView& v) {
+    {10113, kind::script_downloader, [](const RuleView& v) {
         return v.size > 10000 && v.page.script_count() == 1 && v.has(w::document_write_unescape_paren) &&
                v.count(w::unescape) > 500;
     }},
     // A script of digits in a page that refreshes itself to a known place.
-    {10116, 27, [](const RuleView& v) {
+    {10116, kind::script_downloader, [](const RuleView& v) {
         if (v.size <= 8500 || v.page.script_count() == 0 || !stats_has_digits_over_e(v.histogram)) {
             return false;
         }
@@ -316,7 +316,7 @@ constexpr Rule RULES[] = {
                v.holds(header.attr(ATTR_CONTENT), w::unset_111);
     }},
     // Hexadecimal data spread over dozens of styled elements of a few tags.
-    {10162, 27, [](const RuleView& v) {
+    {10162, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 1001, 99999) || v.page.script_count() > 3) return false;
         const auto is_carrier = [](Node element) { return element.has(ATTR_ID) && element.has(ATTR_STYLE); };
         return v.has_seq(120, {w::for_, w::dot_length, w::document_getelementbyid, w::dot_innerhtml}) &&
@@ -324,7 +324,7 @@ constexpr Rule RULES[] = {
                v.page.elements().count(is_carrier) > 50 && count_distinct_tags(v.page) < 10;
     }},
     // An unclosed page of hexadecimal pairs whose decoder lies in a file beside it.
-    {10163, 27, [](const RuleView& v) {
+    {10163, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 5001, 19999) || !has_elements(v, 6, 14)) return false;
         return between(v.page.script_count(), 1, 3) && !v.page.has(TAG_HEAD) && v.page.count(TAG_HTML) == 1 &&
                v.page.count(TAG_BODY) == 1 && v.has(w::substr) && v.page.count(TAG_SCRIPT) > 1 &&
@@ -332,39 +332,39 @@ constexpr Rule RULES[] = {
                3 * v.count(w::var_blank) > v.bytes('[') && count_separated_hex_pairs(v.text) > 900;
     }},
     // A short script that decodes and runs the text of an element on load.
-    {10079, 27, [](const RuleView& v) {
+    {10079, kind::script_downloader, [](const RuleView& v) {
         return v.length < 500 && v.size > 10000 && v.page.has_all({TAG_TITLE, TAG_STYLE}) &&
                v.has_all({w::onload, w::function, w::eval, w::dot_innerhtml, w::string_fromcharcode,
                           w::dot_substring, w::dot_length, w::charcodeat});
     }},
     // A keyed decoder beside data that is full of punctuation.
-    {10091, 27, [](const RuleView& v) {
+    {10091, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 5001, 49999) && has_elements(v, 6, 19) && v.punctuation > 2000 &&
                v.has_all({w::dot_split, w::replace, w::unset_597}) &&
                v.has_seq(300, {w::function, w::dot_length, w::dot_substring, w::dot_length, w::dot_length,
                                w::dot_charcodeat});
     }},
     // The same decoder beside a list of numbers.
-    {10097, 27, [](const RuleView& v) {
+    {10097, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 5001, 39999) || v.page.script_count() != 1) return false;
         return v.punctuation > 2000 &&
                v.has_all({w::function, w::dot_length, w::dot_substring, w::dot_charcodeat, w::replace}) &&
                10 * count_bytes(v.page.first_script().text, "0123456789,") > 8 * v.length;
     }},
     // Splits the text of an element and runs it through a computed name.
-    {10121, 27, [](const RuleView& v) {
+    {10121, kind::script_downloader, [](const RuleView& v) {
         return is_large_data_page(v) &&
                v.has_all({w::document_getelementbyid, w::dot_innerhtml, w::split, w::replace, w::dot_length,
                           w::function, w::window_bracket}) &&
                !v.has(w::eval);
     }},
     // The same with a plain eval.
-    {10122, 27, [](const RuleView& v) {
+    {10122, kind::script_downloader, [](const RuleView& v) {
         return is_large_data_page(v) && v.has_all({w::document_getelementbyid, w::dot_innerhtml, w::split,
                                                    w::dot_length, w::function, w::eval});
     }},
     // The same decoding loops twice, in a page with an object.
-    {10075, 27, [](const RuleView& v) {
+    {10075, kind::script_downloader, [](const RuleView& v) {
         if (!v.page.has(TAG_OBJECT)) return false;
         const auto decoder_after = [&v](Pos from) {
             const Pos loops = v.seq_repeated(2, 4, {w::for_, w::var_blank}, from, 1);
@@ -373,7 +373,7 @@ constexpr Rule RULES[] = {
         return decoder_after(decoder_after(0) + 1).found();
     }},
     // An anonymous function that decodes base64 and runs it, with thousands of digits.
-    {10099, 27, [](const RuleView& v) {
+    {10099, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 6001, 59999) || v.digits <= 4000 || v.page.script_count() >= 3) return false;
         const Pos body = v.first(w::paren_function_paren) + 1;
         return v.has_all({w::eval, w::abcdefghijklmnopqrstuvwxyz012345, w::dot_charcodeat,
@@ -383,7 +383,7 @@ constexpr Rule RULES[] = {
                               v.seq(30, {w::replace, w::slash_g_comma}, body) + 1, 1);
     }},
     // Small string helpers in a page that looks for plug-ins and adds elements.
-    {10161, 27, [](const RuleView& v) {
+    {10161, kind::script_downloader, [](const RuleView& v) {
         return v.page.element_count() < 40 && v.size < 10000 &&
                v.has_all({w::navigator, w::activexobject, w::unset_613, w::document_createelement,
                           w::dot_appendchild, w::dot_getelementbyid}) &&
@@ -392,7 +392,7 @@ constexpr Rule RULES[] = {
                v.has_seq(220, {w::function_paren, w::for_, w::dot_charcodeat, w::dot_tostring, w::return_});
     }},
     // One function splits the text of an element and another runs it.
-    {10137, 27, [](const RuleView& v) {
+    {10137, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 10001, 39999) || !between(v.length, 401, 1999)) return false;
         return has_elements(v, 1, 19) && v.page.script_count() > 0 &&
                v.has_seq(100, {w::function, w::dot_split, w::return_}) &&
@@ -401,14 +401,14 @@ constexpr Rule RULES[] = {
                v.has(w::quote_unbracket_paren);
     }},
     // The same through computed names.
-    {10155, 27, [](const RuleView& v) {
+    {10155, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 1001, 99999) || !between(v.length, 401, 1999)) return false;
         return has_elements(v, 1, 19) && v.has_seq(100, {w::function, w::dot_split, w::return_}) &&
                v.has_seq(50, {w::document_getelementbyid, w::dot_innerhtml}) &&
                v.has_all({w::quote_unbracket_paren, w::window_bracket, w::document_bracket, w::unset_957});
     }},
     // Scripts that only write hexadecimal strings, decoded by a file beside the page.
-    {10141, 27, [](const RuleView& v) {
+    {10141, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1001, 9999) || v.page.element_count() > 16) return false;
         const Node script = v.page.first(TAG_SCRIPT);
         return between(v.page.script_count(), 3, 6) && !v.has_any({w::function, w::var_blank}) &&
@@ -416,7 +416,7 @@ constexpr Rule RULES[] = {
                longest_hex_pair_run(v.text) > 200;
     }},
     // A decoder whose key is its own source text.
-    {10156, 27, [](const RuleView& v) {
+    {10156, kind::script_downloader, [](const RuleView& v) {
         return is_onload_decoder_page(v) &&
                v.has_all({w::function, w::string_fromcharcode, w::document_getelementbyid, w::new_array,
                           w::this_bracket, w::callee, w::dot_charcodeat, w::parseint, w::comma_16_close,
@@ -427,7 +427,7 @@ constexpr Rule RULES[] = {
                          {w::function, w::new_array, w::string_fromcharcode, w::document_getelementbyid});
     }},
     // A variant that hides how it reaches its source.
-    {10157, 27, [](const RuleView& v) {
+    {10157, kind::script_downloader, [](const RuleView& v) {
         return is_onload_decoder_page(v) &&
                v.has_all({w::function, w::document_getelementbyid, w::new_array, w::this_bracket,
                           w::dot_charcodeat, w::parseint, w::comma_16_close, w::substr, w::unset_454}) &&

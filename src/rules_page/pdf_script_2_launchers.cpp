@@ -26,78 +26,78 @@ bool has_content_share(const RuleView& v, i32 count, i32 min_percent, i32 max_pe
 // clang-format off
 constexpr Rule RULES[] = {
     // A tiny decoder under a hundred kilobytes of comments.
-    {30018, 34, [](const RuleView& v) {
+    {30018, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.original_length, 101000, 150000) || !between(v.length, 100, 150)) return false;
         return v.in_order(
             {w::function, w::arguments_callee, w::dot_substr, w::dot_indexof, w::dot_length, w::dot_indexof});
     }},
     // A character-code loop behind 15,000 bytes of data.
-    {30020, 34, [](const RuleView& v) {
+    {30020, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 15000, 30000)) return false;
         const Pos opening = v.seq(70, {w::arguments_callee, w::for_, w::dot_length}, 15000);
         return v.has_seq(6, {w::string, w::dot_fromcharcode}, opening + 1);
     }},
     // A tiny loop that picks characters out of a known source.
-    {30022, 34, [](const RuleView& v) {
+    {30022, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 230, 320)) return false;
         return v.has_seq(140, {w::unset_1565, w::for_, w::dot_length, w::dot_charat});
     }},
     // Two unescaped blocks, the loops of a heap spray and a call of the utility object.
-    {30041, 34, [](const RuleView& v) {
+    {30041, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 4000, 6000)) return false;
         const Pos opening = v.seq(600, {w::unescape, w::unescape, w::dot_length});
         const Pos middle = v.seq(600, {w::while_, w::substring, w::substring}, opening + 1);
         return v.has_seq(500, {w::for_, w::util_dot}, middle + 1);
     }},
     // The same spray, filling an array.
-    {30042, 34, [](const RuleView& v) {
+    {30042, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 4000, 6000)) return false;
         const Pos opening = v.seq(500, {w::unescape, w::unescape, w::dot_length});
         const Pos middle = v.seq(600, {w::while_, w::substring, w::substring}, opening + 1);
         return v.has_seq(550, {w::array, w::for_, w::unescape}, middle + 1);
     }},
     // A character-code function at the top, run at once.
-    {30044, 34, [](const RuleView& v) {
+    {30044, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 20000, 40000)) return false;
         const Pos opening = v.seq(80, {w::function, w::string, w::fromcharcode});
         return v.has_seq(80, {w::eval_paren}, opening + 1);
     }},
     // A function that unescapes four blocks for a heap spray.
-    {30050, 34, [](const RuleView& v) {
+    {30050, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 2000, 3000)) return false;
         return v.has_seq(500,
                          {w::function, w::unescape, w::unescape, w::unescape, w::unescape, w::dot_length});
     }},
     // A short loader that splits a string and parses its numbers.
-    {30061, 34, [](const RuleView& v) {
+    {30061, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 300, 900)) return false;
         return v.has_seq(400,
                          {w::dot_substr, w::dot_length, w::string, w::dot_split, w::parseint, w::parseint});
     }},
     // A short loader that measures a known source.
-    {30064, 34, [](const RuleView& v) {
+    {30064, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 300, 900)) return false;
         return v.has_seq(400, {w::unset_1278, w::dot_length});
     }},
     // An exploit function that asks the viewer, then unescapes its spray filler.
-    {30085, 34, [](const RuleView& v) {
+    {30085, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 2000, 10000)) return false;
         return v.has_seq(600, {w::function, w::app, w::unescape, w::percent_u0a0a});
     }},
     // A short loader that hides the document's properties behind replacements.
-    {30089, 34, [](const RuleView& v) {
+    {30089, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 300, 1000)) return false;
         return v.has_seq(800, {w::this_dot, w::dot_replace, w::dot_replace, w::for_, w::dot_replace,
                                w::this_dot, w::dot_replace});
     }},
     // A short loader that cleans and splits its data.
-    {30090, 34, [](const RuleView& v) {
+    {30090, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 300, 1000)) return false;
         return v.has_seq(800, {w::this_, w::dot_replace, w::dot_replace, w::function, w::string, w::string,
                                w::dot_split, w::app_bracket});
     }},
     // A cipher's loops in the second half, and eval in the last line.
-    {30092, 34, [](const RuleView& v) {
+    {30092, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 10001, 19999)) return false;
         return v.has(w::while_, v.length / 2) && v.has(w::eval, v.length - 100) && v.bytes('\'') < 30 &&
                v.has_seq(3600,
@@ -106,20 +106,20 @@ constexpr Rule RULES[] = {
                          v.length - 3600);
     }},
     // Unescaped blocks and two spraying loops.
-    {30122, 34, [](const RuleView& v) {
+    {30122, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 4000, 6000)) return false;
         return v.has_seq(2000, {w::for_, w::unescape, w::unescape, w::dot_length, w::while_, w::dot_length,
                                 w::substring, w::substring, w::while_, w::array, w::for_});
     }},
     // A closing function that walks substrings by character code.
-    {30125, 34, [](const RuleView& v) {
+    {30125, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 3000, 40000)) return false;
         return v.has_seq(
             300, {w::function, w::for_, w::dot_length, w::substring, w::dot_length, w::dot_charcodeat},
             v.length - 500);
     }},
     // A function that parses its data out of substrings.
-    {30159, 34, [](const RuleView& v) {
+    {30159, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 10000, 16000)) return false;
         const Pos opening = v.seq(300, {w::app, w::http_colon_slash_slash, w::function});
         return v.has_seq(
@@ -128,23 +128,23 @@ constexpr Rule RULES[] = {
             opening + 1);
     }},
     // A short function that returns a parsed number.
-    {30240, 34, [](const RuleView& v) {
+    {30240, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 500, 700)) return false;
         return v.has_seq(180, {w::function_blank, w::unset_918, w::unset_729, w::parseint, w::return_});
     }},
     // Numeric data behind a deliberate exception.
-    {30259, 34, [](const RuleView& v) {
+    {30259, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 13000, 17000)) return false;
         return v.has_seq(80, {w::try_, w::unset_168, w::catch_, w::this_, w::array}) && v.digits >= 7200;
     }},
     // Character codes read from the event's target.
-    {30273, 34, [](const RuleView& v) {
+    {30273, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 7000, 10000)) return false;
         return v.has_seq(300, {w::target, w::string_fromcharcode, w::unset_1457, w::length}) &&
                v.has_seq(100, {w::for_, w::length, w::substr});
     }},
     // Exports an attached macro document, named by a number, and opens it.
-    {20437, 33, [](const RuleView& v) {
+    {20437, kind::pdf_exploit, [](const RuleView& v) {
         if (!between(v.length, 101, 799) || !between(v.parent_size, 40001, 79999)) return false;
         const Pos extension = v.seq(70, {w::this_, w::exportdataobject, w::cname, w::dot_docm});
         const Pos option = v.first(w::nlaunch);
@@ -153,7 +153,7 @@ constexpr Rule RULES[] = {
                follows_quoted_number(v, extension);
     }},
     // One statement that exports an attached macro document or program and opens it.
-    {20438, 33, [](const RuleView& v) {
+    {20438, kind::pdf_exploit, [](const RuleView& v) {
         if (v.length >= 400 || stats_get_percent(v.length, v.parent_size) >= 10) return false;
         const Pos name = v.seq(40, {w::this_, w::exportdataobject, w::cname});
         const Pos option = v.first(w::nlaunch);
@@ -161,7 +161,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::dot_docm, w::dot_exe}, name, option) && launches_at_once(v, option);
     }},
     // A long text between an early eval and a closing character loop.
-    {20450, 33, [](const RuleView& v) {
+    {20450, kind::pdf_exploit, [](const RuleView& v) {
         if (!between(v.length, 16385, 32767)) return false;
         const Pos loop = v.first(w::while_);
         const i32 returns = v.count(w::return_);
@@ -170,7 +170,7 @@ constexpr Rule RULES[] = {
                returns > 0 && v.count(w::function_blank) > returns;
     }},
     // The export and launch of an attachment, padded with other code.
-    {20451, 33, [](const RuleView& v) {
+    {20451, kind::pdf_exploit, [](const RuleView& v) {
         if (!between(v.length, 1024, 8192) || stats_get_percent(v.length, v.parent_size) >= 20) return false;
         const Pos name = v.first(w::cname);
         const Pos option = v.first(w::nlaunch);
@@ -178,7 +178,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::dot_docm, w::dot_exe}, name, option);
     }},
     // A probe for a browser's window, then kilobytes of unbroken hexadecimal data.
-    {20452, 33, [](const RuleView& v) {
+    {20452, kind::pdf_exploit, [](const RuleView& v) {
         if (!between(v.length, 8192, 16384)) return false;
         const Pos probe = v.seq(50, {w::window, w::location, w::catch_});
         return v.digits > v.letters && has_content_share(v, v.digits, 51, 59) &&
@@ -187,7 +187,7 @@ constexpr Rule RULES[] = {
                !contains(v.window(probe + 100, 4096), " ");
     }},
     // An array of quoted percent escapes, unescaped by the last lines.
-    {20453, 33, [](const RuleView& v) {
+    {20453, kind::pdf_exploit, [](const RuleView& v) {
         if (!between(v.length, 16384, 32768)) return false;
         const Pos array = v.first(w::new_array);
         return v.digits > 10 * v.letters && has_content_share(v, v.digits, 41, 49) &&
@@ -197,7 +197,7 @@ constexpr Rule RULES[] = {
                has_content_share(v, v.bytes('%'), 21, 29) && has_content_share(v, v.bytes('\''), 16, 24);
     }},
     // One long escaped string, and a single eval in the last line.
-    {20531, 33, [](const RuleView& v) {
+    {20531, kind::pdf_exploit, [](const RuleView& v) {
         if (!between(v.content.len, 2048, 20480)) return false;
         const Pos run = v.first(w::eval);
         const Pos data = v.first(w::unset_1809);

@@ -8,12 +8,12 @@ namespace {
 // clang-format off
 constexpr Rule RULES[] = {
     // One known extension script, by its checksum.
-    {60030, 45, [](const RuleView& v) {
+    {60030, kind::extension_malicious, [](const RuleView& v) {
         if (v.size != 311 || v.length != 302) return false;
         return v.has_seq(15, {w::chrome, w::unset_1338, w::unset_1043}) && v.checksum(v.text) == 0xb4a54fe6;
     }},
     // An extension that keeps its server's address in a shuffled base64.
-    {20146, 27, [](const RuleView& v) {
+    {20146, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 20481, 32767)) return false;
         const Pos browser = v.first(w::chrome);
         const Pos tail = v.seq(10, {w::url, w::unset_490}, v.length - 1024);
@@ -23,7 +23,7 @@ constexpr Rule RULES[] = {
                has_encoded_address(v, v.first(w::quote_azm9cd), "Azm9Cd");
     }},
     // A later form of it, which ends by reading the extension's storage.
-    {20519, 27, hides_server_in_base64},
+    {20519, kind::script_downloader, hides_server_in_base64},
 };
 // clang-format on
 

@@ -97,23 +97,23 @@ bool opens_with_repeated_name(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // Two forms of a split list of expressions that are evaluated into characters and executed.
-    {271, 10, [](const RuleView& v) {
+    {271, kind::script_encrypted, [](const RuleView& v) {
         return v.has_all({w::ubound, w::split, w::chr, w::eval, w::execute, w::rechange});
     }},
-    {275, 10, [](const RuleView& v) {
+    {275, kind::script_encrypted, [](const RuleView& v) {
         return v.has_all({w::ubound, w::split, w::chr, w::eval, w::chr_eval_paren});
     }},
     // A loop that turns hexadecimal pairs into characters and executes them.
-    {277, 10, [](const RuleView& v) {
+    {277, kind::script_encrypted, [](const RuleView& v) {
         return v.has_all({w::execute, w::len, w::chr, w::do_while, w::isnumeric, w::left, w::mid, w::chr_h});
     }},
     // A large script with few words of its own that reverses its strings.
-    {195, 10, [](const RuleView& v) {
+    {195, kind::script_encrypted, [](const RuleView& v) {
         return v.size > 15000 && v.count(w::unset_1105) > 4 &&
                v.has_all({w::strreverse, w::unset_1090, w::unset_1020}) && v.total_words() < 70;
     }},
     // An XOR decoder in the first lines, and nothing but data after it.
-    {299, 10, [](const RuleView& v) {
+    {299, kind::script_encrypted, [](const RuleView& v) {
         if (!between(v.length, 8192, 65536)) return false;
         const Pos start = v.first(w::unset_1591);
         return start < 100 &&
@@ -122,11 +122,11 @@ constexpr Rule RULES[] = {
                v.has_none({w::unset_1124, w::unset_1667, w::dot_xmlhttp, w::unset_1755});
     }},
     // An executable carried as hexadecimal text.
-    {120, 15, [](const RuleView& v) {
+    {120, kind::script_packed, [](const RuleView& v) {
         return v.has_all({w::n4d5a900003000000, w::n546869732070726f6772616d});
     }},
     // A worm that writes a file, registers it and runs it.
-    {30054, 17, [](const RuleView& v) {
+    {30054, kind::script_injected, [](const RuleView& v) {
         if (!between(v.length, 9001, 299999)) return false;
         const Pos file =
             v.seq(80, {w::createtextfile, w::unset_1643}, v.seq(20, {w::unset_165, w::unset_993}) + 1);
@@ -135,7 +135,7 @@ constexpr Rule RULES[] = {
         return v.has_seq(100, {w::createobject, w::wscript_shell, w::dot_run, w::unset_96}, registry + 1);
     }},
     // An autorun file whose every verb starts a script.
-    {30316, 17, [](const RuleView& v) {
+    {30316, kind::script_injected, [](const RuleView& v) {
         if (!between(v.size, 2501, 4999)) return false;
         const Pos section = v.first(w::bracket_autorun_unbracket);
         return v.count(w::shell, section) == 3 && v.count(w::dot_js, section) == 4 &&
@@ -145,32 +145,32 @@ constexpr Rule RULES[] = {
                v.has_seq(30, {w::open, w::dot_js}, section);
     }},
     // The markers of a script infector.
-    {470, 20, [](const RuleView& v) {
+    {470, kind::script_infector, [](const RuleView& v) {
         return v.has_all({w::keyarr_paren, w::thistext}) && v.count(w::search) < 50;
     }},
     // A character loop and Execute in a script of one known size.
-    {530, 5, [](const RuleView& v) {
+    {530, kind::suspicious_script, [](const RuleView& v) {
         return between(v.size, 11000, 12000) &&
                v.has_all({w::for_, w::len, w::mid, w::next, w::execute, w::unset_1472});
     }},
     // The marker of another infector.
-    {488, 20, [](const RuleView& v) { return v.has(w::kjcreatemilieu); }},
+    {488, kind::script_infector, [](const RuleView& v) { return v.has(w::kjcreatemilieu); }},
     // The two neighbouring markers of a known worm.
-    {114, 8, [](const RuleView& v) {
+    {114, kind::script_known_threat, [](const RuleView& v) {
         return v.near(20, {w::barok, w::dash_loveletter}) && v.has(w::on_error_resume_next) &&
                v.has_none(
                    {w::unset_1404, w::dot_jar, w::unset_550, w::unset_704, w::unset_727, w::unset_1275}) &&
                v.count(w::unset_549) < 5;
     }},
     // A plain download of an executable that is saved through a stream.
-    {30058, 17, [](const RuleView& v) {
+    {30058, kind::script_injected, [](const RuleView& v) {
         return v.size < 20000 && between(v.length, 201, 19999) &&
                v.has_seq(200, {w::http_colon_slash_slash, w::dot_exe}) &&
                v.has_seq(220, {w::adodb_stream, w::dot_write, w::dot_savetofile, w::dot_exe},
                          v.seq(200, {w::dot_xmlhttp, w::get}) + 1);
     }},
     // A known marker in a script that ignores errors and starts programs.
-    {437, 15, [](const RuleView& v) {
+    {437, kind::script_packed, [](const RuleView& v) {
         return v.has_all({w::backslash_policies_system_enablelua, w::on_error_resume_next, w::shellexecute,
                           w::wscript_shell}) &&
                v.has_none({w::unset_1641, w::unset_1564, w::unset_1404, w::unset_15,
@@ -178,18 +178,18 @@ constexpr Rule RULES[] = {
                            w::unset_528, w::unset_744, w::unset_318});
     }},
     // A shell object next to a command that is put together by replacements.
-    {493, 5, [](const RuleView& v) {
+    {493, kind::suspicious_script, [](const RuleView& v) {
         return v.has_seq(300, {w::wscript_shell, w::replace, w::replace, w::unset_1079}) &&
                v.has_none({w::unset_358, w::unset_1506});
     }},
     // An autorun file that starts the script host.
-    {30033, 17, [](const RuleView& v) {
+    {30033, kind::script_injected, [](const RuleView& v) {
         return between(v.length, 401, 20999) &&
                v.has_seq(100, {w::open, w::command, w::wscript_exe},
                          v.seq(300, {w::bracket_autorun_unbracket, w::shellexecute, w::wscript_exe}) + 1);
     }},
     // Unescaped data written to a file in a special folder and run.
-    {411, 10, [](const RuleView& v) {
+    {411, kind::script_encrypted, [](const RuleView& v) {
         return v.has_all(
                    {w::createtextfile, w::createobject, w::unescape, w::dot_open, w::getspecialfolder}) &&
                v.has_none(
@@ -197,34 +197,34 @@ constexpr Rule RULES[] = {
                (v.has_any({w::dot_run, w::shellexecute}) || v.has_seq(100, {w::unset_1177, w::unset_846}));
     }},
     // A keyed XOR decryption whose result is executed.
-    {50102, 18, [](const RuleView& v) {
+    {50102, kind::script_injected_loader, [](const RuleView& v) {
         return v.length > 29000 &&
                v.has_seq(250, {w::for_, w::data, w::chr, w::len, w::input, w::chr, w::eval_paren, w::chr,
                                w::mid, w::data, w::input, w::xor_, w::value, w::mod}) &&
                v.has_seq(30, {w::function, w::execute, w::decrypt, w::chr});
     }},
     // A short array of character codes that is executed.
-    {10018, 38, [](const RuleView& v) {
+    {10018, kind::html_malicious_page, [](const RuleView& v) {
         return v.length < 4000 && v.has_seq(100, {w::for_, w::ubound, w::chr, w::next, w::execute}) &&
                v.has(w::array) && stats_has_digits_over_e(v.histogram) &&
                stats_get_punct_count(v.histogram) > 250;
     }},
     // One declaration, 80 KB of data, and an alternating decoder in the last lines.
-    {60004, 44, [](const RuleView& v) {
+    {60004, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 80000 || v.count(w::dim_blank) != 1) return false;
         const Pos execute = v.seq(500, {w::for_, w::len, w::mod, w::mid, w::chr, w::chr, w::end_if, w::chr,
                                         w::end_if, w::end_if, w::next, w::execute});
         return execute > v.length - 300 && execute - v.first(w::dim_blank) > v.length - 5000;
     }},
     // A list assigned in the first line, and split, walked and executed in the last.
-    {60006, 44, [](const RuleView& v) {
+    {60006, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 50000) return false;
         const Pos bound = v.seq(250, {w::split, w::for_, w::ubound});
         return bound > v.length - 500 && v.has_seq(250, {w::chr, w::next, w::execute}, bound + 1) &&
                is_named_early(v, short_argument_at(v, bound + 6), 40);
     }},
     // A base64 decoder whose result is executed.
-    {60008, 44, [](const RuleView& v) {
+    {60008, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 13000) return false;
         const Pos alphabet =
             v.first_of({w::abcdefghijklmnopqrstuvwxyz012345_plus_slash, w::abcdefghijklmnopqrstuvwxyz012345});
@@ -233,14 +233,14 @@ constexpr Rule RULES[] = {
                executes_decoded_variable(v, v.first(w::execute, end / 2));
     }},
     // Few literals, split into an array that is walked and executed at the end.
-    {60019, 44, [](const RuleView& v) { return !walked_array_name(v).empty(); }},
+    {60019, kind::vbscript_obfuscated, [](const RuleView& v) { return !walked_array_name(v).empty(); }},
     // The narrower case, for hosts that switch 60019 off: one literal is half the script.
-    {60020, 44, [](const RuleView& v) {
+    {60020, kind::vbscript_obfuscated, [](const RuleView& v) {
         const TextSpan array = walked_array_name(v);
         return !array.empty() && has_string_of_half_the_text(v, array);
     }},
     // A worm that decodes its code and takes over the icon of folders.
-    {60012, 44, [](const RuleView& v) {
+    {60012, kind::vbscript_obfuscated, [](const RuleView& v) {
         return between(v.length, 5001, 49999) && v.count(w::wscript) > 10 &&
                v.has_seq(1000, {w::wscript, w::createobject, w::wscript_shell, w::createobject,
                                 w::scripting_filesystemobject, w::createobject, w::msxml2_xmlhttp}) &&
@@ -249,13 +249,13 @@ constexpr Rule RULES[] = {
                contains(v.text, "hkey_local_machine\\software\\classes\\folder\\defaulticon\\");
     }},
     // Hundreds of hexadecimal conversions that are reversed and executed.
-    {60014, 44, [](const RuleView& v) {
+    {60014, kind::vbscript_obfuscated, [](const RuleView& v) {
         return v.length > 10000 && v.has(w::on_error_resume_next, 0, 200) && v.has(w::wscript, 0, 500) &&
                v.has_all({w::execute, w::strreverse}) && v.count(w::quote_amp_h) > v.length / 100 &&
                v.count(w::clng) > v.length / 200;
     }},
     // The array-resizing exploit of the VBScript engine, by its type checks.
-    {60021, 42, [](const RuleView& v) {
+    {60021, kind::html_dropper, [](const RuleView& v) {
         return v.has(w::on_error_resume_next, 0, 200) &&
                v.has_seq(500, {w::redim_preserve, w::isobject, w::vartype}) &&
                v.counts({{w::isobject, 3, v.count(w::vartype) - 1},
@@ -263,7 +263,7 @@ constexpr Rule RULES[] = {
                          {w::redim_preserve, 3, v.count(w::redim) - 1}});
     }},
     // Two forms of a worm that writes both Run keys.
-    {50103, 44, [](const RuleView& v) {
+    {50103, kind::vbscript_obfuscated, [](const RuleView& v) {
         return v.length > 3700 &&
                v.has_seq(100, {w::wscript, w::createobject, w::wscript_shell, w::createobject,
                                w::scripting_filesystemobject}) &&
@@ -272,7 +272,7 @@ constexpr Rule RULES[] = {
                v.has_seq(175, {w::regwrite, w::backslash_microsoft_windows_backslash, w::run, w::regwrite,
                                w::backslash_microsoft_windows_backslash, w::run});
     }},
-    {50104, 44, [](const RuleView& v) {
+    {50104, kind::vbscript_obfuscated, [](const RuleView& v) {
         return between(v.length, 4401, 9499) &&
                v.has_seq(100, {w::wscript, w::createobject, w::wscript_shell, w::createobject,
                                w::scripting_filesystemobject}) &&
@@ -282,19 +282,19 @@ constexpr Rule RULES[] = {
                                w::backslash_microsoft_windows_backslash, w::run});
     }},
     // Nothing but Chr calls over small sums, executed at the end.
-    {20024, 44, [](const RuleView& v) {
+    {20024, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 81920 || v.count(w::execute) != 1) return false;
         const Pos execute = v.first(w::execute);
         return execute > 81920 && v.count(w::chr) > execute / 16 &&
                chr_call_bytes(v, v.count(w::chr), " /-+") > execute - 1000;
     }},
     // Execute first, and nothing but Chr calls after it.
-    {20024, 44, [](const RuleView& v) {
+    {20024, kind::vbscript_obfuscated, [](const RuleView& v) {
         return v.length > 4096 && v.size > 10240 && v.first(w::execute) < 100 && v.count(w::execute) < 3 &&
                v.count(w::chr) > v.length / 10 && chr_call_bytes(v, v.count(w::chr), "") > v.length - 300;
     }},
     // The same in a huge script with longer expressions.
-    {20024, 44, [](const RuleView& v) {
+    {20024, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 163840 || v.count(w::execute) >= 3) return false;
         const Pos first = v.first(w::chr, v.first(w::execute));
         const Pos second = v.first(w::chr, first + 1);
@@ -302,7 +302,7 @@ constexpr Rule RULES[] = {
                chr_call_bytes(v, v.count(w::chr), "") > v.length / 2;
     }},
     // A hexadecimal decoder whose Mid reads the variable that opens the script.
-    {20025, 44, [](const RuleView& v) {
+    {20025, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (!between(v.size, 10241, 16383) || v.length <= 4096) return false;
         const Pos execute = v.first(w::execute);
         const Pos loop = v.seq(30, {w::function, w::for_}, execute - 200);
@@ -315,14 +315,14 @@ constexpr Rule RULES[] = {
                is_named_early(v, name, name.len + 10);
     }},
     // Hundreds of lines that append to one variable, executed at the end.
-    {20026, 44, [](const RuleView& v) {
+    {20026, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.size <= 20480 || v.length <= v.size / 4 || v.bytes('&') <= 200) return false;
         const Pos execute = v.first(w::execute);
         return between(v.bytes('='), v.bytes('&') + 1, 2 * v.bytes('&') + 9) && execute > v.length / 2 &&
                v.has(w::end_function, v.first(w::next, execute - 200)) && opens_with_repeated_name(v);
     }},
     // Thousands of decrypt calls, one for each character.
-    {20027, 44, [](const RuleView& v) {
+    {20027, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 204800 || v.bytes('&') <= 5000 || v.bytes('"') <= 10000 || v.bytes('#') <= 5000) {
             return false;
         }
@@ -332,7 +332,7 @@ constexpr Rule RULES[] = {
         return calls > 5000 && 7 * calls + v.bytes("rka,)(!#&\"") + 10 * reversals > execute / 3;
     }},
     // A loop over the characters of the variable that opens the script, then Execute.
-    {20029, 44, [](const RuleView& v) {
+    {20029, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 4096) return false;
         const Pos length = v.seq(40, {w::for_, w::len});
         const Pos mid = v.seq(20, {w::chr, w::mid}, length);

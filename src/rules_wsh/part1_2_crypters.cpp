@@ -65,7 +65,7 @@ bool passes_opening_variable(const RuleView& v, Pos call, i32 length, i32 early)
 // clang-format off
 constexpr Rule RULES[] = {
     // A long list split at a common separator; both variables are named where they should be.
-    {20030, 44, [](const RuleView& v) {
+    {20030, kind::vbscript_obfuscated, [](const RuleView& v) {
         const Pos split = v.first(w::split);
         if (!(split > 32768 && v.length > split + 60)) return false;
         const Pos bound = v.first(w::ubound, split);
@@ -81,7 +81,7 @@ constexpr Rule RULES[] = {
                v.find_bytes(split - reach, reach, array);
     }},
     // Hundreds of appended calls of one splitting function that is declared last.
-    {20031, 44, [](const RuleView& v) {
+    {20031, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 32768 || v.bytes('=') <= std::max({100, v.bytes('&') / 2, v.bytes('"') / 2})) {
             return false;
         }
@@ -91,7 +91,7 @@ constexpr Rule RULES[] = {
                opens_with_call_of(v, function);
     }},
     // A known crypter that decrypts and executes first, with the data in its first function.
-    {20032, 44, [](const RuleView& v) {
+    {20032, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.size <= 40960 || v.length <= 10000 || v.length <= v.size / 4) return false;
         const Pos execute = v.seq(50, {w::safa7_22, w::decrypt, w::execute, w::safa7_22});
         const Pos function = v.first(w::function, execute);
@@ -103,7 +103,7 @@ constexpr Rule RULES[] = {
                function_name_recurs(v, function);
     }},
     // The same crypter with the data first.
-    {20033, 44, [](const RuleView& v) {
+    {20033, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 81920) return false;
         const Pos data = v.seq_repeated(2, 20, {w::safa7_22, w::string});
         const Pos function = v.first(w::function, data);
@@ -113,7 +113,7 @@ constexpr Rule RULES[] = {
                v.has_seq(60, {w::safa7_22, w::string, w::safa7_22, w::execute, w::safa7_22, w::function});
     }},
     // A list of numbers, then a split and a run of Chr calls before Execute.
-    {20036, 44, [](const RuleView& v) {
+    {20036, kind::vbscript_obfuscated, [](const RuleView& v) {
         const Pos split = v.first(w::split);
         if (!(split > 32768 && v.length - split > 50)) return false;
         const Pos execute = v.first(w::execute, split);
@@ -124,7 +124,7 @@ constexpr Rule RULES[] = {
                is_named_early(v, call.args[0], call.args[0].len + 10);
     }},
     // Execute of an Eval of a quoted call of the hexadecimal decoder.
-    {20037, 44, [](const RuleView& v) {
+    {20037, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 32768) return false;
         const Pos eval = v.seq(20, {w::execute, w::eval});
         const Pos function = v.first(w::function, eval);
@@ -138,7 +138,7 @@ constexpr Rule RULES[] = {
                is_named_early(v, data, data.len + 100);
     }},
     // Execute of the opening variable through a short character loop.
-    {20038, 44, [](const RuleView& v) {
+    {20038, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.size <= 8192 || v.length <= 4096) return false;
         const Pos execute = v.first(w::execute, v.length / 2);
         const Pos function = v.first(w::function, execute);
@@ -149,7 +149,7 @@ constexpr Rule RULES[] = {
         return is_named_early(v, data, data.len + 10);
     }},
     // A moniker joined from dozens of pieces, then 32 KB of data before the decoder.
-    {20039, 44, [](const RuleView& v) {
+    {20039, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 32768) return false;
         const Pos loop = v.first(w::for_);
         const Pos decoder = v.first(w::dim_blank, loop);
@@ -158,16 +158,16 @@ constexpr Rule RULES[] = {
                v.first(w::end_function, decoder) > v.length - 50;
     }},
     // A split list of numbers with bars and percent signs between them.
-    {20040, 44, [](const RuleView& v) {
+    {20040, kind::vbscript_obfuscated, [](const RuleView& v) {
         return v.bytes("|%\"_") + v.digits > end_of_split_crypter(v) - 2000;
     }},
     // The same with three other pairs of separators.
-    {20040, 44, [](const RuleView& v) {
+    {20040, kind::vbscript_obfuscated, [](const RuleView& v) {
         const Pos end = end_of_split_crypter(v);
         return end && std::max({v.bytes("*&"), v.bytes("$_"), v.bytes("$~")}) + v.digits > end - 2000;
     }},
     // Tens of thousands of one-character calls of a replacing function.
-    {20041, 44, [](const RuleView& v) {
+    {20041, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.bytes('(') <= 10000 || v.bytes('"') <= v.bytes('(') || v.bytes("()\"") <= 32768) return false;
         const Pos function = v.first(w::function);
         const Pos execute = v.first(w::execute);
@@ -178,7 +178,7 @@ constexpr Rule RULES[] = {
                is_named_early(v, data, 2 * data.len);
     }},
     // A function that executes, then ten thousand Chr calls over small sums.
-    {20042, 44, [](const RuleView& v) {
+    {20042, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 102400) return false;
         const Pos start =
             v.seq(40, {w::execute, w::chr_paren}, v.seq(100, {w::function, w::execute, w::end_function}));
@@ -188,14 +188,14 @@ constexpr Rule RULES[] = {
                3 * calls + v.bytes("-+)(& ") + v.digits > end - start - 1000;
     }},
     // No function at all: two loops over the opening variable, then Execute.
-    {20043, 44, [](const RuleView& v) {
+    {20043, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 163840 || v.has(w::function)) return false;
         const Pos length = v.seq(20, {w::for_, w::len}, v.length - 2048);
         const Pos execute = v.seq(50, {w::next, w::for_, w::len, w::execute}, length);
         return length > 163840 && is_named_early(v, sole_name_argument(v.slice(length, execute)), 100);
     }},
     // A row of replacements that turn long tokens back into characters.
-    {20044, 44, [](const RuleView& v) {
+    {20044, kind::vbscript_obfuscated, [](const RuleView& v) {
         const Pos replace = v.first(w::replace);
         if (!(replace > 131072 && v.length - replace > 30)) return false;
         const Pos end = v.first(w::end_function, replace);
@@ -206,7 +206,7 @@ constexpr Rule RULES[] = {
                is_named_early(v, call.args[0], 200) && v.bytes(call.args[1]) > end / 2;
     }},
     // A large file of which only a character loop and Execute are left after stripping.
-    {20045, 44, [](const RuleView& v) {
+    {20045, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.size <= 65536 || !between(v.length, 51, 1023) || v.has(w::function)) return false;
         const Pos execute = v.first(w::execute);
         const Pos length = v.seq(20, {w::for_, w::len}, execute - 100);
@@ -215,7 +215,7 @@ constexpr Rule RULES[] = {
                passes_opening_variable(v, length, 10, 50);
     }},
     // Mostly digits, split at a frequent separator just before Execute.
-    {20046, 44, [](const RuleView& v) {
+    {20046, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 81920 || v.digits <= v.length / 2) return false;
         const Pos execute = v.first(w::execute);
         const Pos split = v.first(w::split, execute - 100);
@@ -226,7 +226,7 @@ constexpr Rule RULES[] = {
                v.bytes(v.at(v.position_of(call.args[1]))) > split / 10 && is_named_early(v, call.args[0], 50);
     }},
     // A variable for each character, and the code joined from them.
-    {20047, 44, [](const RuleView& v) {
+    {20047, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 163840 || v.bytes('"') <= 100 || v.bytes('=') <= 1000 ||
             v.bytes("& ") <= v.length / 2) {
             return false;
@@ -235,7 +235,7 @@ constexpr Rule RULES[] = {
                opens_with_alphabet(v);
     }},
     // A star-separated list, decrypted and reversed before Execute.
-    {20048, 44, [](const RuleView& v) {
+    {20048, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 16384) return false;
         const Pos split = v.first(w::split);
         const Pos execute = v.first(w::execute, split);
@@ -246,7 +246,7 @@ constexpr Rule RULES[] = {
                v.bytes('*') + v.digits > execute - 2000;
     }},
     // Execute of the opening variable through a base64 decoder that is spelled in Chr calls.
-    {20049, 44, [](const RuleView& v) {
+    {20049, kind::vbscript_obfuscated, [](const RuleView& v) {
         const Pos execute = v.first(w::execute);
         if (!(execute > 131072)) return false;
         const Pos end = v.first(w::end_function, v.length - 100);
@@ -255,7 +255,7 @@ constexpr Rule RULES[] = {
                passes_opening_variable(v, execute, 20, 20);
     }},
     // The crypter of 20032 with its decryption in the last 4 KB.
-    {20050, 44, [](const RuleView& v) {
+    {20050, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 10240) return false;
         const Pos decrypt = v.seq(50, {w::safa7_22, w::decrypt}, v.length - 4096);
         return decrypt > 10240 &&
@@ -264,7 +264,7 @@ constexpr Rule RULES[] = {
                !v.has(w::function, 0, decrypt) && passes_opening_variable(v, decrypt, 20, 20);
     }},
     // A script padded with comments whose first statement calls its one character loop.
-    {20051, 44, [](const RuleView& v) {
+    {20051, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.size <= 16384 || v.length >= v.size / 2) return false;
         const Pos function = v.first(w::function, v.length - 4096);
         const Pos execute = v.first(w::execute, function);
@@ -280,7 +280,7 @@ constexpr Rule RULES[] = {
                is_named_early(v, name, name.len + 100);
     }},
     // A split of 50 KB of dotted numbers in the first line, and its loop before Execute.
-    {20052, 44, [](const RuleView& v) {
+    {20052, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 51200 || v.digits <= v.length / 3 || v.bytes('.') + v.digits <= v.length / 2) {
             return false;
         }
@@ -290,7 +290,7 @@ constexpr Rule RULES[] = {
                v.count(w::next, v.seq(50, {w::for_, w::ubound}, execute - 100), execute) == 1;
     }},
     // Execute of the opening variable, with three or four decoding functions after it.
-    {20053, 44, [](const RuleView& v) {
+    {20053, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 10241, 32767)) return false;
         const Pos execute = v.first(w::execute, v.length / 2);
         const i32 functions = v.count(w::end_function, execute);
@@ -302,7 +302,7 @@ constexpr Rule RULES[] = {
                is_named_early(v, call.args[0], 50) && later_function_is_called_first(v, execute);
     }},
     // A decryption of 100 KB of reversed text, executed once.
-    {20055, 44, [](const RuleView& v) {
+    {20055, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.size <= 204800 || v.length <= 102400) return false;
         const Pos decrypt = v.seq(30, {w::decrypt, w::strreverse});
         const Pos execute = v.first(w::execute, decrypt);
@@ -310,7 +310,7 @@ constexpr Rule RULES[] = {
                !v.has(w::execute, execute + 100) && passes_opening_variable(v, execute, 50, 50);
     }},
     // A download-manager control told to fetch and run an executable; in pages only.
-    {20059, 27, [](const RuleView& v) {
+    {20059, kind::script_downloader, [](const RuleView& v) {
         if (v.type == CT_VBSCRIPT) return false;
         const Pos object = v.seq(30, {w::object, w::downloadstring});
         const Pos address = v.seq(100, {w::param, w::name, w::propdownloadurl},
@@ -319,7 +319,7 @@ constexpr Rule RULES[] = {
                v.count(w::param, object, address) >= 3 && v.first(w::dot_exe, address) - address < 80;
     }},
     // The array-resizing exploit of 60021 after its declarations.
-    {20061, 27, [](const RuleView& v) {
+    {20061, kind::script_downloader, [](const RuleView& v) {
         return v.has_seq(500, {w::redim_preserve, w::isobject, w::vartype},
                          v.seq(100, {w::dim_blank, w::dim_blank, w::function, w::on_error_resume_next})) &&
                v.counts({{w::isobject, 2, v.count(w::vartype)},
@@ -327,7 +327,7 @@ constexpr Rule RULES[] = {
                          {w::redim_preserve, 3, v.count(w::redim) - 1}});
     }},
     // A short form of the use-after-free of a copied event's srcElement.
-    {20072, 27, [](const RuleView& v) {
+    {20072, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 501, 2047)) return false;
         const Pos start = v.seq(20, {w::var_blank, w::event, w::obj});
         const Pos spray = v.seq(100, {w::unset_673, w::unescape, w::unescape, w::length}, start);
@@ -341,20 +341,20 @@ constexpr Rule RULES[] = {
         return between(v.seq(22, {w::useragent, w::indexof}, reuse) - start, 501, 1023);
     }},
     // A tiny script that names a program in the Windows folder and executes it.
-    {60029, 42, [](const RuleView& v) {
+    {60029, kind::html_dropper, [](const RuleView& v) {
         if (v.length >= 1024) return false;
         const Pos path = v.seq(60, {w::stream, w::windows, w::unset_89, w::unset_753});
         const Pos shell = v.seq(40, {w::wscript, w::createobject, w::wscript_shell}, path);
         return shell - path < 60 && v.first(w::dot_exec, shell) - shell < 50;
     }},
     // A hidden PowerShell with one known encoded command.
-    {20122, 46, [](const RuleView& v) {
+    {20122, kind::script_command_launcher, [](const RuleView& v) {
         if (!between(v.length, 6001, 6999) || v.bytes('a') <= v.length / 3) return false;
         const Pos encoded = v.first(w::enc, v.seq(30, {w::powershell, w::hidden}));
         return encoded < 50 && v.checksum(v.window(encoded + 10, 300)) == 0x85406fc2;
     }},
     // A script that reads its own comments back, with every name joined letter by letter.
-    {20127, 27, [](const RuleView& v) {
+    {20127, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 3073, 4095) || !between(v.length, v.size / 2 + 1, v.size - 801)) return false;
         const Pos start = v.first(w::on_error_resume_next);
         const Pos create = v.first(w::createobject, start);
@@ -369,7 +369,7 @@ constexpr Rule RULES[] = {
                v.count(w::blank_amp_blank, function, end) > 15 && end > v.length - 10;
     }},
     // A downloader with reversed strings that runs what it saved in its last line.
-    {60031, 42, [](const RuleView& v) {
+    {60031, kind::html_dropper, [](const RuleView& v) {
         if (v.size >= 8192 || !between(v.length, 3073, 6143) || v.count(w::dim_blank, 0, 200) <= 10) {
             return false;
         }
@@ -385,7 +385,7 @@ constexpr Rule RULES[] = {
                     80);
     }},
     // A larger form that starts its file through a batch file and sets a user agent.
-    {60032, 42, [](const RuleView& v) {
+    {60032, kind::html_dropper, [](const RuleView& v) {
         if (v.size >= 16384 || !between(v.length, 8193, 12287) || v.bytes('&') <= 150 ||
             v.count(w::dim_blank, 0, 100) <= 5) {
             return false;
@@ -399,7 +399,7 @@ constexpr Rule RULES[] = {
                between(send - open, 301, 349) && v.has(w::user_agent, open, send);
     }},
     // One list of a known size with a one-byte separator.
-    {60033, 44, [](const RuleView& v) {
+    {60033, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (!between(v.size, 159745, 168959) || !between(v.length, 120833, 123903)) return false;
         const Pos split = v.first(w::split);
         const CallArguments call = wshrules_parse_call_args(v.window(split, 25));
@@ -410,14 +410,14 @@ constexpr Rule RULES[] = {
                v.bytes(call.args[1]) > v.length / 4 && v.text.starts_with(call.args[0]);
     }},
     // A tiny downloader that writes the response byte by byte into a text file.
-    {60034, 42, [](const RuleView& v) {
+    {60034, kind::html_dropper, [](const RuleView& v) {
         return v.size < 2048 && between(v.length, 513, 1023) && v.first(w::http_colon_slash_slash) < 30 &&
                v.has_all({w::dot_exe, w::wscript_shell, w::lenb, w::createtextfile}) &&
                v.has(w::dot_shellexecute, v.seq(20, {w::shell, w::application})) &&
                v.has_seq(15, {w::chr, w::ascb, w::midb});
     }},
     // A proxy hijack whose registry value is spelled backwards.
-    {60035, 42, [](const RuleView& v) {
+    {60035, kind::html_dropper, [](const RuleView& v) {
         if (v.length >= 1024) return false;
         const Pos write = v.first(w::regwrite);
         u8 buffer[160];
@@ -425,7 +425,7 @@ constexpr Rule RULES[] = {
         return contains(reversed.first(text_find_byte(reversed, 0)), "autoconfigurl");
     }},
     // A private function of 2 KB that decodes with a keyed XOR.
-    {60036, 42, [](const RuleView& v) {
+    {60036, kind::html_dropper, [](const RuleView& v) {
         if (v.size >= 5120 || v.length <= 4096 || v.digits <= v.length / 5 || !v.has(w::execute)) {
             return false;
         }

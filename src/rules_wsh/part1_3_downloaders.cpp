@@ -152,7 +152,7 @@ bool writes_batch_files(const RuleView& v, i32 span, WordList words) {
 // clang-format off
 constexpr Rule RULES[] = {
     // Numbers separated by spaces, with two or more functions and Execute in the last lines.
-    {20134, 27, [](const RuleView& v) {
+    {20134, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 65537, 131071) || v.size - v.length <= 16384 || v.digits <= v.length / 2) {
             return false;
         }
@@ -163,7 +163,7 @@ constexpr Rule RULES[] = {
                v.count(w::function, execute) == 2 * functions;
     }},
     // A script that reads its own comments back and executes them.
-    {20137, 27, [](const RuleView& v) {
+    {20137, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 4097, 10239) || v.length <= 1024 || v.length >= v.size / 3) return false;
         const Pos start = v.first(w::on_error_resume_next);
         const Pos read =
@@ -176,7 +176,7 @@ constexpr Rule RULES[] = {
                v.count(w::open, function, end) == 1 && v.count(w::dot_write, function, end) == 1;
     }},
     // One declared list of numbers, walked with For Each and executed.
-    {60041, 31, [](const RuleView& v) {
+    {60041, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 100001, 399999) || v.digits <= v.length / 2 || !v.has(w::dim_blank, 0, 1)) {
             return false;
         }
@@ -188,7 +188,7 @@ constexpr Rule RULES[] = {
                stats_get_punct_count(v.histogram) + v.digits > v.length - 1024;
     }},
     // A downloader with one function that copies a file and one sub that fetches it.
-    {20158, 27, [](const RuleView& v) {
+    {20158, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 10239) || !v.counts(w::function_blank, 2, 7)) return false;
         const i32 functions = v.count(w::function_blank);
         return v.counts({{w::end_function, functions, functions},
@@ -200,7 +200,7 @@ constexpr Rule RULES[] = {
                has_copying_function_and_fetching_sub(v);
     }},
     // A list of binary numbers written in punctuation, replaced by digits and executed.
-    {60042, 31, [](const RuleView& v) {
+    {60042, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 102401, 1048575) || v.digits >= 30) return false;
         const Pos replace = v.first(w::replace);
         const Pos split = v.seq(v.length, {w::replace, w::split}, replace + 1);
@@ -215,7 +215,7 @@ constexpr Rule RULES[] = {
                v.text.starts_with(call.args[0]) && v.length - stats_get_punct_count(v.histogram) < 1024;
     }},
     // A converter first, then a list of binary numbers that is executed.
-    {60043, 31, [](const RuleView& v) {
+    {60043, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 102401, 2097151) || v.digits <= 5 * v.length / 6 ||
             v.bytes("01") <= v.digits - 50) {
             return false;
@@ -229,7 +229,7 @@ constexpr Rule RULES[] = {
                stats_get_punct_count(v.histogram) > v.digits / 7;
     }},
     // Settings and a hexadecimal executable in one list, which is split and started.
-    {60044, 31, [](const RuleView& v) {
+    {60044, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 18433, 1048575) || !between(v.bytes(':'), 21, 29) || v.quotes() >= 35) {
             return false;
         }
@@ -252,11 +252,13 @@ constexpr Rule RULES[] = {
             !v.has_seq(45, {w::schemas_microsoft_com, w::office, w::activex})) {
             return {};
         }
-        if (v.has_seq(15, {w::classid, w::clsid_1efb6596})) return {60046, 3};
-        return v.has_seq(15, {w::classid, w::clsid_66833fe6}) ? Detection{60047, 3} : Detection{};
+        if (v.has_seq(15, {w::classid, w::clsid_1efb6596})) return {60046, kind::suspicious_office_object};
+        return v.has_seq(15, {w::classid, w::clsid_66833fe6})
+                   ? Detection{60047, kind::suspicious_office_object}
+                   : Detection{};
     }},
     // A downloader whose every string goes through one reversing decoder.
-    {60051, 31, [](const RuleView& v) {
+    {60051, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 12289, 18431) || v.bytes('"') <= 100 || v.bytes('(') <= 100 ||
             v.bytes('=') <= 100) {
             return false;
@@ -268,7 +270,7 @@ constexpr Rule RULES[] = {
                reversing_decoder_is_used_throughout(v);
     }},
     // A batch file that changes the code page around its variables, and back.
-    {20204, 27, [](const RuleView& v) {
+    {20204, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 201, 1023) || (v.count(w::set_blank) < 4 && v.count(w::unset_51) < 4)) {
             return false;
         }
@@ -280,18 +282,18 @@ constexpr Rule RULES[] = {
                !first.empty() && !second.empty() && first.first(3) != second.first(3);
     }},
     // A downloader whose strings go through one decoder with a repeating key.
-    {60068, 31, [](const RuleView& v) {
+    {60068, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 4097, 10239) && v.bytes('"') > 40 &&
                v.has_any({w::savetofile, w::setrequestheader}) && keyed_decoder_is_called_throughout(v);
     }},
     // A stream cipher, and a program that is executed between two sleeps.
-    {60076, 31, [](const RuleView& v) {
+    {60076, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 2049, 10239) && v.digits > 400 &&
                v.has_seq(2048, {w::sleep, w::createobject, w::wscript_shell, w::dot_exec, w::sleep}) &&
                v.has_seq(80, {w::asc, w::mid, w::mod}) && v.has_seq(80, {w::asc, w::mid, w::xor_});
     }},
     // A JScript job that makes up a random file name, or decodes and runs its first variable.
-    {60084, 31, [](const RuleView& v) {
+    {60084, kind::script_obfuscated, [](const RuleView& v) {
         return v.length > 2048 && v.has_all({w::var_blank, w::math}) &&
                ((v.has_seq(50, {w::charat, w::floor, w::random}) &&
                  v.has_seq(100, {w::function, w::return_, w::expandenvironmentstrings}) && v.has(w::split)) ||
@@ -300,7 +302,7 @@ constexpr Rule RULES[] = {
                opens_with_payload_variable(v);
     }},
     // A shell script that opens an installer quietly and cleans up after it.
-    {20212, 48, [](const RuleView& v) {
+    {20212, kind::script_automation, [](const RuleView& v) {
         if (!between(v.length, 301, 799) || v.count(w::hash_bang_slash_bin_bash, 0, 30) != 1 ||
             v.count(w::unset_1501, 0, 100) != 2) {
             return false;
@@ -316,7 +318,7 @@ constexpr Rule RULES[] = {
         return v.length - end < 50 && end - start > v.length / 2;
     }},
     // A shell script that kills the browsers to install an extension.
-    {20213, 48, [](const RuleView& v) {
+    {20213, kind::script_automation, [](const RuleView& v) {
         if (!between(v.length, 4097, 16383) || v.count(w::hash_bang_slash_bin_sh, 0, 30) != 1) return false;
         const Pos restart =
             v.seq(80, {w::open, w::unset_1734, w::safari, w::sleep, w::killall, w::safari, w::sleep});
@@ -325,7 +327,7 @@ constexpr Rule RULES[] = {
                          v.seq(80, {w::unset_62, w::safari, w::safari}, restart));
     }},
     // A JScript job whose strings are numbers that begin with a zero; never VBScript.
-    {60096, 31, [](const RuleView& v) {
+    {60096, kind::script_obfuscated, [](const RuleView& v) {
         if (v.type == CT_VBSCRIPT || !between(v.length, 2049, 8191) || !between(v.bytes('0'), 257, 1023)) {
             return false;
         }
@@ -335,7 +337,7 @@ constexpr Rule RULES[] = {
                has_tiny_and_numbered_literals(v, function);
     }},
     // A hexadecimal executable in the first list, split, saved through a stream and run.
-    {20221, 27, [](const RuleView& v) {
+    {20221, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16385, 3145727) || !between(v.bytes(':'), 21, 149) ||
             !v.has(w::n4d5a90, 0, 1024)) {
             return false;
@@ -350,14 +352,14 @@ constexpr Rule RULES[] = {
                v.find_bytes(0, v.find_bytes(0, 256, "="), call.args[0]);
     }},
     // A base64 function first, then fetch and save, and Exec in the last line.
-    {20224, 27, [](const RuleView& v) {
+    {20224, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2049, 4095)) return false;
         const Pos run = v.seq(80, {w::wscript, w::createobject, w::dot_exec}, v.length - 200);
         return v.seq(30, {w::function_blank, w::base64}) < 30 && run > v.length - 100 &&
                v.seq(200, {w::createobject, w::open, w::savetofile}, v.first(w::dot_send)) < run;
     }},
     // Dozens of declarations, a replacing function, and a download started through a batch file.
-    {20225, 27, [](const RuleView& v) {
+    {20225, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 8191) || v.count(w::dim_blank) <= 30 || v.digits >= 100) return false;
         const Pos start = v.first(w::on_error_resume_next);
         const Pos decoder = v.seq(100, {w::function_blank, w::replace, w::end_function}, start);
@@ -368,7 +370,7 @@ constexpr Rule RULES[] = {
                between(stats_get_punct_count(v.histogram), 4 * v.digits + 1, 10 * v.digits - 1);
     }},
     // A downloader of long functions that sleeps in its last lines.
-    {20226, 27, [](const RuleView& v) {
+    {20226, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 8193, 11999) ||
             !v.counts({{w::dim_blank, 21}, {w::savetofile, 1, 1}, {w::dot_write, 2}, {w::wscript, 6}})) {
             return false;
@@ -378,7 +380,7 @@ constexpr Rule RULES[] = {
                has_downloader_functions(v);
     }},
     // A script that restarts itself in the console host and writes out a base64 file.
-    {20260, 27, [](const RuleView& v) {
+    {20260, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4097, 8191)) return false;
         const Pos start = v.first(w::on_error_resume_next);
         const Pos restart =
@@ -398,19 +400,19 @@ constexpr Rule RULES[] = {
                      run) > v.length / 3;
     }},
     // One literal of most of the script, with a hexadecimal XOR decoder.
-    {60132, 31, [](const RuleView& v) {
+    {60132, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 4097, 16383) &&
                v.has_all({w::clng, w::mid, w::asc, w::xor_, w::wscript, w::executeglobal}) &&
                count_pattern(v.text, "\")") >= 4 && !first_dominant_string(v.rest(1), 61, v.length).empty();
     }},
     // A whole downloader in under a kilobyte.
-    {60133, 31, [](const RuleView& v) {
+    {60133, kind::script_obfuscated, [](const RuleView& v) {
         return v.length < 1024 &&
                v.has_all({w::createobject, w::ttp_colon_slash_slash, w::createtextfile, w::dot_exe, w::open,
                           w::send, w::write, w::responsebody, w::wscript, w::shell, w::dot_run});
     }},
     // A downloader with a reversed path that tries several addresses.
-    {20262, 27, [](const RuleView& v) {
+    {20262, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1025, 4095) || v.count(w::dim_blank) >= 20) return false;
         const Pos start = v.first(w::dim_blank);
         const Pos shell = v.seq(100, {w::set_blank, w::wscript, w::createobject, w::shell}, start);
@@ -425,9 +427,9 @@ constexpr Rule RULES[] = {
                          end + 1);
     }},
     // An executable carried as hexadecimal text, written to disk and run in the last lines.
-    {20293, 2, [](const RuleView& v) { return run_of_hex_executable(v).found(); }},
+    {20293, kind::suspicious_downloader, [](const RuleView& v) { return run_of_hex_executable(v).found(); }},
     // A page whose JScript half starts what its VBScript half echoes into a file.
-    {20297, 27, [](const RuleView& v) {
+    {20297, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 501, 1499) || v.bytes('>') <= 10 || v.bytes('<') >= 5) return false;
         const Pos start = v.first(w::var_blank);
         const Pos end = v.first(w::end_function, v.length / 2);
@@ -439,7 +441,7 @@ constexpr Rule RULES[] = {
                between(v.count(v.has(w::dot_exe, start, end) ? w::dot_exe : w::dot_scr, start, end), 1, 3);
     }},
     // A downloader that copies the response into a text file in a loop.
-    {20298, 27, [](const RuleView& v) {
+    {20298, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1025, 4095) ||
             !v.has_all({w::on_error_resume_next, w::expandenvironmentstrings, w::dot_send})) {
             return false;
@@ -456,7 +458,7 @@ constexpr Rule RULES[] = {
                          start);
     }},
     // A padded batch file that has PowerShell download several programs.
-    {20303, 46, [](const RuleView& v) {
+    {20303, kind::script_command_launcher, [](const RuleView& v) {
         if (!between(v.length, 8193, 16383) || v.digits >= 50 ||
             !v.counts({{w::dot_exe, 9}, {w::start_blank, 5}})) {
             return false;
@@ -471,7 +473,7 @@ constexpr Rule RULES[] = {
                      v.seq(40, {w::windows, w::temp, w::dot_exe}, download)) > v.length / 2;
     }},
     // Escaped code with a replacement in the last line, run from either end.
-    {20309, 46, [](const RuleView& v) {
+    {20309, kind::script_command_launcher, [](const RuleView& v) {
         if (!between(v.length, 1025, 4095)) return false;
         const Pos run = v.seq(20, {w::eval, w::unescape});
         const Pos replace = v.first(w::replace, v.length - 50);
@@ -482,7 +484,7 @@ constexpr Rule RULES[] = {
                 (run > v.length - 100 && between(run - replace, 1, 49)));
     }},
     // A downloader that reverses the names of its objects.
-    {20317, 27, [](const RuleView& v) {
+    {20317, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 4097, 8191) && v.first(w::on_error_resume_next) < 50 &&
                v.counts({{w::end_function, 4, 10}, {w::strreverse, 11, 30}, {w::createobject, 5, 11}}) &&
                between(v.count(w::blank_amp_blank, 0, v.length / 2), 21, 49) &&
@@ -492,7 +494,7 @@ constexpr Rule RULES[] = {
                                               w::dot_savetofile}));
     }},
     // A downloader that saves and runs in its first half and fetches in its second.
-    {20323, 27, [](const RuleView& v) {
+    {20323, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 3001, 4999) || !v.counts({{w::end_sub, 1, 9}, {w::end_function, 1, 9}})) {
             return false;
         }
@@ -505,21 +507,21 @@ constexpr Rule RULES[] = {
                      v.seq(150, {w::createobject, w::dot_run, w::end_function}, save)) > v.length / 2;
     }},
     // Two sizes of a downloader that copies and starts its file through batch files.
-    {20324, 27, [](const RuleView& v) {
+    {20324, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 8193, 16383) && between(v.count(w::dot_run, v.length - 4096), 5, 9) &&
                v.counts({{w::fileexists, 1, 1}, {w::wscript, 6, 9}, {w::send, 1, 3},
                          {w::on_error_resume_next, 11, 19}, {w::end_function, 4, 10},
                          {w::strreverse, 1, 4}}) &&
                writes_batch_files(v, 300, {w::opentextfile, w::writeline, w::copy});
     }},
-    {20325, 27, [](const RuleView& v) {
+    {20325, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 4097, 10239) && between(v.count(w::dot_run, v.length / 2), 3, 7) &&
                v.counts(
                    {{w::wscript, 9, 19}, {w::send, 1, 3}, {w::end_function, 3, 8}, {w::strreverse, 1, 3}}) &&
                writes_batch_files(v, 250, {w::opentextfile, w::writeline, w::copy, w::close});
     }},
     // A command joined from a hundred variables and run in the last line.
-    {20331, 46, [](const RuleView& v) {
+    {20331, kind::script_command_launcher, [](const RuleView& v) {
         if (!between(v.length, 2001, 4999) || !between(v.bytes('='), 101, 119) ||
             !between(v.bytes('+'), 51, 99)) {
             return false;
@@ -530,7 +532,7 @@ constexpr Rule RULES[] = {
                v.bytes('"') > v.bytes('=') && v.digits < v.length / 100;
     }},
     // Eval of one huge literal from which a filler is split out.
-    {20332, 27, [](const RuleView& v) {
+    {20332, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 131073, 299999)) return false;
         const Pos run = v.first(w::eval);
         return run < 50 && v.seq(80, {w::split, w::join}, run) - run > v.length - 200 &&

@@ -60,7 +60,7 @@ bool repeats_to_the_end(const RuleView& v, i32 binaries, Next next_removal) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A plain downloader: few conditions and loops around fetch, save and run.
-    {60167, 31, [](const RuleView& v) {
+    {60167, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 2049, 32767) && v.bytes('"') > 0 && v.bytes('&') > 0 &&
                v.counts({{w::stream, 1, 4}, {w::adodb, 1, 4}, {w::savetofile, 1, 3}, {w::xmlhttp, 1, 3},
                          {w::responsebody, 1, 16}, {w::dot_open, 1, 10}, {w::dot_send, 1, 5},
@@ -69,7 +69,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::dot_run, w::dot_exec});
     }},
     // A stream cipher over a few literals, executed in the last line.
-    {60223, 31, [](const RuleView& v) {
+    {60223, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 2049, 4095) || !between(v.bytes('"'), 1, 9) || v.bytes('+') <= 5 ||
             v.bytes('[') != 0) {
             return false;
@@ -82,7 +82,7 @@ constexpr Rule RULES[] = {
                !first_dominant_string(v.text, 11, v.length).empty();
     }},
     // Long literals of two thirds of the script, and one XOR loop before Execute.
-    {60224, 31, [](const RuleView& v) {
+    {60224, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 4097, 262143) || !between(v.bytes('+'), 6, 19) || v.bytes('[') != 0) {
             return false;
         }
@@ -97,14 +97,14 @@ constexpr Rule RULES[] = {
                wshrules_count_whole_word_triple(v) == 1 && stats_get_percent(data, v.length) > 65;
     }},
     // A stub that registers itself to run and executes code through a script control.
-    {60227, 31, [](const RuleView& v) {
+    {60227, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 601, 1199) && v.whole(w::exec) &&
                v.has_any({w::function_blank, w::sub_blank}) &&
                v.has_all({w::wscript, w::shell, w::appdata, w::scriptcontrol, w::vbscript, w::execute}) &&
                v.has_seq(35, {w::currentversion, w::run});
     }},
     // Lines that each append one decoded number string, and the decoder last.
-    {20376, 44, [](const RuleView& v) {
+    {20376, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 16385, 131071) || v.digits <= v.length / 2) return false;
         const Pos execute = v.first(w::execute);
         return execute > v.length - 500 &&
@@ -115,7 +115,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('(') - v.bytes('"') / 2, 1, 9);
     }},
     // Data first, then a sleep, and only after it the decoder and Execute.
-    {20377, 44, [](const RuleView& v) {
+    {20377, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 16385, 131071)) return false;
         const Pos sleep = v.seq(15, {w::wscript, w::sleep});
         return sleep > v.length - v.length / 10 && !v.has(w::execute, 0, sleep) && v.has(w::execute, sleep) &&
@@ -124,7 +124,7 @@ constexpr Rule RULES[] = {
                v.count(w::mid) == v.count(w::mid_paren);
     }},
     // A literal of wide characters in the first statement, and a loop that turns them into code.
-    {20378, 44, [](const RuleView& v) {
+    {20378, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 200 || !between(v.size, 16385, 1048575) || !v.counts(w::dim_blank, 1, 9)) {
             return false;
         }
@@ -143,18 +143,18 @@ constexpr Rule RULES[] = {
                between(count_bytes(v.slice(start, 20), "\"="), 2, 4);
     }},
     // Objects spelled in Chr calls, and a file kept under the application data folder.
-    {60240, 31, [](const RuleView& v) {
+    {60240, kind::script_obfuscated, [](const RuleView& v) {
         return v.has_all({w::appdata, w::getobject, w::fileexists, w::writeline, w::opentextfile,
                           w::responsebody}) &&
                spells_objects_with_chr(v);
     }},
     // The same with a special folder and Eval.
-    {60241, 31, [](const RuleView& v) {
+    {60241, kind::script_obfuscated, [](const RuleView& v) {
         return v.has_any({w::getspecialfolder, w::expandenvironmentstrings}) &&
                v.has_seq(5, {w::eval_paren, w::chr_paren}) && spells_objects_with_chr(v);
     }},
     // An executable carried as base64, written out and started.
-    {20390, 27, [](const RuleView& v) {
+    {20390, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 4096 || v.bytes('a') <= v.length / 20 || !v.has(w::run)) return false;
         const Pos program = v.first_of({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a});
         const Pos name = v.whole(w::dot_exe, 0, WB_RIGHT);
@@ -162,7 +162,7 @@ constexpr Rule RULES[] = {
                starts_embedded_program(v, program, name);
     }},
     // A script that reads back the huge comment with which its file begins.
-    {20420, 27, [](const RuleView& v) {
+    {20420, kind::script_downloader, [](const RuleView& v) {
         return v.size > 32768 && v.length < v.size / 10 && v.has(w::execute) &&
                v.first(w::on_error_resume_next) < 10 &&
                v.has_seq(50, {w::opentextfile, w::wscript, w::readall}) &&
@@ -170,14 +170,14 @@ constexpr Rule RULES[] = {
                opens_with_unbroken_data(v, v.raw, "'", w::opentextfile);
     }},
     // One unbroken literal first, split and executed in the last lines.
-    {20421, 27, [](const RuleView& v) {
+    {20421, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 65536 || v.bytes('=') >= 10 || v.quotes() >= 10) return false;
         const Pos loop = v.seq(30, {w::split, w::for_});
         return loop > v.length - 500 && v.has_seq(80, {w::chr, w::next, w::execute}, loop) &&
                opens_with_unbroken_data(v, v.text, "'\"", w::dim_blank);
     }},
     // One Split and one UBound, whose array is named in the first 8 KB.
-    {20422, 27, [](const RuleView& v) {
+    {20422, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 32768 || v.count(w::split) != 1 || v.count(w::ubound) != 1) return false;
         const Pos bound = v.seq(100, {w::split, w::for_, w::ubound});
         const Pos execute = v.first(w::execute, v.first(w::next, v.first(w::chr, bound)));
@@ -185,7 +185,7 @@ constexpr Rule RULES[] = {
                is_named_early(v, short_argument_at(v, bound + 6), 8192);
     }},
     // One declaration of unbroken data that fills the script, then a loop and Execute.
-    {20423, 27, [](const RuleView& v) {
+    {20423, kind::script_downloader, [](const RuleView& v) {
         if (v.size <= 8192 || v.bytes('=') >= 50 || v.bytes('"') >= std::min(100, 3 * v.bytes('='))) {
             return false;
         }
@@ -197,7 +197,7 @@ constexpr Rule RULES[] = {
                v.first(w::dim_blank, start + 100).or_else(execute) - start > v.length - 1024;
     }},
     // Chr calls in the first half, one-character calls in the second, and all the code in the last kilobyte.
-    {20424, 27, [](const RuleView& v) {
+    {20424, kind::script_downloader, [](const RuleView& v) {
         if (v.size <= 131072 || v.bytes('=') >= 50 || v.bytes('(') <= v.length / 30 ||
             v.bytes('"') <= v.length / 20) {
             return false;
@@ -210,7 +210,7 @@ constexpr Rule RULES[] = {
                v.first(w::end_function, function + 1) - function < 300;
     }},
     // A small shell script that fetches from an address and sleeps before it starts what it got.
-    {20456, 48, [](const RuleView& v) {
+    {20456, kind::script_automation, [](const RuleView& v) {
         if (!between(v.length, 600, 1024) || !v.has(w::hash_bang_slash_bin_bash, 0, 15) ||
             v.count(w::split) != 1) {
             return false;
@@ -222,7 +222,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::unset_336, sleep), 1, 5);
     }},
     // A batch line that starts a file with a random hexadecimal name under local application data.
-    {20474, 27, [](const RuleView& v) {
+    {20474, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 50, 1024) || !between(v.bytes('"'), 4, 6) || v.bytes("/=") != 0) return false;
         const Pos folder = v.seq(50, {w::start, w::localappdata});
         const TextSpan quoted = v.slice(folder + 1, v.find_bytes(folder + 1, v.length, "\""));
@@ -231,13 +231,13 @@ constexpr Rule RULES[] = {
                between(count_class(path, CC_HEXDIGIT), 10, 30);
     }},
     // A job padded with markup that creates its objects through eval.
-    {20475, 27, [](const RuleView& v) {
+    {20475, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 2048, 8192) && v.content.len / 4 > v.length && v.counts(w::catch_, 4, 7) &&
                v.has_seq(150, {w::dot_open, w::dot_write, w::savetofile}) &&
                v.has_seq(100, {w::eval, w::activexobject, w::wscript_shell, w::run});
     }},
     // A downloader of long names that sets its request headers.
-    {20482, 27, [](const RuleView& v) {
+    {20482, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 3000, 16384) && v.has_all({w::dot_run, w::dot_send, w::setrequestheader}) &&
                v.counts({{w::adodb_stream, 1, 3}, {w::dot_open, 1, 3}, {w::savetofile, 1, 3},
                          {w::wscript_shell, 1, 3}, {w::string, 4, 15}, {w::split, 1, 10},
@@ -248,7 +248,7 @@ constexpr Rule RULES[] = {
                between(v.length, 400 * v.count(w::end_function), 1000 * v.count(w::end_function));
     }},
     // A botnet's installer that fetches a binary for each processor over anonymous FTP.
-    {20490, 27, [](const RuleView& v) {
+    {20490, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1500, 2500) || !between(v.digits, v.length / 14, v.length / 8)) return false;
         const i32 binaries = v.count(w::chmod);
         return between(binaries, 11, 19) && between(v.bytes('.'), 3 * binaries, 5 * binaries) &&
@@ -262,7 +262,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // The same over HTTP, with one or two addresses for each binary.
-    {20491, 27, [](const RuleView& v) {
+    {20491, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1000, 3000) || !v.counts(w::chmod_x, 11, 14)) return false;
         const i32 binaries = v.count(w::chmod_x);
         const i32 addresses = v.count(w::http);

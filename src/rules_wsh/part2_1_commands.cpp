@@ -62,8 +62,11 @@ Detection encoded_command_line(const RuleView& v) {
         !contains(switches, t::dash_enc))
         return {};
     const Pos start = v.first_of({w::start, w::percent_tilde_f0, w::dot_run}, command);
-    if (start > v.length - 200 && stats_get_percent(*(start - command), v.length) > 90) return {20548, 46};
-    return contains(v.slice(command + 100, v.length - 10), " ") ? Detection{} : Detection{20549, 46};
+    if (start > v.length - 200 && stats_get_percent(*(start - command), v.length) > 90)
+        return {20548, kind::script_command_launcher};
+    return contains(v.slice(command + 100, v.length - 10), " ")
+               ? Detection{}
+               : Detection{20549, kind::script_command_launcher};
 }
 
 // The switches between "powershell" and the next Run, when they hide the window and end in an encoded
@@ -91,14 +94,15 @@ Detection reversed_script_with_hidden_command(const RuleView& v) {
     }
     const CommandLineSwitches switches = hidden_command(v);
     if (switches.switch_count < 3 || switches.value.len < 81 || !switches.switch4_seen) return {};
-    if (switches.switch3_variant == ARGUMENT_BYPASS) return {20555, 46};
-    return switches.switch3_variant == ARGUMENT_UNRESTRICTED ? Detection{20556, 46} : Detection{};
+    if (switches.switch3_variant == ARGUMENT_BYPASS) return {20555, kind::script_command_launcher};
+    return switches.switch3_variant == ARGUMENT_UNRESTRICTED ? Detection{20556, kind::script_command_launcher}
+                                                             : Detection{};
 }
 
 // clang-format off
 constexpr Rule RULES[] = {
     // Two arrangements of a downloader that XORs its file through a text stream.
-    {20497, 27, [](const RuleView& v) {
+    {20497, kind::script_downloader, [](const RuleView& v) {
         const Pos client = xor_downloader_client(v);
         const Pos name = v.first(w::dot_exe, client);
         return between(name - client, 100, 300) &&
@@ -106,7 +110,7 @@ constexpr Rule RULES[] = {
                          name) &&
                v.has(w::http, client, name + 20);
     }},
-    {20501, 27, [](const RuleView& v) {
+    {20501, kind::script_downloader, [](const RuleView& v) {
         const Pos client = xor_downloader_client(v);
         const Pos function = v.first(w::function, client);
         return between(function - client, 100, 300) &&
@@ -115,7 +119,7 @@ constexpr Rule RULES[] = {
                (v.count(w::dot_savetofile) == 1 || v.counts(w::savetofile, 1, 3));
     }},
     // A downloader that walks a split list of addresses.
-    {20513, 27, [](const RuleView& v) {
+    {20513, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 7000, 20000) && stats_get_percent(digits(v), v.length) < 5 &&
                is_function_wrapped_downloader(v) &&
                v.counts({{w::dot_run, 1, 1}, {w::xmlhttp, 1, 1}, {w::dot_send, 1, 5}, {w::dot_open, 1, 5},
@@ -123,27 +127,27 @@ constexpr Rule RULES[] = {
                between(count_loops_over_addresses(v), 1, 3);
     }},
     // A hexadecimal executable, converted through an XML node, saved and executed.
-    {60267, 31, [](const RuleView& v) {
+    {60267, kind::script_obfuscated, [](const RuleView& v) {
         return v.length <= 1048575 && v.counts(w::function, 1, 5) &&
                v.has_all({w::n4d5a90, w::exec, w::adodb, w::shell, w::write, w::msxml2, w::replace,
                           w::savetofile, w::createtextfile, w::filesystemobject, w::getspecialfolder});
     }},
     // A large JScript job of a few statements that sleeps, replaces and runs.
-    {60268, 31, [](const RuleView& v) {
+    {60268, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 32768, 131072) && between(v.bytes('['), 1, 4) &&
                between(v.bytes('{'), 6, 14) &&
                v.counts({{w::eval_paren, 1}, {w::len, 1, 3}, {w::replace, 1, 3}, {w::wscript, 1, 3},
                          {w::sleep, 1, 3}, {w::var_blank, 1, 5}, {w::if_blank, 1, 5}});
     }},
     // A downloader that takes its addresses out of a salted list.
-    {60269, 31, [](const RuleView& v) {
+    {60269, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 4096, 16384) && v.has_all({w::dim_blank, w::set_blank, w::dot_run}) &&
                v.counts({{w::createtextfile, 1, 3}, {w::savetofile, 1, 5}, {w::replace, 1, 5},
                          {w::split, 1, 5}, {w::adodb, 1, 5}, {w::xmlhttp, 1, 5}, {w::wscript, 1, 5},
                          {w::shell, 1, 5}});
     }},
     // Code joined from thousands of Mid and Chr calls, which looks for a file before it executes.
-    {60271, 31, [](const RuleView& v) {
+    {60271, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 32768, 65536) &&
                std::min({v.bytes('*'), v.bytes('/'), v.bytes(':'), v.bytes('\\')}) >= 1 &&
                v.bytes('&') > v.bytes('(') && v.bytes('(') > v.bytes(',') && v.bytes(',') > v.bytes('=') &&
@@ -153,7 +157,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::if_blank, 2, 6}, {w::function, 2, 6}});
     }},
     // Nine tenths punctuation or digits, split, walked and executed once.
-    {60276, 31, [](const RuleView& v) {
+    {60276, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 32768, 262144) &&
                v.counts({{w::execute, 1, 1}, {w::ubound, 1, 1}, {w::split, 1, 1}, {w::for_, 1, 1},
                          {w::function, 1, 5}, {w::dim_blank, 1, 5}, {w::if_blank, 1, 8},
@@ -162,7 +166,7 @@ constexpr Rule RULES[] = {
                                  v.histogram_length) >= 91;
     }},
     // A downloader that keeps its strings as arrays of numbers.
-    {60277, 31, [](const RuleView& v) {
+    {60277, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 4096, 16384) &&
                v.has_all({w::dim_blank, w::shell, w::clng, w::array, w::ubound, w::savetofile, w::application,
                           w::responsebody}) &&
@@ -170,7 +174,7 @@ constexpr Rule RULES[] = {
                          {w::replace, 1, 3}, {w::xmlhttp, 1, 3}, {w::adodb, 1, 5}, {w::wscript, 1, 5}});
     }},
     // A file infector's VBScript, by its executable or by the lines that drop it.
-    {20521, 27, [](const RuleView& v) {
+    {20521, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 65536, 2097152)) return false;
         const Pos data = v.seq(30, {w::svchost_exe, w::writedata});
         const Pos drop = v.first(w::scripting_filesystemobject, v.length - 1024);
@@ -180,7 +184,7 @@ constexpr Rule RULES[] = {
                          v.count(w::chr, drop, run) == 1));
     }},
     // One literal of letters from which a filler is split out before eval.
-    {20526, 27, [](const RuleView& v) {
+    {20526, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 32768, 65536) || stats_get_percent(v.letters, v.length) <= 85) return false;
         return v.bytes(' ') < v.length / 100 && v.bytes("\r\n") < 50 &&
                stats_get_percent(v.punctuation, v.length) < 13 &&
@@ -191,7 +195,7 @@ constexpr Rule RULES[] = {
                v.first(w::if_blank, v.length / 8) - v.find_bytes(0, 4096, "=") > v.length / 3;
     }},
     // A smaller form of 20513 with reversed strings.
-    {20547, 27, [](const RuleView& v) {
+    {20547, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 2000, 5000) && stats_get_percent(digits(v), v.length) < 8 &&
                is_function_wrapped_downloader(v) &&
                v.counts({{w::ubound, 0, 3}, {w::strreverse, 1, 3}, {w::dot_send, 1, 2}, {w::dot_open, 1, 3},
@@ -202,7 +206,7 @@ constexpr Rule RULES[] = {
     // Reversed names around a hidden PowerShell that lifts the execution policy.
     {reversed_script_with_hidden_command},
     // A small script that runs a hidden PowerShell with a long encoded command.
-    {20557, 46, [](const RuleView& v) {
+    {20557, kind::script_command_launcher, [](const RuleView& v) {
         if (!between(v.length, 500, 2048) ||
             !(v.seq_of(50, {{w::createobject, w::wscript_shell}, {w::createobject, w::adodb_stream}}) <
               v.first(w::powershell))) {
@@ -212,7 +216,7 @@ constexpr Rule RULES[] = {
         return between(switches.switch_count, 3, 5) && switches.value.len >= 301;
     }},
     // Two lines that run a program from a known folder.
-    {20569, 27, [](const RuleView& v) {
+    {20569, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 100, 200) ||
             !v.counts({{w::dot_exe, 1, 1}, {w::createobject, 1, 1}, {w::set_blank, 0, 3}})) {
             return false;
@@ -225,20 +229,20 @@ constexpr Rule RULES[] = {
                v.count(w::backslash_roaming_backslash, shell, run) == 1;
     }},
     // A batch line that starts a script from a removable drive's hidden folder.
-    {20586, 27, [](const RuleView& v) {
+    {20586, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 20, 80) && between(v.bytes('"'), 2, 4) && v.count(w::wscript) == 1 &&
                v.first(w::start) < 5 && v.seq(20, {w::start, w::wscript, w::dot_trashes}) < 20 &&
                v.has(w::dot_js, v.length - 5);
     }},
     // An internet shortcut that points at a script on a file share.
-    {20588, 27, [](const RuleView& v) {
+    {20588, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 100, 300) && between(v.bytes('['), 2, 4) &&
                v.count(w::internetshortcut) == 1 &&
                v.has_seq(40, {w::internetshortcut, w::url, w::file_colon}) && v.has(w::dot_js) &&
                contains(v.text.first(50), t::prop3);
     }},
     // A PowerShell download with a caret after nearly every letter.
-    {20589, 46, [](const RuleView& v) {
+    {20589, kind::script_command_launcher, [](const RuleView& v) {
         if (!between(v.length, 200, 512) || !v.has_all({w::cmd_exe, w::slash_c_blank}, 0, 50) ||
             v.punctuation <= v.length / 3) {
             return false;

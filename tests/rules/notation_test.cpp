@@ -111,20 +111,24 @@ bool always(const RuleView&) {
 }
 
 TEST_F(Notation, RunnerGoesOnUntilADetectionIsFinal) {
-    const Rule first[] = {{100, 5, always},
+    const Rule first[] = {{100, kind::suspicious_script, always},
                           {[](const RuleView&) {
-                              return Detection{101, 2, 2};
+                              return Detection{101, kind::suspicious_downloader, 2};
                           }},
-                          {102, 27, always}};
-    const Rule second[] = {{[](const RuleView&) { return Detection{103, 27, 2}; }}, {104, 27, always}};
+                          {102, kind::script_downloader, always}};
+    const Rule second[] = {{[](const RuleView&) {
+                               return Detection{103, kind::script_downloader, 2};
+                           }},
+                           {104, kind::script_downloader, always}};
     EXPECT_EQ(rules_run(&context_, results_, {first, second, first}), RES_OK);
     EXPECT_EQ(reported(), (std::vector<u32>{103, 100, 101, 101}));
 }
 
 TEST_F(Notation, RunnerPassesFailuresUp) {
-    const Rule failing[] = {{100, 27, [](const RuleView& v) { return v.fail(RES_BAD_DATA), true; }}};
+    const Rule failing[] = {
+        {100, kind::script_downloader, [](const RuleView& v) { return v.fail(RES_BAD_DATA), true; }}};
     EXPECT_EQ(rules_run(&context_, results_, {failing}), RES_BAD_DATA);
-    const Rule reporting[] = {{100, 27, always}};
+    const Rule reporting[] = {{100, kind::script_downloader, always}};
     host_.heap.fail_request(1);
     EXPECT_EQ(rules_run(&context_, results_, {reporting}), RES_OUT_OF_MEMORY);
     EXPECT_EQ(rules_run(nullptr, results_, {reporting}), RES_BAD_ARGUMENT);
