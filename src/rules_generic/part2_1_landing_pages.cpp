@@ -367,14 +367,22 @@ constexpr Rule RULES[] = {
     }},
     // Two runs of small functions that each call the next.
     {50074, kind::script_injected_loader, [](const RuleView& v) {
-        return v.has_seq(550,
-                         {w::function, w::unset_247, w::function, w::unset_1587, w::unset_247, w::function,
-                          w::unset_1587, w::unset_247, w::function, w::unset_1587, w::unset_247, w::function,
-                          w::unset_1587, w::unset_247, w::function, w::unset_1587}) &&
-               v.has_seq(550,
-                         {w::function, w::unset_1493, w::function, w::unset_497, w::unset_1493, w::function,
-                          w::unset_497, w::unset_1493, w::function, w::unset_497, w::unset_1493, w::function,
-                          w::unset_497, w::unset_1493, w::function, w::unset_497});
+        const WordId open = w::paren_close_brace_blank_var_blank;
+        const WordId call = w::paren_close_semi_blank_unbrace_function;
+        const WordId bare_open = w::paren_close_brace_blank;
+        const WordId bare_call = w::paren_close_semi_blank_unbrace;
+        return v.has_seq(550, {w::function, call,
+                               w::function, open, call,
+                               w::function, open, call,
+                               w::function, open, call,
+                               w::function, open, call,
+                               w::function, open}) &&
+               v.has_seq(550, {w::function, bare_call,
+                               w::function, bare_open, bare_call,
+                               w::function, bare_open, bare_call,
+                               w::function, bare_open, bare_call,
+                               w::function, bare_open, bare_call,
+                               w::function, bare_open});
     }},
     // A function that creates a hidden iframe and writes a div to hold it.
     {50075, kind::script_injected_loader, [](const RuleView& v) {

@@ -442,9 +442,10 @@ constexpr Rule RULES[] = {
     }},
     // A pair of injected functions that each restyle a block.
     {20381, kind::html_malicious_page, [](const RuleView& v) {
-        if (!v.has(w::unset_497)) return false;
-        const Pos distance = v.seq(80, {w::function, w::unset_497, w::jquery, w::div, w::unset_154}) -
-                             v.seq(80, {w::function, w::unset_1587, w::jquery, w::div, w::unset_154});
+        if (!v.has(w::paren_close_brace_blank)) return false;
+        const Pos distance =
+            v.seq(80, {w::function, w::paren_close_brace_blank, w::jquery, w::div, w::unset_154}) -
+            v.seq(80, {w::function, w::paren_close_brace_blank_var_blank, w::jquery, w::div, w::unset_154});
         return between(distance, 51, 149) || between(distance, -149, -51);
     }},
     // A delayed loader of a fake library.

@@ -104,7 +104,7 @@ constexpr Rule RULES[] = {
         return between(block - start, 800, 1024) && each_once(v, {w::http, w::jquery}, start, block) &&
                each_once(v, {w::unescape, w::string_fromcharcode, w::substr, w::indexof}, block, timer) &&
                v.has_seq(50, {w::unescape, w::substr, w::indexof}, block) &&
-               v.has_seq(100, {w::unset_1493, w::window, w::true_}, timer);
+               v.has_seq(100, {w::paren_close_semi_blank_unbrace, w::window, w::true_}, timer);
     }},
     // A packed last script that writes a remote frame after a delay.
     {20563, kind::script_downloader, [](const RuleView& v) {
