@@ -45,8 +45,8 @@ void* Heap::count_block(void* block) {
     return block;
 }
 
-Pool::Pool(Heap& heap, PoolMode mode, size_t first_chunk_size, size_t growth)
-    : heap_(heap), mode_(mode), next_chunk_size_(first_chunk_size), growth_(growth) {}
+Pool::Pool(Heap& heap, PoolMode mode, size_t block_size, size_t growth)
+    : heap_(heap), mode_(mode), block_size_(block_size), next_chunk_size_(block_size), growth_(growth) {}
 
 Pool::~Pool() {
     while (last_chunk_) heap_.release(std::exchange(last_chunk_, last_chunk_->previous));
@@ -54,7 +54,7 @@ Pool::~Pool() {
 
 // Blocks are cleared one by one, since most of a chunk is never used for a small object.
 void* Pool::allocate(size_t size) {
-    if (size > POOL_BLOCK_MAX) return nullptr;
+    if (size > block_size_ || size > POOL_BLOCK_MAX) return nullptr;
     std::byte* block = mode_ == PoolMode::PACKED ? take(size) : add_chunk(size);
     return block ? std::memset(block, 0, size) : nullptr;
 }

@@ -40,10 +40,11 @@ enum class PoolMode {
     SEPARATE,  // each block is a heap request of its exact size: it can fail, and a sanitizer sees its ends
 };
 
-// Zero-filled blocks that are all released with the pool. It takes no memory before its first block.
+// Zero-filled blocks that are all released with the pool. It takes no memory before its first block, and it
+// refuses a block larger than the block size it was made with, as hosts may.
 class Pool {
 public:
-    Pool(Heap& heap, PoolMode mode, size_t first_chunk_size, size_t growth);
+    Pool(Heap& heap, PoolMode mode, size_t block_size, size_t growth);
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     ~Pool();
@@ -61,6 +62,7 @@ private:
 
     Heap& heap_;
     PoolMode mode_;
+    size_t block_size_;
     size_t next_chunk_size_;
     size_t growth_;
     Chunk* last_chunk_ = nullptr;

@@ -8,8 +8,9 @@
 namespace zq {
 namespace {
 
-constexpr u32 POOL_BLOCK_SIZE = 0x8000;
 constexpr u32 POOL_GROWTH = 0x10000;
+static_assert(std::max({sizeof(HtmlLookups), sizeof(HtmlNode), sizeof(HtmlAttribute)}) <=
+              HTML_POOL_BLOCK_SIZE);
 
 struct ScriptLanguageRow {
     std::string_view name;
@@ -192,7 +193,7 @@ Status PageParser::add_child(HtmlRange text) {
 
 Status allocate_storage(HtmlDocument& document, i32 input_length) {
     const HostContext& host = *document.host;
-    document.pool = host_create_pool(POOL_BLOCK_SIZE, POOL_GROWTH, HOST_POOL_FLAGS, host);
+    document.pool = host_create_pool(HTML_POOL_BLOCK_SIZE, POOL_GROWTH, HOST_POOL_FLAGS, host);
     if (!document.pool) return RES_OUT_OF_MEMORY;
     document.lookups = pool_new<HtmlLookups>(document.pool, host);
     document.text.ptr = static_cast<u8*>(host_alloc(static_cast<size_t>(input_length) + 1, host));

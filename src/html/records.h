@@ -87,6 +87,9 @@ struct HtmlLookups {
     std::array<Answer, WORD_COUNT + 1> url_words;
 };
 
+// The host serves no request larger than the block size of the document's pool.
+constexpr u32 HTML_POOL_BLOCK_SIZE = 0x8000;
+
 struct HtmlDocument {
     const HtmlSharedTables* tables;
     const HostContext* host;

@@ -20,6 +20,7 @@ struct UrlRecord {
     bool has_ip_host;
     bool has_escaped_host;
 };
+static_assert(sizeof(UrlRecord) <= HTML_POOL_BLOCK_SIZE);
 
 namespace {
 

@@ -148,7 +148,7 @@ bool js_join_string_run(JsParser& parser, JsChildren& operands, JsNode* first) {
 
     i32 length = 0;
     for (const JsNode* piece = first; piece; piece = piece->link) length += unquoted(*piece).len;
-    u8* joined = js_allocate<u8>(parser, static_cast<size_t>(length) + 1);
+    u8* joined = js_allocate_bytes(parser, static_cast<size_t>(length) + 1);
     if (!joined) return false;
     u8* out = joined;
     for (const JsNode* piece = first; piece; piece = piece->link) {

@@ -5,11 +5,15 @@
 namespace zq {
 namespace {
 
-// Most scripts of a page are tiny, so the arena and the batches of nodes start small.
-constexpr u32 ARENA_BLOCK_SIZE = 0x2000;
+// The host serves no request larger than the block size, so nothing larger is asked of the arena.
+constexpr u32 ARENA_BLOCK_SIZE = 0x20000;
 constexpr u32 ARENA_GROWTH = 0x10000;
+// Most scripts of a page are tiny, so the batches of nodes start small.
 constexpr size_t BATCH_SIZE_MIN = 16;
 constexpr size_t BATCH_SIZE_MAX = 2048;
+static_assert(BATCH_SIZE_MAX * sizeof(JsNode) <= ARENA_BLOCK_SIZE);
+// Longer runs of bytes would soon leave most of each block unused.
+constexpr size_t ARENA_BYTES_MAX = ARENA_BLOCK_SIZE / 4;
 
 // A failed attempt may have read to the end of the script, so this also bounds the time.
 constexpr i32 RETRIES_MAX = 20;
@@ -77,6 +81,17 @@ bool js_add_spare_nodes(JsParser& parser) {
     return nodes != nullptr;
 }
 
+u8* js_allocate_bytes(JsParser& parser, size_t count) {
+    if (count <= ARENA_BYTES_MAX) return js_allocate<u8>(parser, count);
+    auto* block = static_cast<JsLargeBlock*>(host_calloc(1, sizeof(JsLargeBlock) + count, *parser.host));
+    if (!block) {
+        parser.out_of_memory = true;
+        return nullptr;
+    }
+    block->previous = std::exchange(parser.large_blocks, block);
+    return reinterpret_cast<u8*>(block + 1);
+}
+
 Status js_create_parser(JsParser** out, const HostContext& host) {
     auto* parser = host_new<JsParser>(host);
     if (!parser) return RES_OUT_OF_MEMORY;
@@ -93,6 +108,10 @@ Status js_create_parser(JsParser** out, const HostContext& host) {
 
 void js_destroy_parser(JsParser* parser, const HostContext& host) {
     if (!parser) return;
+    while (JsLargeBlock* block = parser->large_blocks) {
+        parser->large_blocks = block->previous;
+        host_free(block, host);
+    }
     host_destroy_pool(parser->arena, host);
     host_free(parser, host);
 }

@@ -15,6 +15,11 @@ constexpr i32 JS_MAX_ASSIGN_DEPTH = 48;
 // Bounds the stack for what does not: statements, prefix operators and `new`.
 constexpr i32 JS_MAX_NESTING = 500;
 
+// The head of a block too large for the arena, which the parser takes from the host and frees with itself.
+struct JsLargeBlock {
+    JsLargeBlock* previous;
+};
+
 // Which jumps are allowed. Each function body begins a scope of its own.
 struct JsScope {
     StringMap labels;
@@ -32,6 +37,7 @@ struct JsParser {
 
     const HostContext* host;
     HostPool arena;
+    JsLargeBlock* large_blocks;  // what the arena's blocks cannot hold, the last one first
     std::span<JsNode> spare_nodes;
     size_t batch_size;
     bool out_of_memory;
@@ -109,6 +115,9 @@ T* js_allocate(JsParser& parser, size_t count) {
     if (!items) parser.out_of_memory = true;
     return items;
 }
+
+// The same for bytes, of any number: a run too long for the arena's blocks is a host block of its own.
+u8* js_allocate_bytes(JsParser& parser, size_t count);
 
 bool js_store_name(JsParser& parser, StringMap& map, TextSpan name, u16 value);
 

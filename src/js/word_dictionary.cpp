@@ -16,6 +16,7 @@ constexpr u32 FNV_PRIME = 0x01000193;
 struct WordDictionary {
     u16 slots[SLOT_COUNT];  // word ids; 0 is free
 };
+static_assert(sizeof(WordDictionary) == JS_DICTIONARY_SIZE);
 
 namespace {
 

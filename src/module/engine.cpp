@@ -11,6 +11,7 @@ namespace {
 
 constexpr u32 POOL_BLOCK_SIZE = 0x10000;
 constexpr u32 POOL_GROWTH = 0x10000;
+static_assert(JS_DICTIONARY_SIZE <= POOL_BLOCK_SIZE);
 
 Status create_members(ModuleEngine& engine) {
     const HostContext& host = *engine.host;

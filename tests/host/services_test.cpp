@@ -19,7 +19,7 @@ TEST(StandInHost, PoolBlocksAreZeroedAlignedAndApart) {
             host::Pool pool(heap, mode, 256, 128);
             std::vector<std::span<u8>> blocks;
             for (size_t i = 0; i < 200; ++i) {
-                const size_t size = i % 10 == 9 ? 3 * i : i % 23;
+                const size_t size = i % 10 == 9 ? std::min<size_t>(3 * i, 256) : i % 23;
                 const std::span block(static_cast<u8*>(pool.allocate(size)), size);
                 ASSERT_NE(block.data(), nullptr);
                 EXPECT_EQ(reinterpret_cast<uintptr_t>(block.data()) % alignof(u64), 0u);
@@ -30,6 +30,18 @@ TEST(StandInHost, PoolBlocksAreZeroedAlignedAndApart) {
                 EXPECT_EQ(std::ranges::count(block, 0xFF), std::ssize(block));
         }
         EXPECT_EQ(heap.outstanding(), 0);
+    }
+}
+
+TEST(StandInHost, APoolServesNoBlockLargerThanItsBlockSize) {
+    for (const host::PoolMode mode : {host::PoolMode::PACKED, host::PoolMode::SEPARATE}) {
+        host::Heap heap;
+        host::Pool pool(heap, mode, 256, 128);
+        EXPECT_NE(pool.allocate(256), nullptr);
+        EXPECT_EQ(pool.allocate(257), nullptr);
+        // Growth makes later chunks smaller, not the largest block.
+        EXPECT_NE(pool.allocate(200), nullptr);
+        EXPECT_EQ(heap.requests(), 2u);
     }
 }
 

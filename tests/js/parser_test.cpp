@@ -56,6 +56,14 @@ TEST(JsParser, FoldsRunsOfStrings) {
     });
 }
 
+// More than one block of the parser's arena holds.
+const std::string LONG_RUN = "'" + repeat("a", 0x11000) + "' + '" + repeat("b", 0x11000) + "'";
+
+TEST(JsParser, FoldsARunLongerThanABlockOfTheArena) {
+    const ParsedScript parsed(LONG_RUN);
+    EXPECT_EQ(parsed.outline(), "stmt(chain(" + repeat("a", 0x11000) + repeat("b", 0x11000) + "))");
+}
+
 TEST(JsParser, BuildsStatements) {
     expect_trees({
         {" // nothing", ""},
@@ -208,13 +216,15 @@ TEST(JsParser, StaysInsideAScriptCutAnywhere) {
 
 TEST(JsParser, ReportsExhaustedMemory) {
     TestHost host;
-    host.fail_each_allocation([&] {
-        JsParser* parser = nullptr;
-        Status status = js_create_parser(&parser, host.context());
-        if (status == RES_OK) status = js_parse_script(*parser, EVERY_CONSTRUCT);
-        EXPECT_EQ(status, host.heap.has_failed() ? RES_OUT_OF_MEMORY : RES_OK);
-        js_destroy_parser(parser, host.context());
-    });
+    for (const std::string_view script : {EVERY_CONSTRUCT, std::string_view(LONG_RUN)}) {
+        host.fail_each_allocation([&] {
+            JsParser* parser = nullptr;
+            Status status = js_create_parser(&parser, host.context());
+            if (status == RES_OK) status = js_parse_script(*parser, script);
+            EXPECT_EQ(status, host.heap.has_failed() ? RES_OUT_OF_MEMORY : RES_OK);
+            js_destroy_parser(parser, host.context());
+        });
+    }
 }
 
 TEST(JsSyntaxTree, LowersOnlyTheStartOfALongName) {
