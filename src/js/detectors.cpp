@@ -480,6 +480,7 @@ constexpr JsDetectorRow JSDET_TABLE[] = {
 Status jsdet_run_detectors(const JsScript& script, ResultList& results) {
     for (const JsDetectorRow& row : JSDET_TABLE) {
         const u32 number = row.detect(script);
+        ZQ_TRY(script.failure);
         if (number != NO_DETECTION) return result_report(results, number, row.kind, script.host);
     }
     return RES_OK;

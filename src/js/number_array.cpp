@@ -87,6 +87,7 @@ bool jsdet_find_separated_hex_pairs(const JsScript& s, TextSpan text) {
     if (separator.empty()) return false;
 
     const HostArray<u8> bytes(text.len / separator.len, s.host);
+    if (!bytes) return s.lacks_memory();
     const TextSpan source = s.onward(text);
     i32 count = 0;
     for (i32 i = 0; i < text.len && i + separator.len <= source.len && count < bytes.size();) {
@@ -139,7 +140,9 @@ u32 jsdet_find_numeric_url_array(const JsScript& s) {
 
     // An array's numbers are read from the script itself, beginning with its first element.
     const i32 length = is_string ? text.len : js_get_node_length(payload);
-    return jsdet_has_shifted_url(s.onward(text).first(length), s.host) ? HIDDEN_URL : NO_DETECTION;
+    bool found = false;
+    if (failed(jsdet_has_shifted_url(s.onward(text).first(length), &found, s.host))) s.lacks_memory();
+    return found ? HIDDEN_URL : NO_DETECTION;
 }
 
 }  // namespace zq

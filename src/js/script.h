@@ -16,6 +16,14 @@ struct JsScript {
     const KeywordTable& keywords;
     const HostContext& host;
     i32 length = text.len;
+    // Set by a detector that could not answer for want of memory; the stage then fails with it.
+    mutable Status failure = RES_OK;
+
+    // Answers "no detection", and makes the stage fail with the host's refusal.
+    bool lacks_memory() const {
+        failure = RES_OUT_OF_MEMORY;
+        return false;
+    }
 
     bool length_in(i32 min, i32 max) const { return length >= min && length <= max; }
 

@@ -177,12 +177,7 @@ bool is_url_start(TextSpan text) {
     return text.starts_with("//");
 }
 
-}  // namespace
-
-bool jsdet_has_shifted_url(TextSpan text, const HostContext& host) {
-    if (text.len < TEXT_LENGTH_MIN) return false;
-    TokenList tokens{{text.len, host}, {text.len / 2 + 1, host}};
-    if (!tokens.digits || !tokens.ends) return false;
+bool hides_url(TokenList& tokens, TextSpan text) {
     tokens.radix = jsdet_guess_radix(jsdet_split_number_tokens(text, tokens));
     if (tokens.radix == 0) return false;
 
@@ -196,6 +191,17 @@ bool jsdet_has_shifted_url(TextSpan text, const HostContext& host) {
     }
     u8 start[sizeof "https%3a//"];
     return is_url_start(jsdet_decode_number_tokens(tokens, url->index, url->shift, start));
+}
+
+}  // namespace
+
+Status jsdet_has_shifted_url(TextSpan text, bool* found, const HostContext& host) {
+    *found = false;
+    if (text.len < TEXT_LENGTH_MIN) return RES_OK;
+    TokenList tokens{{text.len, host}, {text.len / 2 + 1, host}};
+    if (!tokens.digits || !tokens.ends) return RES_OUT_OF_MEMORY;
+    *found = hides_url(tokens, text);
+    return RES_OK;
 }
 
 }  // namespace zq

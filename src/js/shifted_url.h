@@ -6,8 +6,8 @@
 namespace zq {
 
 // `text` holds numbers in any one radix with any one separator. They are shifted either by a constant other
-// than 0 or by their index modulo 3. A URL at the very start of the list does not count, and the answer is
-// false too when there is no memory for the list.
-bool jsdet_has_shifted_url(TextSpan text, const HostContext& host);
+// than 0 or by their index modulo 3. A URL at the very start of the list does not count. RES_OUT_OF_MEMORY,
+// and no answer, when there is no memory for the list.
+Status jsdet_has_shifted_url(TextSpan text, bool* found, const HostContext& host);
 
 }  // namespace zq

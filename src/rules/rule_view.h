@@ -127,6 +127,11 @@ public:
     // Ends the scan with this status as soon as the current rule returns.
     void fail(Status status) const { failure_ = status; }
     Status failure() const { return failure_; }
+    // For a rule that could not look for want of memory: it fails the scan and answers "no match".
+    bool lacks_memory() const {
+        fail(RES_OUT_OF_MEMORY);
+        return false;
+    }
 
 private:
     ScanContext& context_;

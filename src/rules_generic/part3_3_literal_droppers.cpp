@@ -45,8 +45,9 @@ bool joins_array_cells(const RuleView& v) {
 }
 
 bool joined_literals_name_a_downloader(const RuleView& v) {
+    if (v.content.empty()) return false;
     const HostArray<u8> joined(v.content.len, v.host());
-    if (!joined) return false;
+    if (!joined) return v.lacks_memory();
     i32 length = 0;
     for (const TextSpan literal : quoted_strings(v.content)) {
         std::ranges::copy(literal, joined.data() + length);

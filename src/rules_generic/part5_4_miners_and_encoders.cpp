@@ -15,8 +15,9 @@ bool has_download_parameter(const RuleView& v) {
         v.page.all(TAG_PARAM)
             .find([&v](Node param) { return param.attr(ATTR_VALUE).len > v.content.len / 2; })
             .attr(ATTR_VALUE);
+    if (value.empty()) return false;
     const HostArray<u8> kept(value.len, v.host());
-    if (!kept) return false;
+    if (!kept) return v.lacks_memory();
     const u8* end = std::copy_if(value.begin(), value.end(), kept.data(), is_name);
     const TextSpan command(kept.data(), static_cast<i32>(end - kept.data()));
     const auto terms = {t::powershell, t::windowstyle, t::object,   t::webclient,    t::downloadfile,

@@ -31,6 +31,12 @@ std::string encode(std::string_view text, const Encoding& encoding) {
     return list + "0";
 }
 
+// A string of hexadecimal pairs between fillers, which a heap spray writes.
+std::string pairs(std::string_view text) {
+    return "a='qqqqq" + encode(repeat(" ", 3100) + std::string(text), {.radix = 16, .separator = "qqqqq"}) +
+           "';";
+}
+
 TEST(ShiftedUrl, IsFoundUnderEachShiftAndNotWithoutOne) {
     const struct {
         const char* name;
@@ -56,7 +62,9 @@ TEST(ShiftedUrl, IsFoundUnderEachShiftAndNotWithoutOne) {
     };
     TestHost host;
     for (const auto& test : CASES) {
-        EXPECT_EQ(jsdet_has_shifted_url(span_of(test.list), host.context()), test.found) << test.name;
+        bool found = !test.found;
+        EXPECT_EQ(jsdet_has_shifted_url(span_of(test.list), &found, host.context()), RES_OK);
+        EXPECT_EQ(found, test.found) << test.name;
     }
 }
 
@@ -67,10 +75,6 @@ TEST_F(NumberArray, RecognisesEachFormOfPayload) {
     const std::string loop = "for(;;);";
     const auto caught_as = [&](const std::string& name) {
         return "try{" + word(w::document) + ".b--}catch(" + name + "){}a=" + string_of(500) + ";" + loop;
-    };
-    const auto pairs = [](std::string_view text) {
-        return "a='qqqqq" +
-               encode(repeat(" ", 3100) + std::string(text), {.radix = 16, .separator = "qqqqq"}) + "';";
     };
     const struct {
         const char* name;
@@ -95,17 +99,17 @@ TEST_F(NumberArray, RecognisesEachFormOfPayload) {
     for (const auto& test : CASES) EXPECT_EQ(detect(test.script), test.number) << test.name;
 }
 
-TEST_F(NumberArray, ExhaustedMemoryIsAFailureExceptInTheDetector) {
-    const std::string script = "a=[" + encode(NOTE, {.key = 7}) + "];";
-    i32 silent = 0;
-    host_.fail_each_allocation([&] {
-        Status status = RES_OK;
-        const u32 number = detect(script, &status);
-        EXPECT_EQ(number, host_.heap.has_failed() ? 0 : 20020);
-        EXPECT_TRUE(status == RES_OK || status == RES_OUT_OF_MEMORY);
-        silent += status == RES_OK && number == 0;
-    });
-    EXPECT_EQ(silent, 2);  // the two arrays of the token list
+TEST_F(NumberArray, ExhaustedMemoryIsAFailure) {
+    const std::pair<std::string, u32> CASES[] = {{"a=[" + encode(NOTE, {.key = 7}) + "];", 20020},
+                                                 {pairs("9090 0X2000"), 20057}};
+    for (const auto& [script, number] : CASES) {
+        host_.fail_each_allocation([&] {
+            Status status = RES_OK;
+            const u32 found = detect(script, &status);
+            EXPECT_EQ(status, host_.heap.has_failed() ? RES_OUT_OF_MEMORY : RES_OK) << number;
+            EXPECT_EQ(found, host_.heap.has_failed() ? 0 : number);
+        });
+    }
 }
 
 // Turns the numbers back into the note and leaves it at that.

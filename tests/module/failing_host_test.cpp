@@ -1,7 +1,80 @@
+#include <filesystem>
+#include <fstream>
+
 #include "module/typed_objects.h"
 
 namespace zq {
 namespace {
+
+namespace fs = std::filesystem;
+
+struct Sample {
+    std::string what;
+    std::string bytes;
+    ScanOptions options;
+    u32 number = 0;  // that the fixture is made for; a file of the samples may be detected or not
+};
+
+// Strings appended two letters at a time that spell the objects of a downloader, and a few double quotes.
+std::string appended_pieces() {
+    const std::string name =
+        word(w::xmlhttp) + word(w::savetofile) + word(w::wscript) + word(w::shell) + word(w::run);
+    std::string script = word(w::function_blank) + "f(){var s=\"\";\n";
+    for (size_t i = 0; i < 196; ++i) {
+        const std::string piece = i < name.size() / 2 ? name.substr(2 * i, 2) : "zz";
+        const char quote = i % 8 == 0 ? '"' : '\'';
+        script += "s+=" + (quote + piece + quote) + ";\n";
+    }
+    return script + "return s;}\n";
+}
+
+// A help page whose one-pixel object has a long parameter that names, between commas, a download.
+std::string help_page() {
+    std::string command;
+    for (const TermId part : {t::powershell, t::dash_nop, t::windowstyle, t::object, t::webclient,
+                              t::downloadfile, t::cmd, t::dot_php})
+        command += term(part) + ",";
+    return "<html><object id=h width=1 height=1 codebase=x-" + term(t::hhctrl_ocx) +
+           "-example><param name=a value=,Click><param name=b value=" + command + repeat("a", 500) +
+           "></object><p>" + repeat("Some help text. ", 12) +
+           "</p><script>h.Click();h.Click();</script></html>";
+}
+
+// Flat frames written one by one: each is parsed as a page of its own.
+std::string written_frames() {
+    std::string script;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        script += word(w::document_write) + "(\"" + word(w::tag_iframe) + " src=" + name +
+                  ".html width=0 height=2></iframe>\");\n";
+    }
+    return script;
+}
+
+// The samples, and fixtures of the rules and detectors that take memory of their own while they look.
+std::vector<Sample> samples() {
+    std::vector<Sample> all;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SAMPLES_FOLDER)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string name = entry.path().filename().string();
+        all.push_back({name, {std::istreambuf_iterator<char>(file), {}}, {.name = name}});
+    }
+    std::ranges::sort(all, {}, &Sample::what);
+    // The hexadecimal pairs of a heap spray, between fillers, behind a guard that lets the script be parsed.
+    std::string sprayed =
+        "if(" + word(w::typeof_) + " " + word(w::xyzflag) + "==\"" + word(w::undefined) + "\"){}\na='qqqqq";
+    for (const char byte : repeat(" ", 3100) + "9090 0X2000") {
+        constexpr char DIGITS[] = "0123456789abcdef";
+        sprayed += {DIGITS[byte >> 4], DIGITS[byte & 15]};
+        sprayed += "qqqqq";
+    }
+    all.insert(all.end(), {
+                              {"appended pieces", appended_pieces(), {.name = "a.js"}, 60184},
+                              {"a help page", help_page(), {.name = "a.html"}, 20567},
+                              {"written frames", written_frames(), {.name = "a.js"}, 10006},
+                              {"hexadecimal pairs", sprayed + "0';", {.name = "a.js"}, 20057},
+                          });
+    return all;
+}
 
 // The host's own slots, and how many more calls go well before one does not.
 const host::Host SOUND_HOST;
@@ -41,6 +114,24 @@ TEST_F(FailingHost, ARefusedAllocationFailsTheScanOrChangesNothing) {
         ASSERT_FALSE(has_failed(right));
         host_.fail_each_allocation([&] {
             const Outcome outcome = scan(object.bytes, object.options);
+            if (host_.heap.has_failed() && has_failed(outcome)) return;
+            EXPECT_EQ(summary(outcome), summary(right));
+        });
+    }
+}
+
+// The module's own verdict: the host's rules would report on any object.
+TEST_F(FailingHost, ARefusedAllocationNeverHidesADetection) {
+    host_.rules = {};
+    for (const Sample& sample : samples()) {
+        SCOPED_TRACE(sample.what);
+        const Outcome right = scan(sample.bytes, sample.options);
+        ASSERT_FALSE(has_failed(right));
+        if (sample.number != 0) {
+            ASSERT_EQ(right.number, sample.number);
+        }
+        host_.fail_each_allocation([&] {
+            const Outcome outcome = scan(sample.bytes, sample.options);
             if (host_.heap.has_failed() && has_failed(outcome)) return;
             EXPECT_EQ(summary(outcome), summary(right));
         });
