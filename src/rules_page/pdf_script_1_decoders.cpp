@@ -187,7 +187,7 @@ constexpr Rule RULES[] = {
     {10073, kind::pdf_exploit, [](const RuleView& v) {
         if (v.length <= 800) return false;
         return v.count(w::unescape) > 1 && v.count(w::dot_length) > 1 && v.count(w::dot_substring) > 1 &&
-               v.has(w::util_printf) && v.has_any({w::e000f, w::unset_570});
+               v.has(w::util_printf) && v.has_any({w::e000f, w::delete_});
     }},
     // Many arrays and functions, with one fragment repeated over fifty times.
     {10074, kind::suspicious_script, [](const RuleView& v) {

@@ -37,5 +37,37 @@ TEST_F(GenericLandingPages, SmallFunctionsMustCallTheNextBackToBack) {
     for (const auto& row : cases) EXPECT_EQ(scan(row.object).number, row.number) << row.why;
 }
 
+// A decoder that gives arrays a search through bracketed names of `this`, unshuffles its data by a key and
+// deletes its working arrays.
+std::string keyed_decoder(const std::string& prototype, const std::string& loop, size_t deletes) {
+    std::string code =
+        "var name = 'prototype'; var list = this [ " + prototype +
+        "] [ name];\n"
+        "if(!list [ 'find']){ list [ 'find'] = function (item, from){ " +
+        loop +
+        ";i<n;i++ ){ if(this [ i]===item){ return i} } return -1; } }\n"
+        "function unshuffle(text, key){ var order = key.split(''), out = '';\n"
+        "for( var i= 0;i<text.length;i++ ){ out += text.charat(order [ i % order.length]); }\n";
+    for (size_t i = 0; i < deletes; ++i) code += "delete order;\n";
+    return code + "return out; }\n";
+}
+
+TEST_F(GenericLandingPages, KeyedDecoderNeedsItsSearchLoopAndThreeDeletions) {
+    const std::string loop = "for( var i= from||0, n= this [ 'length']";
+    const std::string far_loop = "for( var position= startingposition||0, lastposition= this [ 'length']";
+    const struct {
+        const char* why;
+        std::string object;
+        u32 number;
+    } cases[] = {
+        {"the decoder on a page", page_with(script(keyed_decoder("'array'", loop, 3))), 30285},
+        {"two deletions", page_with(script(keyed_decoder("'array'", loop, 2))), 0},
+        {"the array reached by a plain name", page_with(script(keyed_decoder("array", loop, 3))), 0},
+        {"the loop's bound over 50 bytes from its start",
+         page_with(script(keyed_decoder("'array'", far_loop, 3))), 0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(scan(row.object).number, row.number) << row.why;
+}
+
 }  // namespace
 }  // namespace zq
