@@ -114,24 +114,23 @@ bool is_other_format(TypingWords words) {
 }
 
 // The kinds of text that one word gives away.
-Verdict classify_by_marker(const KeywordIndex& index, TextSpan text) {
+Verdict classify_by_marker(const KeywordIndex& index, TextSpan text, EncodedBlocks blocks) {
     const TypingWords words(index);
     if (words.has(w::bracket_adblock, 0, 512)) return CT_EXCLUDED;
     if (is_other_format(words)) return CT_NONE;
     if (words.has(w::powershell, 0, 15)) return CT_VBSCRIPT;
     if (ctype_has_member_access_word(text, index)) return CT_OTHER_SCRIPT;
-    const i32 encoded_blocks = words.count(w::hash_at_tilde_caret);
-    if (encoded_blocks == 1) return CT_ENCODED_SCRIPT;
-    if (encoded_blocks == 0 && text[0] == '\'' && words.has(w::safa7_22, 0, 100)) return CT_VBSCRIPT;
+    if (blocks.count == 1) return CT_ENCODED_SCRIPT;
+    if (blocks.count == 0 && text[0] == '\'' && words.has(w::safa7_22, 0, 100)) return CT_VBSCRIPT;
     return {};
 }
 
 // A text is a page when its tags come before its code, which starts at `code`.
-Verdict classify_by_tags(const KeywordIndex& index, TextSpan text, i32 code) {
+Verdict classify_by_tags(const KeywordIndex& index, TextSpan text, i32 code, EncodedBlocks blocks) {
     const TypingWords words(index);
     const auto is_before = [](i32 tag, i32 other) { return other == NOT_FOUND || tag < other; };
     const auto page_from = [&](i32 tag) {
-        return is_before(tag, words.first(w::hash_at_tilde_caret)) ? CT_HTML : CT_ENCODED_SCRIPT;
+        return is_before(tag, blocks.first) ? CT_HTML : CT_ENCODED_SCRIPT;
     };
 
     const i32 frame = words.first(w::tag_iframe);
@@ -154,9 +153,9 @@ bool is_batch_file(TypingWords words, TextSpan text) {
     return words.has(w::echo_off) || (text.len < 1024 && words.has(w::start));
 }
 
-ContentType classify_by_language(const KeywordIndex& index, TextSpan text, i32 code) {
+ContentType classify_by_language(const KeywordIndex& index, TextSpan text, i32 code, EncodedBlocks blocks) {
     const TypingWords words(index);
-    if (words.has(w::hash_at_tilde_caret)) return CT_ENCODED_SCRIPT;
+    if (blocks.count > 0) return CT_ENCODED_SCRIPT;
     if (words.has_any({w::document_body, w::fromcharcode, w::document_getelementbyid})) return CT_JAVASCRIPT;
     if (code != NOT_FOUND || words.has(w::unescape))
         return ctype_vote_vbscript(index) ? CT_VBSCRIPT : CT_JAVASCRIPT;
@@ -167,11 +166,11 @@ ContentType classify_by_language(const KeywordIndex& index, TextSpan text, i32 c
     return ctype_classify_fallback(index, text);
 }
 
-ContentType classify_by_words(const KeywordIndex& index, TextSpan text) {
-    if (const Verdict verdict = classify_by_marker(index, text)) return *verdict;
+ContentType classify_by_words(const KeywordIndex& index, TextSpan text, EncodedBlocks blocks) {
+    if (const Verdict verdict = classify_by_marker(index, text, blocks)) return *verdict;
     const i32 code = ctype_find_markup_start(text, index);
-    if (const Verdict verdict = classify_by_tags(index, text, code)) return *verdict;
-    return classify_by_language(index, text, code);
+    if (const Verdict verdict = classify_by_tags(index, text, code, blocks)) return *verdict;
+    return classify_by_language(index, text, code, blocks);
 }
 
 bool starts_with_two_comment_lines(TextSpan text) {
@@ -192,10 +191,11 @@ bool is_short_launcher(TypingWords words, TextSpan text) {
 
 }  // namespace
 
-Status ctype_classify_text(ContentType* out, KeywordIndex& index, TextSpan text, const HostContext& host) {
+Status ctype_classify_text(ContentType* out, KeywordIndex& index, TextSpan text, EncodedBlocks blocks,
+                           const HostContext& host) {
     const Verdict verdict = text.len < TEXT_LENGTH_MIN ? CT_NONE : ctype_classify_leading_bytes(text);
     if (!verdict) ZQ_TRY(kw_build_index(index, KW_SLOT_TYPING, text, host));
-    *out = verdict ? *verdict : classify_by_words(index, text);
+    *out = verdict ? *verdict : classify_by_words(index, text, blocks);
     return RES_OK;
 }
 

@@ -7,9 +7,12 @@ namespace {
 
 using enum DecoderPhase;
 
-constexpr u32 SEPARATOR_LENGTH = 2;
-constexpr u32 TRAILER_LENGTH = 6;
+constexpr i32 LENGTH_FIELD = 6;
+// The checksum is followed by its separator and the closing marker.
+constexpr std::string_view CLOSING = "==^#~@";
+constexpr i32 BLOCK_END_LENGTH = LENGTH_FIELD + static_cast<i32>(CLOSING.size());
 constexpr u8 FIRST_NON_ASCII = 0x80;
+constexpr i32 NOT_AT_HAND = -1;
 
 // Control codes that no alphabet uses stand for themselves.
 constexpr auto PLAIN_BYTES = [] {
@@ -20,6 +23,11 @@ constexpr auto PLAIN_BYTES = [] {
     }
     return tables;
 }();
+
+constexpr bool is_base64(u8 byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+           byte == '+' || byte == '/';
+}
 
 constexpr u32 base64_value(u8 byte) {
     if (byte >= 'A' && byte <= 'Z') return byte - 'A';
@@ -50,13 +58,68 @@ void enter(EncodedScriptState& state, DecoderPhase phase) {
     state.count = 0;
 }
 
+// A byte that may stand at `index` of a block's header.
+constexpr bool fits_header(i32 index, u8 byte) {
+    return index < LENGTH_FIELD ? is_base64(byte) : byte == '=';
+}
+
+// Where the body that starts at `at` ends by the decoder's count, or, when a byte of it is not at hand, the
+// earliest place where it can end.
+struct BodyEnd {
+    i64 at;
+    bool is_exact;
+};
+
+i32 byte_at(const ObjectView& object, i64 offset) {
+    if (offset < 0 || offset >= object.size) return NOT_AT_HAND;
+    if (offset < object.head.len) return object.head[static_cast<i32>(offset)];
+    const i64 tail_start = object.size - object.tail.len;
+    return offset >= tail_start ? object.tail[static_cast<i32>(offset - tail_start)] : NOT_AT_HAND;
+}
+
+// Walks the body as decode_body and decode_escape do. A body that runs off the object ends at its size.
+BodyEnd find_body_end(const ObjectView& object, i64 at, u32 remaining) {
+    while (at < object.size) {
+        const i32 byte = byte_at(object, at);
+        if (byte == NOT_AT_HAND) return {at + remaining, false};
+        if (is_utf8_continuation(static_cast<u8>(byte))) {
+            ++at;
+            continue;
+        }
+        if (remaining == 0) return {at, true};
+        --remaining;
+        ++at;
+        if (byte != '@') continue;
+        // The decoder fails on an escape that the length cuts off.
+        if (remaining == 0) break;
+        --remaining;
+        ++at;
+    }
+    return {object.size, true};
+}
+
+// Unknown bytes are no evidence against a trailer.
+bool has_trailer_at(const ObjectView& object, i64 at) {
+    for (i32 i = 0; i < BLOCK_END_LENGTH; ++i) {
+        const i32 byte = byte_at(object, at + i);
+        if (byte == NOT_AT_HAND) continue;
+        const bool fits =
+            i < LENGTH_FIELD ? is_base64(static_cast<u8>(byte)) : byte == CLOSING[i - LENGTH_FIELD];
+        if (!fits) return false;
+    }
+    return true;
+}
+
+void hold(EncodedScriptDecoder& decoder) {
+    EncodedScriptState& state = decoder.state;
+    state.start[state.held++] = take(decoder);
+}
+
 void seek_marker(EncodedScriptDecoder& decoder) {
     EncodedScriptState& state = decoder.state;
     if (peek(decoder) == ENCODED_SCRIPT_MARKER[state.held]) {
-        take(decoder);
-        if (++state.held < ENCODED_SCRIPT_MARKER.size()) return;
-        state.held = 0;
-        enter(state, LENGTH);
+        hold(decoder);
+        if (state.held == ENCODED_SCRIPT_MARKER.size()) enter(state, HEADER);
     } else if (state.held > 0) {
         enter(state, REPLAY);
     } else {
@@ -64,10 +127,36 @@ void seek_marker(EncodedScriptDecoder& decoder) {
     }
 }
 
-void replay_marker(EncodedScriptDecoder& decoder) {
+// A byte that does not belong to a header is not taken: it may start the next marker.
+void read_header(EncodedScriptDecoder& decoder) {
     EncodedScriptState& state = decoder.state;
-    put(decoder, ENCODED_SCRIPT_MARKER[state.count++]);
-    if (--state.held == 0) enter(state, SEEK);
+    if (!fits_header(static_cast<i32>(state.held - ENCODED_SCRIPT_MARKER.size()), peek(decoder)))
+        return enter(state, REPLAY);
+    hold(decoder);
+    if (state.held == state.start.size()) enter(state, CHECK);
+}
+
+// Takes no byte, so that it also runs when the input ends right after the header.
+void check_block(EncodedScriptDecoder& decoder) {
+    EncodedScriptState& state = decoder.state;
+    const TextSpan header = TextSpan(state.start.data(), ENCODED_START_LENGTH)
+                                .from(static_cast<i32>(ENCODED_SCRIPT_MARKER.size()));
+    const i64 body = decoder.in_offset + decoder.in_pos;
+    u32 length = 0;
+    if (!text_read_encoded_header(header, &length) || !text_fits_encoded_body(*decoder.object, body, length))
+        return enter(state, REPLAY);
+    state.held = 0;
+    state.remaining = length;
+    state.found_block = true;
+    enter(state, BODY);
+}
+
+void replay_start(EncodedScriptDecoder& decoder) {
+    EncodedScriptState& state = decoder.state;
+    put(decoder, state.start[state.count++]);
+    if (state.count < state.held) return;
+    state.held = 0;
+    enter(state, SEEK);
 }
 
 // True when the field is complete.
@@ -77,12 +166,6 @@ bool read_field(EncodedScriptDecoder& decoder, DecoderPhase next) {
     if (state.count < state.field.size()) return false;
     enter(state, next);
     return true;
-}
-
-Status read_length(EncodedScriptDecoder& decoder) {
-    if (!read_field(decoder, SEPARATOR)) return RES_OK;
-    decoder.state.found_block = true;
-    return text_decode_base64_field(decoder.state.field, &decoder.state.remaining);
 }
 
 Status read_checksum(EncodedScriptDecoder& decoder) {
@@ -134,13 +217,13 @@ void copy_through(EncodedScriptDecoder& decoder, u8 last, DecoderPhase next) {
 Status text_decode_encoded_step(EncodedScriptDecoder& decoder) {
     switch (decoder.state.phase) {
         case SEEK: seek_marker(decoder); break;
-        case REPLAY: replay_marker(decoder); break;
-        case LENGTH: return read_length(decoder);
-        case SEPARATOR: skip(decoder, SEPARATOR_LENGTH, BODY); break;
+        case HEADER: read_header(decoder); break;
+        case CHECK: check_block(decoder); break;
+        case REPLAY: replay_start(decoder); break;
         case BODY: decode_body(decoder); break;
         case ESCAPE: return decode_escape(decoder);
         case CHECKSUM: return read_checksum(decoder);
-        case TRAILER: skip(decoder, TRAILER_LENGTH, TO_TAG_END); break;
+        case TRAILER: skip(decoder, static_cast<u32>(CLOSING.size()), TO_TAG_END); break;
         // In a page, the next block can only come after this script's end tag and another start tag.
         case TO_TAG_END: copy_through(decoder, '>', TO_TAG_START); break;
         case TO_TAG_START: copy_through(decoder, '<', SEEK); break;
@@ -148,8 +231,43 @@ Status text_decode_encoded_step(EncodedScriptDecoder& decoder) {
     return RES_OK;
 }
 
-TextSpan text_get_held_marker(const EncodedScriptDecoder& decoder) {
-    return TextSpan(ENCODED_SCRIPT_MARKER).first(static_cast<i32>(decoder.state.held));
+TextSpan text_get_held_bytes(const EncodedScriptDecoder& decoder) {
+    const EncodedScriptState& state = decoder.state;
+    const TextSpan held(state.start.data(), static_cast<i32>(state.held));
+    return state.phase == REPLAY ? held.from(static_cast<i32>(state.count)) : held;
+}
+
+bool text_read_encoded_header(TextSpan header, u32* length) {
+    if (header.len < ENCODED_HEADER_LENGTH) return false;
+    Base64Field field{};
+    for (i32 i = 0; i < ENCODED_HEADER_LENGTH; ++i) {
+        if (!fits_header(i, header[i])) return false;
+        if (i < LENGTH_FIELD) field[i] = header[i];
+    }
+    return !failed(text_decode_base64_field(field, length));
+}
+
+bool text_fits_encoded_body(const ObjectView& object, i64 body, u32 length) {
+    if (body + length + BLOCK_END_LENGTH > object.size) return false;
+    const BodyEnd end = find_body_end(object, body, length);
+    const i64 last = object.size - BLOCK_END_LENGTH;
+    if (end.at > last) return false;
+    if (end.is_exact) return has_trailer_at(object, end.at);
+
+    // Somewhere from end.at on. Where that lies in the tail, the trailer must be found there.
+    const i64 tail_start = object.size - object.tail.len;
+    if (end.at < tail_start) return true;
+    for (i64 at = end.at; at <= last; ++at) {
+        if (has_trailer_at(object, at)) return true;
+    }
+    return false;
+}
+
+bool text_is_encoded_block(const ObjectView& object, TextSpan text, i32 marker, i64 text_offset) {
+    const i32 header = marker + static_cast<i32>(ENCODED_SCRIPT_MARKER.size());
+    u32 length = 0;
+    return text_read_encoded_header(text.sub(header, ENCODED_HEADER_LENGTH), &length) &&
+           text_fits_encoded_body(object, text_offset + header + ENCODED_HEADER_LENGTH, length);
 }
 
 Status text_decode_base64_field(const Base64Field& field, u32* out) {

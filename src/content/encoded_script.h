@@ -3,6 +3,10 @@
 //     #@~^ length == body checksum ==^#~@
 //
 // by its plain text. Length and checksum are six base64 characters each.
+//
+// A marker opens a block only when a well-formed one follows it. Anyone can write the marker into a comment
+// or a string, and a script is not to be hidden behind one: a malformed block is text, and is copied
+// unchanged.
 #pragma once
 
 #include <array>
@@ -13,13 +17,37 @@ namespace zq {
 
 constexpr std::string_view ENCODED_SCRIPT_MARKER = "#@~^";
 
+// The length field and its separator, which follow the marker.
+constexpr i32 ENCODED_HEADER_LENGTH = 8;
+constexpr i32 ENCODED_START_LENGTH = static_cast<i32>(ENCODED_SCRIPT_MARKER.size()) + ENCODED_HEADER_LENGTH;
+
 using Base64Field = std::array<u8, 6>;
+
+// The bytes of an object that are at hand without reading it again: its first and its last ones. Both views
+// may overlap, and cover the whole of a small object.
+struct ObjectView {
+    TextSpan head;  // from offset 0
+    TextSpan tail;  // up to the end
+    i64 size = 0;
+};
+
+// True when `header` begins with six base64 characters and "==". `*length` is then the body's length.
+bool text_read_encoded_header(TextSpan header, u32* length);
+
+// True when a body of `length` characters that starts at offset `body`, and the checksum and trailer behind
+// it, fit in the object, and the checksum's six base64 characters and "==^#~@" stand where the body ends, as
+// far as the view has the bytes there.
+bool text_fits_encoded_body(const ObjectView& object, i64 body, u32 length);
+
+// Both tests together: true when the marker at `marker` in `text`, which starts at offset `text_offset` of
+// the object, opens a well-formed block. Type detection and the decoder ask the same question.
+bool text_is_encoded_block(const ObjectView& object, TextSpan text, i32 marker, i64 text_offset);
 
 enum class DecoderPhase : u8 {
     SEEK,
+    HEADER,
+    CHECK,
     REPLAY,
-    LENGTH,
-    SEPARATOR,
     BODY,
     ESCAPE,
     CHECKSUM,
@@ -31,8 +59,9 @@ enum class DecoderPhase : u8 {
 struct EncodedScriptState {
     DecoderPhase phase = DecoderPhase::SEEK;
     u32 count = 0;      // of what the phase has handled so far
-    u32 held = 0;       // bytes of a possible marker that were read but not written
+    u32 held = 0;       // bytes of a possible block's start that were read but not written
     u32 remaining = 0;  // characters of the body
+    std::array<u8, ENCODED_START_LENGTH> start{};
     Base64Field field{};
     bool found_block = false;
 };
@@ -41,18 +70,21 @@ struct EncodedScriptState {
 struct EncodedScriptDecoder {
     TextSpan in;
     i32 in_pos = 0;
+    i64 in_offset = 0;  // of in[0] in the object
+    const ObjectView* object = nullptr;
     u8* out = nullptr;
     i32 out_count = 0;
     EncodedScriptState state;
 };
 
 // Consumes at most one byte and writes at most one: there must be one to read and room for one.
-// RES_BAD_ENCODING for a damaged field, RES_BAD_DATA for a body that ends inside an escape. The checksum is
-// not verified, since a damaged script is still worth scanning.
+// RES_BAD_ENCODING for a damaged checksum, RES_BAD_DATA for a body that ends inside an escape, both only
+// where the view did not show them. The checksum is not verified, since a damaged script is still worth
+// scanning.
 Status text_decode_encoded_step(EncodedScriptDecoder& decoder);
 
-// What is left to write at the end of the input: the start of a marker that was never completed.
-TextSpan text_get_held_marker(const EncodedScriptDecoder& decoder);
+// What is left to write at the end of the input: the start of a block that was never completed.
+TextSpan text_get_held_bytes(const EncodedScriptDecoder& decoder);
 
 // The 32-bit little-endian number in a field. Other ASCII characters than base64's count as zero.
 Status text_decode_base64_field(const Base64Field& field, u32* out);

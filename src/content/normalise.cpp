@@ -71,4 +71,15 @@ TextBuffer text_normalise(TextSpan source, u8* dest) {
     return {dest, static_cast<i32>(out - dest)};
 }
 
+i32 text_normalised_length(TextSpan source) {
+    i32 length = 0;
+    u8 previous = DROPPED;
+    for (const u8 byte : source) {
+        const u8 mapped = map_byte(byte);
+        length += collapse(previous, mapped) != DROPPED;
+        previous = mapped;
+    }
+    return length;
+}
+
 }  // namespace zq

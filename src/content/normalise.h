@@ -10,4 +10,7 @@ namespace zq {
 // bytes and may be the source's own storage.
 TextBuffer text_normalise(TextSpan source, u8* dest);
 
+// The length of what text_normalise makes of the source: where a byte that it keeps ends up.
+i32 text_normalised_length(TextSpan source);
+
 }  // namespace zq

@@ -1,11 +1,13 @@
 #include "content/type_detector.h"
 
 #include "content/classifier.h"
+#include "content/encoded_script.h"
 #include "content/large_script.h"
 #include "content/magic.h"
 #include "content/normalise.h"
 #include "content/object_names.h"
 #include "content/object_window.h"
+#include "content/text_search.h"
 #include "core/char_class.h"
 
 namespace zq {
@@ -34,6 +36,10 @@ Status get_object_end(TextSpan* out, u32 which, i32 size, const HostContext& hos
     ZQ_TRY(host_get_buffer(out, which, host));
     *out = out->first(size);
     return out->empty() ? RES_READ_FAILED : RES_OK;
+}
+
+ObjectView view_of(const TypeDetector& detector) {
+    return {detector.head, detector.tail, detector.size};
 }
 
 Status normalise_into(TextBuffer& buffer, TextSpan source, const HostContext& host) {
@@ -87,14 +93,29 @@ bool is_office_xml(const TypeDetector& detector, const HostContext& host) {
            ctype_is_office_member(detector.name, host);
 }
 
+// The blocks that start in `raw`, the bytes of the object from `offset` on, as places in its normalised form.
+EncodedBlocks find_encoded_blocks(const TypeDetector& detector, TextSpan raw, i64 offset) {
+    const ObjectView object = view_of(detector);
+    EncodedBlocks blocks;
+    for (i32 from = 0; const u8* found = text_find(raw.from(from), ENCODED_SCRIPT_MARKER);) {
+        const i32 marker = raw.offset_of(found);
+        from = marker + 1;
+        if (!text_is_encoded_block(object, raw, marker, offset)) continue;
+        if (blocks.count == 0) blocks.first = text_normalised_length(raw.first(marker));
+        if (++blocks.count == 2) break;
+    }
+    return blocks;
+}
+
 // A head that is mostly blanks may only be there to push the script out of sight.
 Status classify_after_head(TypeDetector& detector, const HostContext& host) {
     const i32 length = detector.head.len;
     if (detector.size <= 2 * length || detector.norm_head.len >= length / 2) return RES_OK;
     ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
     ZQ_TRY(ctype_read_window(detector.extra, detector.object, length, length, host));
+    const EncodedBlocks blocks = find_encoded_blocks(detector, detector.extra, length);
     detector.extra = text_normalise(detector.extra, detector.extra.ptr);
-    return ctype_classify_text(&detector.type, *detector.index, detector.extra, host);
+    return ctype_classify_text(&detector.type, *detector.index, detector.extra, blocks, host);
 }
 
 // One family of droppers opens with a comment of random letters, none of them doubled.
@@ -111,7 +132,9 @@ bool opens_with_random_comment(const TypeDetector& detector) {
 Status classify_beyond_head(TypeDetector& detector, const HostContext& host) {
     if (detector.appended || detector.size > detector.head.len) {
         if (!detector.norm_tail.ptr) ZQ_TRY(normalise_into(detector.norm_tail, detector.tail, host));
-        ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_tail, host));
+        const TextSpan raw = detector.tail_text;
+        const EncodedBlocks blocks = find_encoded_blocks(detector, raw, detector.size - raw.len);
+        ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_tail, blocks, host));
     }
     if (detector.type == CT_NONE) ZQ_TRY(classify_after_head(detector, host));
     if (detector.type == CT_NONE) detector.type = ctype_classify_extension(detector.name);
@@ -131,7 +154,8 @@ Status classify_object(TypeDetector& detector, const HostContext& host) {
         return RES_OK;
     }
 
-    ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_head, host));
+    const EncodedBlocks blocks = find_encoded_blocks(detector, detector.head, 0);
+    ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_head, blocks, host));
     if (detector.type == CT_EXCLUDED) {
         detector.type = CT_NONE;
         return RES_OK;
@@ -173,15 +197,19 @@ Status ctype_detect(TypeDetector& detector, const HostContext& host) {
     forget_object(detector, host);
     ZQ_TRY(get_object_end(&detector.head, HOST_BUFFER_HEAD, detector.size, host));
     detector.magic = ctype_sniff_magic(detector.head);
-    if (detector.magic == MAGIC_ENCODED_SCRIPT) {
-        detector.type = CT_ENCODED_SCRIPT;
-        return RES_OK;
-    }
     if (ctype_is_foreign_magic(detector.magic)) return RES_OK;
 
     ZQ_TRY(get_object_end(&detector.tail, HOST_BUFFER_TAIL, detector.size, host));
+    if (detector.magic == MAGIC_ENCODED_SCRIPT) {
+        if (text_is_encoded_block(view_of(detector), detector.head, 0, 0)) {
+            detector.type = CT_ENCODED_SCRIPT;
+            return RES_OK;
+        }
+        detector.magic = MAGIC_TEXT;
+    }
     TextSpan appended_data = detector.tail;
     if (!locate_content(detector, appended_data)) return RES_OK;
+    detector.tail_text = detector.appended ? appended_data : detector.tail;
     ZQ_TRY(normalise_ends(detector, appended_data, host));
 
     ContainerInfo container{};
@@ -191,6 +219,12 @@ Status ctype_detect(TypeDetector& detector, const HostContext& host) {
     detector.origin =
         is_behind_image ? ORIGIN_APPENDED : ctype_get_origin_from_type_name(container.type_name);
     return classify_object(detector, host);
+}
+
+Status ctype_get_object_view(ObjectView* out, i32 size, const HostContext& host) {
+    out->size = size;
+    ZQ_TRY(get_object_end(&out->head, HOST_BUFFER_HEAD, size, host));
+    return get_object_end(&out->tail, HOST_BUFFER_TAIL, size, host);
 }
 
 Origin ctype_get_origin_from_type_name(const char* type_name) {

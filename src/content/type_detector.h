@@ -1,6 +1,7 @@
 // Decides what an object is, and reads the part of it that is scanned.
 #pragma once
 
+#include "content/encoded_script.h"
 #include "content/keywords.h"
 #include "core/scan_context.h"
 #include "zqscript/module.h"
@@ -29,6 +30,7 @@ struct TypeDetector {
     TextBuffer norm_head;  // not made when appended
     TextSpan tail;
     TextBuffer norm_tail;  // only the appended data, if any; made only when it is needed
+    TextSpan tail_text;    // what norm_tail is made of
     TextBuffer extra;      // the normalised bytes that follow a nearly blank head
     TextBuffer content;
     TextBuffer raw;
@@ -55,6 +57,11 @@ i32 ctype_get_scan_window(const TypeDetector& detector, const HostContext& host)
 Status ctype_extract_content(TypeDetector& detector, TextBuffer* out, const HostContext& host);
 
 Origin ctype_get_origin_from_type_name(const char* type_name);
+
+// The bytes of the object that typing judges encoded blocks by: the host's head and tail buffers, cut to the
+// object's size. The decoder judges them by the same bytes, so that it finds a block in every object that
+// was typed as an encoded script.
+Status ctype_get_object_view(ObjectView* out, i32 size, const HostContext& host);
 
 inline ContentType ctype_get_type(const TypeDetector& detector) {
     return detector.type;

@@ -1,6 +1,6 @@
 #include "module/decode_driver.h"
 
-#include "content/encoded_script.h"
+#include "content/type_detector.h"
 #include "module/instance.h"
 
 namespace zq {
@@ -20,6 +20,7 @@ Status flush(EncodedScriptDecoder& decoder, HostStream output, const HostContext
 
 Status decode_block(EncodedScriptDecoder& decoder, TextSpan block, HostStream output,
                     const HostContext& host) {
+    decoder.in_offset += decoder.in.len;
     decoder.in = block;
     for (decoder.in_pos = 0; decoder.in_pos < block.len;) {
         if (decoder.out_count == OUTPUT_BLOCK_SIZE) ZQ_TRY(flush(decoder, output, host));
@@ -38,7 +39,11 @@ Status scan_decode_encoded_script(const ScanInstance& instance, HostStream outpu
     const HostArray<u8> in(INPUT_BLOCK_SIZE, host);
     const HostArray<u8> out(OUTPUT_BLOCK_SIZE, host);
     if (!in || !out) return RES_OUT_OF_MEMORY;
+    // Blocks are judged by the bytes that typing saw, so that an object typed as encoded has one to decode.
+    ObjectView object;
+    ZQ_TRY(ctype_get_object_view(&object, static_cast<i32>(instance.size_low), host));
     EncodedScriptDecoder decoder;
+    decoder.object = &object;
     decoder.out = out.data();
 
     for (u32 remaining = instance.size_low; remaining > 0;) {
@@ -52,7 +57,7 @@ Status scan_decode_encoded_script(const ScanInstance& instance, HostStream outpu
     // Given a copy of the object, the host would type it as encoded and ask again, without end.
     if (!decoder.state.found_block) return RES_BAD_DATA;
     ZQ_TRY(flush(decoder, output, host));
-    return write_all(text_get_held_marker(decoder), output, host);
+    return write_all(text_get_held_bytes(decoder), output, host);
 }
 
 }  // namespace zq

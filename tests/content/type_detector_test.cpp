@@ -90,6 +90,8 @@ TEST_F(Typing, ClassifiesTextByItsWords) {
         {"the browser's program", JAVASCRIPT + word(w::chrome) + word(w::dot_exe), CT_JAVASCRIPT},
         {"one encoded block", PROSE + FRAME + block, CT_ENCODED_SCRIPT},
         {"two blocks after a frame", PROSE + FRAME + block + block, CT_HTML},
+        {"a stray marker and one block after a frame", PROSE + FRAME + "#@~^ " + block, CT_ENCODED_SCRIPT},
+        {"a marker without a block after a frame", PROSE + FRAME + "#@~^AAAAAA==", CT_HTML},
         {"a tag before the code", PROSE + word(w::tag_script) + ">" + JAVASCRIPT, CT_HTML},
         {"a tag after the code", JAVASCRIPT + word(w::tag_script) + ">", CT_JAVASCRIPT},
         {"a tag that is written", PROSE + word(w::dot_write) + "('" + word(w::tag_script) + ">')",

@@ -43,6 +43,7 @@ TEST_F(DecodeDriver, DeliversTheWholeObject) {
         {"zero bytes", "a\0b"s + encode_script(PLAIN) + "\0c"s, "a\0b"s + PLAIN + "\0c"s},
         {"output that fills its blocks exactly", encode_script(filler), filler},
         {"a late first marker", filler + encode_script(PLAIN), filler + PLAIN},
+        {"a block that ends out of the host's sight", encode_script(long_text) + filler, long_text + filler},
         {"half a marker at the end", encode_script(PLAIN) + "><#@", PLAIN + "><#@"},
     };
     for (const auto& [what, bytes, decoded] : CASES) {
@@ -53,10 +54,19 @@ TEST_F(DecodeDriver, DeliversTheWholeObject) {
     }
 }
 
+// A host whose object reads otherwise than its buffers showed.
 TEST_F(DecodeDriver, RefusesAnObjectWithoutABlock) {
-    const Outcome outcome = scan(PLAIN + PLAIN + "#@~^");
-    EXPECT_EQ(outcome.decode_status, RES_BAD_DATA);
-    EXPECT_EQ(outcome.decoded, "");
+    const std::string block = encode_script(PLAIN);
+    const Status status = decode(block, block.size(), [&] {
+        host_.services.read = [](HostInterface*, HostHandle, HostStream, void* buffer, uint64_t size,
+                                 uint64_t* done) {
+            std::memset(buffer, ' ', size);
+            *done = size;
+            return 0;
+        };
+    });
+    EXPECT_EQ(status, RES_BAD_DATA);
+    EXPECT_EQ(output_.bytes(), "");
 }
 
 TEST_F(DecodeDriver, LeavesOtherTypesAlone) {

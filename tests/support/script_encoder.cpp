@@ -3,16 +3,16 @@
 #include "content/encoded_script_tables.h"
 
 namespace zq {
-namespace {
 
-// Four little-endian bytes in base64.
-std::string number_field(u32 value) {
+std::string encode_number(u32 value) {
     constexpr char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const u64 bits = u64{__builtin_bswap32(value)} << 4;
     std::string field;
     for (int shift = 30; shift >= 0; shift -= 6) field += DIGITS[bits >> shift & 63];
     return field + "==";
 }
+
+namespace {
 
 std::string encode_character(char plain, size_t index) {
     constexpr std::string_view ESCAPED = "\n\r<>@";
@@ -33,7 +33,7 @@ std::string encode_script(std::string_view plain) {
         body += encode_character(plain[index], index);
         checksum += static_cast<u8>(plain[index]);
     }
-    return "#@~^" + number_field(static_cast<u32>(body.size())) + body + number_field(checksum) + "^#~@";
+    return "#@~^" + encode_number(static_cast<u32>(body.size())) + body + encode_number(checksum) + "^#~@";
 }
 
 }  // namespace zq
