@@ -6,12 +6,13 @@
 namespace zq {
 
 // clang-format off
-// KW_SLOT_TYPING: what the text classifier asks for.
+// KW_SLOT_TYPING: what the text classifier asks for. The encoded-script marker is not among them: blocks are
+// known by their form, and a marker that opens none must not change the counts by which a text is typed.
 inline constexpr WordId TYPING_WORDS[] = {
     w::tag_meta, w::ubound, w::shellexecute, w::dot_run, w::newline_set_blank, w::safa7_22, w::cmd_exe,
     w::document_body, w::option_explicit, w::n4d5a90, w::chmod_x, w::iframe, w::end_function, w::tag_title,
     w::dot_savetofile, w::document_createelement, w::tag_div, w::webpack, w::charcodeat, w::this_dot,
-    w::app_viewerversion, w::blank_blank_apostrophe_semi, w::hash_at_tilde_caret, w::collab_collectemailinfo,
+    w::app_viewerversion, w::blank_blank_apostrophe_semi, w::collab_collectemailinfo,
     w::tag_query_php, w::getobject, w::eval, w::tag_script, w::tag_object, w::execute,
     w::blank_apostrophe_semi_newline, w::unescape, w::dim_blank, w::while_, w::tag_head, w::getprocaddress,
     w::firefox, w::dot_php, w::n77_90_144, w::new_array, w::function, w::this_getfield_paren,

@@ -194,6 +194,16 @@ TEST_F(Typing, SizesTheWindowOfLargeObjects) {
     }
 }
 
+// A marker that opens no block is no word that typing counts. A third word would make this the code of a
+// large script rather than its padding.
+TEST_F(Typing, CountsNoStrayMarkerAmongTheWords) {
+    const std::string start = repeat(JAVASCRIPT, 30) + word(w::dot_length);
+    for (const std::string& marker : {"", " /*#@~^*/"}) {
+        EXPECT_EQ(detect(padded(start + marker, 0x30000)), CT_JAVASCRIPT) << marker;
+        EXPECT_EQ(ctype_get_subtype(*detector_), SUBTYPE_LARGE) << marker;
+    }
+}
+
 TEST_F(Typing, ExtractsEachByteOfTheWindowOnce) {
     std::string raw = RICH_JAVASCRIPT;
     std::string normalised = raw;
