@@ -87,7 +87,7 @@ LANGUAGE_CASES = [
 
 def read_words():
     rows = re.findall(r'^WORD\(\d+, (\w+), (".*")\)', (SOURCES / "content/words.def").read_text(), re.MULTILINE)
-    return {name: ast.literal_eval(text) for name, text in rows if not name.startswith("unset_")}
+    return {name: ast.literal_eval(text) for name, text in rows if text != '""'}
 
 
 def dictionary_cases():

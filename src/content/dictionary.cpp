@@ -42,9 +42,10 @@ consteval bool is_numbered_in_order(std::span<const PlainEntry> entries, i32 cou
            id == count;
 }
 
+// An empty text stands for one that is not known yet.
 consteval bool has_lengths(std::span<const PlainEntry> entries, i32 shortest, i32 longest) {
     return std::ranges::all_of(entries, [=](const PlainEntry& entry) {
-        return entry.length >= shortest && entry.length <= longest;
+        return entry.length == 0 || (entry.length >= shortest && entry.length <= longest);
     });
 }
 
@@ -53,6 +54,7 @@ consteval bool is_distinct(std::span<const PlainEntry> entries) {
     constexpr u32 SLOTS = 8191;
     const char* seen[SLOTS] = {};
     for (const PlainEntry& entry : entries) {
+        if (entry.length == 0) continue;
         u32 slot = 0;
         for (i32 i = 0; i < entry.length; ++i) slot = (slot * 131 + static_cast<u8>(entry.text[i])) % SLOTS;
         for (; seen[slot]; slot = (slot + 1) % SLOTS) {

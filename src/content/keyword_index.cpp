@@ -42,7 +42,8 @@ Status unscramble_words(KeywordTable& table, const HostContext& host) {
     char* next = table.texts;
     for (const WordId word : ALL_WORDS) {
         const i32 length = kw_copy_word(word, next, kw_get_word_length(word) + 1);
-        table.entries[static_cast<size_t>(word)] = {reinterpret_cast<const u8*>(next), length};
+        if (length > 0)
+            table.entries[static_cast<size_t>(word)] = {reinterpret_cast<const u8*>(next), length};
         next += length + 1;
     }
     return RES_OK;
@@ -78,6 +79,7 @@ TextSpan kw_get_word_text(const KeywordTable& table, WordId word) {
 }
 
 const u8* kw_find_word_text(const KeywordTable& table, TextSpan hay, WordId word) {
+    if (!kw_has_text(word)) return nullptr;
     return text_find(hay, kw_get_word_text(table, word));
 }
 

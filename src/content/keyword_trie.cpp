@@ -51,6 +51,7 @@ Leaf make_leaf(WordId word, TextSpan text) {
 
 void add_words(KeywordTrie& trie, const KeywordTable& table, WordList words) {
     for (const WordId word : words) {
+        if (!kw_has_text(word)) continue;
         const TextSpan text = kw_get_word_text(table, word);
         const u32 prefix = word_prefix(text);
         trie.filter[hash_prefix(prefix)] |= text.len > PREFIX_LENGTH ? 1u << (text[PREFIX_LENGTH] % 32) : ~0u;
@@ -65,6 +66,7 @@ void add_words(KeywordTrie& trie, const KeywordTable& table, WordList words) {
         node.first_leaf = end;
     }
     for (const WordId word : words) {
+        if (!kw_has_text(word)) continue;
         const TextSpan text = kw_get_word_text(table, word);
         Node& node = trie.nodes[find_slot(trie, word_prefix(text))];
         trie.leaves[--node.first_leaf] = make_leaf(word, text);
@@ -198,8 +200,11 @@ void fill_runs(std::span<const Match> matches, KeywordOccurrences& found) {
 }  // namespace
 
 Status kw_create_trie(KeywordTrie** out, const KeywordTable& table, WordList words, const HostContext& host) {
+    // A word without a text gets no leaf, so that no text can match it.
+    const auto leaf_count =
+        static_cast<size_t>(std::ranges::count_if(words, [](WordId word) { return kw_has_text(word); }));
     auto* trie = host_new<KeywordTrie>(host);
-    if (trie) trie->leaves = host_new<Leaf>(host, words.size());
+    if (trie) trie->leaves = host_new<Leaf>(host, leaf_count);
     if (!trie || !trie->leaves) {
         kw_destroy_trie(trie, host);
         return RES_OUT_OF_MEMORY;

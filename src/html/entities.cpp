@@ -59,8 +59,9 @@ bool html_read_entity(HtmlReader& reader) {
 
     reader.position += whole_length;
     if (*value >= FIRST_HIGH_CONTROL && *value <= LAST_HIGH_CONTROL) return false;
-    // Only the low byte is kept. No capital may get into the text, where it could spell an unset word.
-    reader.keep(to_lower(static_cast<u8>(*value)));
+    // A value above 255 keeps only its low byte, and that as it is.
+    const u8 low_byte = static_cast<u8>(*value);
+    reader.keep(*value <= UINT8_MAX ? to_lower(low_byte) : low_byte);
     return true;
 }
 

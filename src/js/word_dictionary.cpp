@@ -39,6 +39,7 @@ Status js_create_dictionary(WordDictionary** out, HostPool pool, const HostConte
     if (!dictionary) return RES_OUT_OF_MEMORY;
 
     for (u16 id = 1; id <= WORD_COUNT; ++id) {
+        if (!kw_has_text(WordId{id})) continue;
         char plain[WORD_LENGTH_MAX + 1];
         const i32 length = kw_copy_word(WordId{id}, plain, sizeof plain);
         dictionary->slots[find_slot(*dictionary, {reinterpret_cast<const u8*>(plain), length})] = id;

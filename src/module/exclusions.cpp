@@ -23,23 +23,34 @@ constexpr WordId EXCLUDING_WORDS[] = {
 // These count only as the very beginning of the text.
 constexpr WordId EXCLUDING_STARTS[] = {w::unset_1397, w::unset_925, w::unset_744, w::unset_163};
 
+// These count when all of one row occur.
+constexpr WordId SET_1[] = {w::unset_1722, w::unset_605};
+constexpr WordId SET_2[] = {w::unset_1525, w::unset_568};
+constexpr WordId SET_3[] = {w::unset_723, w::unset_922};
+constexpr WordId SET_4[] = {w::unset_1798, w::unset_1000, w::unset_1491};
+constexpr WordList EXCLUDING_SETS[] = {SET_1, SET_2, SET_3, SET_4};
+
 }  // namespace
 
+constexpr ExclusionMarks MODULE_EXCLUSIONS = {EXCLUDING_WORDS, EXCLUDING_SETS, EXCLUDING_STARTS,
+                                              w::unset_295};
+
 bool scan_is_excluded(const ScanContext& context) {
+    return scan_is_excluded_by(context, MODULE_EXCLUSIONS);
+}
+
+bool scan_is_excluded_by(const ScanContext& context, const ExclusionMarks& marks) {
     const auto first = [&](WordId word) {
         return kw_find_first(*context.keyword_index, KW_SLOT_ALL, word, 0);
     };
     const auto has = [&](WordId word) { return first(word) != NOT_FOUND; };
     const auto has_all = [&](WordList words) { return std::ranges::all_of(words, has); };
 
-    if (std::ranges::any_of(EXCLUDING_WORDS, has)) return true;
-    if (has_all({w::unset_1722, w::unset_605}) || has_all({w::unset_1525, w::unset_568}) ||
-        has_all({w::unset_723, w::unset_922}) || has_all({w::unset_1798, w::unset_1000, w::unset_1491}))
-        return true;
-    if (std::ranges::any_of(EXCLUDING_STARTS, [&](WordId word) { return first(word) == 0; })) return true;
+    if (std::ranges::any_of(marks.anywhere, has) || std::ranges::any_of(marks.together, has_all)) return true;
+    if (std::ranges::any_of(marks.at_start, [&](WordId word) { return first(word) == 0; })) return true;
 
     // This one must not be the end of a longer name.
-    const i32 position = first(w::unset_295);
+    const i32 position = first(marks.after_non_letter);
     return position >= 2 && !is_letter(context.text.span()[position - 1]);
 }
 

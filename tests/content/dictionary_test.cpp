@@ -13,7 +13,8 @@ TEST(Dictionary, EveryEntryUnscramblesToItsListedText) {
     };
     for (const auto& [entry, text] : words) {
         EXPECT_EQ(word(entry), text);
-        EXPECT_NE(str(kw_get_stored_word(entry)), text);
+        EXPECT_EQ(kw_has_text(entry), !text.empty());
+        if (!text.empty()) EXPECT_NE(str(kw_get_stored_word(entry)), text);
     }
     const std::pair<TermId, std::string_view> terms[] = {
 #define TERM(id, name, text) {t::name, text},
@@ -22,7 +23,8 @@ TEST(Dictionary, EveryEntryUnscramblesToItsListedText) {
     };
     for (const auto& [term, text] : terms) {
         EXPECT_EQ(str(TermText(term)), text);
-        EXPECT_TRUE(kw_starts_with_string(ExactText(text), term));
+        EXPECT_EQ(kw_has_text(term), !text.empty());
+        EXPECT_EQ(kw_starts_with_string(ExactText(text), term), !text.empty());
     }
 }
 

@@ -12,9 +12,11 @@ constexpr KeywordSlot ALL = KW_SLOT_ALL;
 constexpr WordId FIRST = w::eval;
 constexpr WordId SECOND = w::ubound;
 
+// A word without a text occurs nowhere.
 std::vector<i32> naive_positions(const std::string& text, WordId entry) {
     const std::string needle = word(entry);
     std::vector<i32> found;
+    if (needle.empty()) return found;
     for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
         found.push_back(static_cast<i32>(at));
     return found;
@@ -43,6 +45,7 @@ TEST_F(Keywords, TheIndexAgreesWithAPlainSearch) {
     // Whole words, and near misses that break off or go wrong in their last byte.
     std::vector<std::string> pieces;
     for (i32 id = 1; id <= WORD_COUNT; ++id) {
+        if (!kw_has_text(WordId{id})) continue;
         const std::string entry = word(WordId{id});
         const std::string cut = entry.substr(0, entry.size() - 1);
         pieces.insert(pieces.end(), {entry, cut, cut + '\0', entry.substr(1)});
@@ -66,6 +69,7 @@ TEST_F(Keywords, TheIndexAgreesWithAPlainSearch) {
 
 TEST_F(Keywords, EveryWordIsFoundAtTheVeryEndButNotCutShort) {
     for (i32 id = 1; id <= WORD_COUNT; ++id) {
+        if (!kw_has_text(WordId{id})) continue;
         // The word comes to lie before, across and after the end of the scanner's first block.
         const std::string text = std::string(id % 2 ? 0 : 2025 + id / 2 % 30, '\1') + word(WordId{id});
         ASSERT_EQ(build(text), RES_OK);
@@ -84,8 +88,11 @@ TEST_F(Keywords, EachSlotKnowsItsOwnWordsAndText) {
     ASSERT_EQ(build(word(FIRST)), RES_OK);
     EXPECT_EQ(build(""), RES_BAD_ARGUMENT);
     EXPECT_EQ(positions(FIRST), std::vector{0});
-    EXPECT_EQ(kw_count_distinct(*index_, KW_SLOT_TYPING), std::size(TYPING_WORDS));
-    EXPECT_EQ(kw_count_distinct(*index_, KW_SLOT_WINSCRIPT), std::size(WINSCRIPT_WORDS));
+    const auto with_text = [](WordList words) {
+        return std::ranges::count_if(words, [](WordId entry) { return kw_has_text(entry); });
+    };
+    EXPECT_EQ(kw_count_distinct(*index_, KW_SLOT_TYPING), with_text(TYPING_WORDS));
+    EXPECT_EQ(kw_count_distinct(*index_, KW_SLOT_WINSCRIPT), with_text(WINSCRIPT_WORDS));
     EXPECT_TRUE(positions(WordId{WORD_COUNT + 1}).empty());
 }
 

@@ -16,7 +16,7 @@ TEST_F(HtmlParser, KeepsKnownTagsAndTheTextAfterAStartTag) {
         {"text after an end tag", "x<p>a<b>b</b>d</p>", "<p>{a}<b>{b}</b></p>"},
         {"texts around other markup", "<p>a<!--c-->b<zz>c</zz>d", "<p>{a}{b}{c}{d}"},
         {"white space", "<p> x \n\ty <b> x  y ", "<p>{x y }<b>{x y}"},
-        {"a capital as the low byte of an entity", "<p>&#341;", "<p>{u}"},
+        {"a capital as the low byte of an entity", "<p>&#341;", "<p>{U}"},
         {"entities", "<p>&amp;&#65;&#150;&#x20ac;&#x20ac &foo;&ampere;&;", "<p>{&a\xac&#x20ac &foo;&&}"},
         {"a decoded '<' is text", "<p>&lt;b>", "<p>{<b>}"},
         {"stray angles", "<p>1<2 <%x </3</<b>", "<p>{1<2 <%x </3</}<b>"},

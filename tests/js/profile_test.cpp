@@ -33,6 +33,7 @@ protected:
 
 TEST_F(Profile, DictionaryFindsEveryWordAndOnlyWholeWords) {
     for (i32 id = 1; id <= WORD_COUNT; ++id) {
+        if (!kw_has_text(WordId{id})) continue;
         const std::string text = word(WordId{id});
         const WordId found = js_lookup_word(*dictionary_, span_of(text));
         EXPECT_EQ(word(found), text);
