@@ -66,7 +66,7 @@ constexpr Rule RULES[] = {
         return v.script_holds(140, 300,
                               {w::document_write_paren, w::in_cgi, w::tag_iframe_src, w::height, w::width});
     }},
-    // The same script appended to a GIF image.
+    // A GIF image with a short script appended that writes a sized frame to a traffic distributor.
     {30081, kind::html_injected_iframe, [](const RuleView& v) {
         return v.magic == MAGIC_GIF && !v.holds(v.content, w::unset_905) &&
                v.script_holds(140, 300, {w::document_write_paren, w::in_cgi, w::height, w::width});
@@ -187,7 +187,7 @@ constexpr Rule RULES[] = {
     {398, kind::script_packed, [](const RuleView& v) {
         return v.has_all({w::function_p_a_c_k_e_comma, w::bar_shellcode_bar});
     }},
-    // The same with a short word list.
+    // A packed script with a short word list that holds a no-op sled.
     {399, kind::script_encrypted, [](const RuleView& v) {
         return v.has_all({w::function_p_a_c_k_e_comma, w::bar_u9090_bar}) && v.bytes('|') < 150 &&
                !v.has(w::unset_412);

@@ -82,7 +82,7 @@ constexpr Rule RULES[] = {
                v.has_seq(60, {w::window_document, w::unset_1689},
                          v.seq(100, {w::document_body, w::unset_258, w::unset_204, w::catch_, w::gdsg}));
     }},
-    // The same probe before an array and its decoding loop.
+    // A loader that throws on document.body, then builds an array and decodes it in a loop.
     {30298, kind::script_injected, [](const RuleView& v) {
         if (!v.has_all({w::xz_e, w::fromcharcode})) return false;
         const Pos probe = v.seq(60, {w::document_body, w::catch_, w::gdsg});
@@ -95,7 +95,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::window_document, w::string, w::fromcharcode}, probe) &&
                v.has_seq(50, {w::try_, w::unset_1496, w::catch_}, probe);
     }},
-    // The body probe before a comma list that is split.
+    // A loader that throws on document.body before a comma list that it splits.
     {30300, kind::script_injected, [](const RuleView& v) {
         if (v.length <= 500 || v.length == 1000) return false;
         const Pos probe = v.seq(60, {w::document_body, w::catch_, w::gdsgd});
@@ -104,7 +104,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::brace_j_i_semi, w::w_j_unbracket, w::window_document}, probe) &&
                v.bytes(',') > (v.length < 1000 ? 100 : (run - probe) / 4);
     }},
-    // The body probe with another catch variable and a long comma list.
+    // A loader that throws on document.body, with a catch variable of its own, before a long comma list.
     {30301, kind::script_injected, [](const RuleView& v) {
         return v.length >= 1501 && v.bytes(',') >= 401 && v.has_all({w::xz_e, w::fromcharcode}) &&
                v.has_seq(100, {w::brace_j_i_semi, w::w_j_unbracket, w::window_document},
@@ -195,7 +195,7 @@ constexpr Rule RULES[] = {
         return separators >= 401 && v.has_all({w::unset_1089, w::unset_1314}, probe, decode) &&
                list_between(probe, decode, separators, 3);
     }},
-    // The body probe, a comma list, then a test for a real document.
+    // A loader that throws on document.body, then a comma list, then a test for a real document.
     {30319, kind::script_injected, [](const RuleView& v) {
         if (v.length < 501 || !v.has_all({w::gdsg, w::fromcharcode})) return false;
         const Pos probe = v.seq(100, {w::document_body, w::catch_, w::gdsg, w::unset_204});

@@ -260,9 +260,9 @@ constexpr Rule RULES[] = {
                v.has_all({w::length, w::split, w::fromcharcode, w::getelementsbytagname, w::substr}, start,
                          end);
     }},
-    // The body probe of a landing page, then a decoder of its markup.
+    // A landing page that probes document.body, then decodes the markup of its elements.
     {markup_decoder},
-    // Another decoder of a landing page's markup, by its function name.
+    // A decoder of a landing page's markup that splits the text of its elements, known by its function name.
     {30380, kind::script_redirector, [](const RuleView& v) {
         if (v.size <= 80000 || v.count(w::unset_182) < 2) return false;
         const Pos start = v.seq(50, {w::string, w::unset_182, w::concat, w::fromcharcode});
@@ -274,7 +274,7 @@ constexpr Rule RULES[] = {
         return v.content.len >= 90001 && v.size < 110000 && v.length < 1000 &&
                v.has_all({w::concat, w::getelementbyid, w::eval}) && has_data_span(v, 4, 90000);
     }},
-    // A comma list between the body probe and fromCharCode.apply.
+    // A comma list between a probe of the body and fromCharCode.apply.
     {30386, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 2000 || !v.has_all({w::asd, w::eval})) return false;
         const Pos probe = v.seq(50, {w::split, w::asd, w::body});
@@ -284,9 +284,9 @@ constexpr Rule RULES[] = {
                v.has_all({w::length, w::parseint}, decoder, apply) &&
                v.bytes(',') + v.digits > apply - probe - 500;
     }},
-    // The body probe, then a hand-written base64 decoder for 40 KB of data.
+    // A probe of the body, then a hand-written base64 decoder for 40 KB of data.
     {30387, kind::script_redirector, is_base64_landing_script},
-    // The list of 30386 with eval taken first.
+    // A comma list of 4 to 6 KB between a probe of the body that takes eval first and fromCharCode.apply.
     {30388, kind::script_redirector, [](const RuleView& v) {
         if (v.length <= 5000 || v.length <= v.content.len / 2) return false;
         const Pos probe = v.seq(50, {w::eval, w::function, w::body});
@@ -401,7 +401,7 @@ constexpr Rule RULES[] = {
                v.has_seq(350, {w::function, w::var_blank, w::number, w::dot_tostring, w::while_,
                                w::dot_length, w::return_, w::unescape, w::dot_substr, w::dot_substr});
     }},
-    // The same probe alone.
+    // A short probe of local files through an XML parser's errors, without an encoder.
     {50088, kind::script_injected_loader, [](const RuleView& v) {
         return v.length <= 2500 && v.has(w::unset_1018) &&
                v.has_seq(250, {w::var_blank, w::new_activexobject, w::currentversion, w::true_, w::unset_168,
@@ -431,7 +431,7 @@ constexpr Rule RULES[] = {
                 v.has_seq(260, {w::eval, w::function, w::body, w::document, w::length, w::parseint, w::try_,
                                 w::catch_, w::string, w::fromcharcode, w::apply}));
     }},
-    // A list separated by the letter z behind the body probe.
+    // A list separated by the letter z behind a probe of the body in a try block.
     {50077, kind::exploit_kit_landing, [](const RuleView& v) {
         return v.length >= 4301 && v.bytes('z') >= 1301 &&
                v.has_seq(125, {w::split, w::window, w::try_, w::body, w::catch_, w::false_}) &&
@@ -489,17 +489,17 @@ constexpr Rule RULES[] = {
                (v.has_seq(300, {w::document_dot, w::execcommand, w::parent}) ||
                 v.has_seq(300, {w::parent, w::document, w::execcommand}));
     }},
-    // The same frame with its script as character codes or packed.
+    // The frame of the execCommand use-after-free, with its script as character codes or packed.
     {30402, kind::script_injected, [](const RuleView& v) {
         const Pos length = v.length;
         return body_has_exploit_handlers(v) && v.has_all({w::eval_paren, w::string_fromcharcode}) &&
                (length / v.bytes(',') < 5 || length / v.bytes('|') < 20);
     }},
-    // The same frame by its body of one empty div.
+    // The frame of the execCommand use-after-free, known by its body of one empty editable div.
     {30403, kind::script_injected, [](const RuleView& v) {
         return end_of_editable_div(v).next().is_end(TAG_BODY);
     }},
-    // The same frame with more markup, by its select-all command.
+    // The frame of the execCommand use-after-free with more markup, known by its select-all command.
     {30404, kind::script_injected, [](const RuleView& v) {
         return end_of_editable_div(v) && between(v.content.len, 251, 999) && between(v.length, 131, 799) &&
                v.count(w::function) >= 2 && v.has_all({w::selectall, w::dot_execcommand}) &&

@@ -249,7 +249,7 @@ constexpr Rule RULES[] = {
                (has_long_script(v, {w::script, w::eval, w::unescape}, target) ||
                 has_long_script(v, {w::script, w::run, w::cmd}, target));
     }},
-    // The same exploit with its command as character codes.
+    // The help-centre exploit with its command as character codes, in a script that is mostly digits.
     {20087, kind::script_downloader, [](const RuleView& v) {
         if (v.digits <= v.length / 2 || !(v.seq(40, {w::eval, w::run, w::string, w::fromcharcode}) < 50)) {
             return false;
@@ -259,7 +259,7 @@ constexpr Rule RULES[] = {
                                  w::dot_htm, w::eval});
         return !script.empty() && between(v.content.len - script.len, 201, 499);
     }},
-    // The list of 20076 in a smaller script that pops its key.
+    // A list of numbers that fills half a script of 4 to 10 KB, behind a split that pops its key.
     {20089, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 4097, 10239) &&
                decodes_list_between_splits(v, v.seq(40, {w::throttle, w::split, w::pop}, v.first(w::window)));
@@ -317,7 +317,7 @@ constexpr Rule RULES[] = {
         return setup && v.first(w::content, v.length - 100) - setup > v.length - 1024 &&
                v.counts(w::content, 2, 4);
     }},
-    // The same loader with nothing but arithmetic after its set-up.
+    // A date-keyed loader with nothing but arithmetic after its set-up.
     {20094, kind::script_downloader, [](const RuleView& v) {
         return date_keyed_setup(v) && v.bytes("f.*,") + v.digits >= v.length - 1024;
     }},

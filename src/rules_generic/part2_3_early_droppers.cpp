@@ -368,7 +368,7 @@ constexpr Rule RULES[] = {
                (v.has_any({w::charat, w::charcode}) || v.has_seq(25, {w::var_blank, w::unset_142}) ||
                 v.has_seq(50, {w::var_blank, w::parseint}));
     }},
-    // The same padding, known by its switches over constants and its constant arithmetic.
+    // A downloader padded with functions that switch over constants and compute with constants.
     {60065, kind::script_obfuscated, switches_on_constants},
     // A packed downloader whose word list is mostly numbers.
     {20210, kind::script_downloader, [](const RuleView& v) {
@@ -441,7 +441,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.rest(array), "=_[", 30) > 0 && is_array_of_pieces(v, array) &&
                is_array_of_pieces(v, v.length / 2) && is_array_of_pieces(v, 2 * v.length / 3);
     }},
-    // The same with the pieces joined by plus signs.
+    // One huge script of quoted pieces joined by plus signs, run under conditional compilation.
     {60109, kind::script_obfuscated, [](const RuleView& v) {
         const i32 content = v.content.len;
         if (content <= 32768 || v.length <= 8192 || !v.has(w::at_cc_on) || !v.counts(w::var_blank, 1, 4)) {

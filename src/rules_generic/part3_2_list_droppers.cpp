@@ -167,7 +167,7 @@ constexpr Rule RULES[] = {
                (commas > 90 && digits > 40 && punctuation > 25 && text_share(v, v.bytes(' ')) > 20 &&
                 items > 20);
     }},
-    // The same with an array of quoted letters.
+    // One array of quoted letters or words, one loop and eval.
     {single_array_of_words},
     // Hundreds of one-piece variables, joined in a last loop through this[name].
     {20279, kind::script_downloader, [](const RuleView& v) {
@@ -238,7 +238,7 @@ constexpr Rule RULES[] = {
         const Pos run = run_of_hex_executable(v);
         return v.has(w::dot_run, run - 1024, run);
     }},
-    // The salt remover of 60145 with a list of salted words.
+    // A function that strips a salt in several loops, then a long list of salted words.
     {60150, kind::script_obfuscated, [](const RuleView& v) {
         const Pos remover = salt_remover(v);
         if (!remover) return false;

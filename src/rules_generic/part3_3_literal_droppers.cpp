@@ -257,7 +257,7 @@ constexpr Rule RULES[] = {
         }
         return literals > 3 && stats_get_percent(length, v.raw.len) > 85;
     }},
-    // A larger form of 60170 that returns what it has joined.
+    // A self-calling function of 8 to 20 KB that appends its code from tiny literals and returns it.
     {60173, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 8192, 20480) && v.page.script_count() < 2 &&
                v.counts({{w::function, 2, 3}, {w::var_blank, 1, 25}}) && v.has(w::return_, v.length - 50) &&
@@ -327,7 +327,7 @@ constexpr Rule RULES[] = {
                between(count("=_Q") - v.bytes('+'), -50, 50) && count("+_Q") > 10 && count("QQ") > 10 &&
                count(";Q") > 5 && count(")Q") > 5 && count(",_Q") > 0 && count("(Q") > 10 && count("Q.") > 5;
     }},
-    // The maze of 60166 around a shell's run.
+    // A shell's run hidden in a maze of constant switches and tests for null and undefined.
     {60180, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 2048, 16384) &&
                v.counts({{w::wscript, 1, 5}, {w::shell, 1, 5}, {w::run, 1}, {w::break_, 1, 20},
@@ -337,7 +337,7 @@ constexpr Rule RULES[] = {
                          {w::return_, 5, 50}, {w::var_blank, 50, 300}, {w::true_, 1, 20}}) &&
                v.loops() < 3 && v.ifs() > 10 && has_long_literal(v.content, 800);
     }},
-    // The decoy arrays of 60178, run by new Function near the end.
+    // Arrays of decoy pieces whose picked cells are joined and run by new Function near the end.
     {60183, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 16384, 102400, 1024) || !between(v.bytes('+'), 100, 300)) return false;
         const auto is_code_piece = [](TextSpan piece) { return piece.len > 1 && !is_alnum(piece[0]); };

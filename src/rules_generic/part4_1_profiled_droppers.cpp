@@ -179,7 +179,7 @@ constexpr Rule RULES[] = {
                           w::opentextfile, w::xmlhttp, w::unset_1435}) &&
                v.counts({{w::function, 1, 5}, {w::blank_amp_blank, 50, 150}});
     }},
-    // A smaller form of it that reads its own file.
+    // A small Basic downloader with reversed strings that reads its own file and writes a second script.
     {60195, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 1000, 2000, 100) &&
                v.has_all({w::wscript, w::dot_exec, w::open, w::shellexecute, w::createtextfile, w::write,
@@ -496,7 +496,7 @@ constexpr Rule RULES[] = {
                density(v, PUNCT_PLUS_BRACKET) > 3 && pattern_share(v, PUNCT_COMMA_QUOTE) > 8 &&
                pattern_share(v, PUNCT_QUOTE_COMMA) > 8;
     }},
-    // The same with lists that are mostly numbers.
+    // Pieces picked from lists of decoys that are mostly numbers, where they are summed.
     {60222, kind::script_obfuscated, [](const RuleView& v) {
         return is_list_picker(v, 10000, 16000) && !is_quoted_list_picker(v) && v.bytes('.') < 20 &&
                v.bytes(')') < 30 && text_share(v, v.bytes("[]")) > 2 && text_share(v, v.bytes(',')) > 10 &&

@@ -187,7 +187,7 @@ constexpr Rule RULES[] = {
     }},
     // A small loop over hosts that evaluates the first good response.
     {20391, kind::script_downloader, is_fetch_loop},
-    // The same loop with its names cut into summed literals.
+    // A small loop over hosts that evaluates the first good response, its names cut into summed literals.
     {60259, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 600, 1300, 100) && v.bytes('=') < 20 && v.bytes('(') >= 6 &&
                v.bytes('.') >= 11 && v.bytes('+') >= 16 && v.quotes() > 20 &&
@@ -221,7 +221,7 @@ constexpr Rule RULES[] = {
                v.has_all({w::width, w::height, w::http}, write, end) &&
                contains(v.rest(write), t::jquery_min_php);
     }},
-    // The same writer, packed.
+    // A packed writer of a frame that loads a fake library.
     {20412, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length <= 200) return false;
         const Pos packer = v.seq(70, {w::eval, w::function, w::function, w::return_, w::parseint});
@@ -302,7 +302,7 @@ constexpr Rule RULES[] = {
                returns >= 16 && v.count(w::function_blank) > returns - 15 &&
                v.count(w::function) > returns / 2 + returns;
     }},
-    // The same among filler functions full of string methods.
+    // A command whose output is matched, among filler functions full of string methods.
     {20435, kind::script_downloader, [](const RuleView& v) {
         if (!is_bare_script(v, 32768, 65536) || v.page.script_count() >= 2 ||
             !each_once(v, {w::activexobject, w::dot_exec})) {
@@ -456,7 +456,7 @@ constexpr Rule RULES[] = {
                between(returns, functions, 2 * functions) && tests < 20 &&
                between(functions + returns + tests, 5, 50);
     }},
-    // A larger form of it that hides its eval.
+    // At least 50 KB of filler, then one request whose cleaned response is run by a hidden eval.
     {20469, kind::script_downloader, [](const RuleView& v) {
         if (!is_padded_fetcher(v, 50000, 15) || !v.counts({{w::dot_send, 1, 2}, {w::replace, 1, 4}})) {
             return false;

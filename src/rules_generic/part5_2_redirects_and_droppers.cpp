@@ -302,7 +302,7 @@ constexpr Rule RULES[] = {
                has_tags(v, {{TAG_FORM, 1, 4}, {TAG_IMG, 0, 29}, {TAG_INPUT, 0, 7}}) &&
                names_mail_providers(v) && count_php_forms(v) > 0;
     }},
-    // The same with a form for each provider.
+    // A phishing page with a form for each of the mail providers it offers.
     {20525, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.content.len, 4096, 32768) || !between(v.length, 100, v.content.len / 8) ||
             !between(v.page.element_count(), 100, 400)) {

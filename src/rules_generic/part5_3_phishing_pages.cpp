@@ -210,7 +210,7 @@ constexpr Rule RULES[] = {
         return v.seq(150, {w::dot_php, w::setrequestheader, w::dot_send}, step) <
                v.seq(30, {w::settimeout, w::send}, page_test);
     }},
-    // The same skimmer with its names in a string table.
+    // A checkout skimmer with its names in a string table, which collects the fields and sends them.
     {20545, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 2048, 4096) || v.page.element_count() >= 100 ||
             !v.counts(w::underscore_0x, v.length / 30 + 1, v.length / 10 - 1)) {

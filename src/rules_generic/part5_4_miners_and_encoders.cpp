@@ -276,7 +276,7 @@ constexpr Rule RULES[] = {
         return stats_get_percent(stats_get_punct_count(bytes), code.len) > 90 &&
                between(bytes['_'], 1000, 2000) && between(bytes['$'], 1000, 2000);
     }},
-    // The function of 20579 after a stand-in for indexOf.
+    // One function that shuffles a literal back into code, after a stand-in for indexOf.
     {20583, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4096, 8192) || v.page.element_count() >= 50 ||
             !v.counts({{w::function, 3, 8}, {w::prototype, 1, 1}})) {

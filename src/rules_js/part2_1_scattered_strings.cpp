@@ -385,7 +385,7 @@ constexpr Rule RULES[] = {
     {spreads_methods_over_arrays},
     // A downloader's words, added up from variables that each hold a few letters.
     {60049, kind::script_obfuscated, adds_up_named_pieces},
-    // The same with any mix of strings and variables.
+    // A downloader's words, concatenated from any mix of strings and variables.
     {60050, kind::script_obfuscated, concatenates_downloader_words},
     // A downloader padded with long strings that nothing uses.
     {60054, kind::script_obfuscated, [](const RuleView& v) {

@@ -285,7 +285,7 @@ constexpr Rule RULES[] = {
                        block.length() / 50 - 1) &&
                between(block.length(), v.length / 5, v.length / 2) && v.bytes("'\"=") > v.length / 30;
     }},
-    // The same with a shorter block that compiles a function.
+    // Junk functions, then a shorter closing try block of declarations that compiles a function.
     {20284, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 10240, 32768) ||
             !v.counts(w::function_blank, v.length / 300 + 1, v.length / 200 - 1)) {

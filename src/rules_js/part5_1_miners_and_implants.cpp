@@ -320,7 +320,7 @@ constexpr Rule RULES[] = {
                          {w::function_blank, 100, 200}}) &&
                share(v, v.letters) > 70 && share(v, v.digits) < 20 && has_rotated_string_table(v);
     }},
-    // The same table written in hex escapes.
+    // A miner behind a rotated table of strings, all written in hex escapes.
     {20576, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 102400, 262144) || !between(v.length, v.size / 4, v.size / 2)) return false;
         return v.counts({{w::underscore_0x, 500, 2000}, {w::var_blank, 50, 100}, {w::setinterval, 2, 6}}) &&

@@ -208,7 +208,7 @@ constexpr RuleOf<Iframe> RULES[] = {
         return frame.is_square(1) && frame.before.is(TAG_HEAD) && !frame.url.query().empty() &&
                leads_to(v, frame, w::query_click_eq) && frame.url.is_foreign();
     }},
-    // The same click frame between two scripts.
+    // A frame to a foreign click-counting address between two scripts.
     {30141, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
         return frame.before.is(TAG_SCRIPT) && frame.after.is(TAG_SCRIPT) && frame.address.len <= 100 &&
                leads_to(v, frame, w::query_click_eq) && frame.url.is_foreign();

@@ -504,7 +504,7 @@ constexpr Rule RULES[] = {
     }},
     // A login form over the picture of an online spreadsheet.
     {20464, kind::html_malicious_page, is_login_over_spreadsheet_picture},
-    // The same kit, known by the serial number in its title.
+    // A login page posing as an online spreadsheet, known by the serial number in its title.
     {20466, kind::html_malicious_page, [](const RuleView& v) {
         if (v.page.element_count() >= 100) return false;
         const TextSpan title = title_of(v);

@@ -177,14 +177,14 @@ constexpr Rule RULES[] = {
         return is_one_script_page(v, 300, 400) &&
                v.has_seq(150, {w::regexp, w::regexp, w::fromchar}, document + 150);
     }},
-    // The same with an applet and more elements.
+    // Data spread over hundreds of elements beside an applet, and cleaned with regular expressions.
     {50008, kind::exploit_kit_landing, [](const RuleView& v) {
         if (!between(v.size, 18001, 27999) || !between(v.length, 701, 1199)) return false;
         const Pos probe = v.seq(70, {w::window, w::try_, w::catch_, w::document});
         return v.page.script_count() == 2 && has_elements(v, 500, 1000) && v.page.has(TAG_APPLET) &&
                v.has_seq(500, {w::substr, w::regexp, w::regexp, w::fromchar}, probe + 150);
     }},
-    // The same with two exception probes.
+    // Data spread over hundreds of elements beside an applet, decoded after two exception probes.
     {50009, kind::exploit_kit_landing, [](const RuleView& v) {
         if (!between(v.size, 17001, 27999) || !between(v.length, 701, 1199)) return false;
         return v.page.script_count() == 2 && has_elements(v, 520, 540) && v.page.has(TAG_APPLET) &&
@@ -298,7 +298,7 @@ constexpr Rule RULES[] = {
                table - block < 150 && between(loop - table, 201, 399) && v.has(w::comma_0_0_0, table, loop) &&
                between(v.first(w::charcodeat, loop) - loop, 51, 299);
     }},
-    // The same decoder as the only thing in the page.
+    // A page that is nothing but a block decoder with a substitution table.
     {10020, kind::html_malicious_page, [](const RuleView& v) {
         return is_one_script_page(v, 2, 2) &&
                v.in_order({w::function, w::dot_length, w::array, w::comma_0_0_0, w::for_, w::math_min,
@@ -379,7 +379,7 @@ constexpr Rule RULES[] = {
     {10059, kind::html_malicious_page, [](const RuleView& v) {
         return v.page.has(TAG_IFRAME) && v.page.script_count() > 0 && writes_joined_pieces(v);
     }},
-    // The same without an iframe is only suspicious.
+    // Writes hundreds of joined pieces, in a page without an iframe: only suspicious.
     {10060, kind::suspicious_script, [](const RuleView& v) {
         return v.page.script_count() > 0 && writes_joined_pieces(v);
     }},
@@ -433,7 +433,7 @@ constexpr Rule RULES[] = {
         return v.has(w::slash_g_comma_apostrophe_percent_apostrophe) &&
                v.length - v.seq(50, {w::eval, w::unescape, w::replace}) < 100;
     }},
-    // A larger one in which a replacing function does the cleaning.
+    // A lone script of 21 to 48 KB that runs an unescaped string cleaned by a replacing function.
     {10098, kind::suspicious_script, [](const RuleView& v) {
         if (!between(v.length, 21394, 48323) || v.page.script_count() != 1) return false;
         return v.has(w::slash_g_comma_apostrophe_percent_apostrophe) &&

@@ -103,7 +103,7 @@ constexpr Rule RULES[] = {
                               {w::try_, w::window_onload, w::function, w::dot_createelement,
                                w::dot_setattribute, w::dot_replace, w::catch_});
     }},
-    // The same handler writing an element and filling it.
+    // An onload handler in a try block that writes an element and fills it with a cleaned string.
     {10147, kind::html_malicious_page, [](const RuleView& v) {
         return v.length > 500 &&
                v.has_all({w::window_onload, w::function, w::document_write, w::document_getelementbyid,
@@ -113,7 +113,7 @@ constexpr Rule RULES[] = {
                               {w::try_, w::window_onload, w::function, w::dot_write, w::dot_value,
                                w::dot_innerhtml, w::dot_replace, w::catch_});
     }},
-    // The same handler adding an element to the body.
+    // An onload handler in a try block that adds an element with a disguised source to the body.
     {10150, kind::html_malicious_page, [](const RuleView& v) {
         return v.length > 500 &&
                v.has_all({w::try_, w::window_onload, w::function, w::document_createelement,
@@ -123,7 +123,8 @@ constexpr Rule RULES[] = {
                               {w::try_, w::window_onload, w::function, w::document_createelement,
                                w::dot_setattribute, w::dot_replace, w::document_body, w::catch_});
     }},
-    // The same through aliases of the window and the document.
+    // An onload handler in a try block that creates and attaches an element through aliases of the window
+    // and the document.
     {10152, kind::html_malicious_page, [](const RuleView& v) {
         return v.length > 500 &&
                v.has_all({w::document, w::window, w::onload, w::dot_createelement, w::replace,
@@ -153,7 +154,7 @@ constexpr Rule RULES[] = {
                               {w::defer, w::dot_setattribute, w::eq_apostrophe_apostrophe_semi, w::function,
                                w::new_date_paren_close, w::regexp, w::eq_window, w::document_bracket});
     }},
-    // A variant that cuts its names out of longer strings.
+    // An element built from names that are cut out of longer strings.
     {10189, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1590 &&
                v.has_all({w::dot_match, w::new_string, w::window, w::unescape, w::replace, w::document,
@@ -162,7 +163,7 @@ constexpr Rule RULES[] = {
                               {w::new_regexp_paren, w::eq_document, w::eq_window, w::function, w::dot_replace,
                                w::dot_substr, w::dot_defer_eq});
     }},
-    // A variant that only replaces.
+    // An element built from names that replacements alone clean, with a source on port 8080.
     {10190, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1600 &&
                v.has_all({w::dot_match, w::new_string, w::window, w::unescape, w::replace, w::document,
@@ -171,7 +172,7 @@ constexpr Rule RULES[] = {
                               {w::new_regexp_paren, w::eq_document, w::eq_window, w::function, w::dot_replace,
                                w::dot_defer_eq});
     }},
-    // A variant that puts its cleaner on a prototype.
+    // An element built from names that a cleaning function on a prototype rids of filler.
     {10191, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1600 &&
                v.has_all({w::function, w::prototype, w::window, w::replace, w::document, w::unset_807,
@@ -180,7 +181,7 @@ constexpr Rule RULES[] = {
                               {w::eq_document, w::eq_window, w::function, w::unset_806, w::dot_replace,
                                w::unset_807, w::dot_substring});
     }},
-    // A variant in which each of eight names is cleaned by its own replacement.
+    // An element built from eight names, each cleaned of filler by its own replacement.
     {10192, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 1000 &&
                v.has_all(
@@ -190,7 +191,8 @@ constexpr Rule RULES[] = {
                v.script_holds(1000, 1500,
                               {w::try_, w::window_bracket, w::function, w::dot_replace, w::document_bracket});
     }},
-    // The same with seven names and an alias of the window.
+    // An element built from seven names, each cleaned of filler by its own replacement, through an alias of
+    // the window.
     {10193, kind::html_malicious_page, [](const RuleView& v) {
         return v.length >= 800 &&
                v.has_all({w::try_, w::catch_, w::window, w::document_bracket, w::replace, w::function}) &&
@@ -234,7 +236,7 @@ constexpr Rule RULES[] = {
                          {w::document_createelement, w::addbehavior, w::dot_appendchild, w::dot_setattribute,
                           w::window, w::catch_, w::window, w::dot_value, w::dot_onclick_paren_close});
     }},
-    // The same exploit, packed.
+    // A styled button and a packed script: the use-after-free of the user-data behaviour, packed.
     {10277, kind::exploit_heap_spray, [](const RuleView& v) {
         if (v.page.element_count() >= 100 || v.page.count(TAG_SCRIPT) > 6 || !has_styled_button(v)) {
             return false;
@@ -246,7 +248,7 @@ constexpr Rule RULES[] = {
             window);
         return window > 0 && v.has_seq(20, {w::eval, w::dot_split}, packer);
     }},
-    // The same exploit, packed after its shellcode.
+    // A styled button and the use-after-free of the user-data behaviour, packed after its shellcode.
     {10281, kind::exploit_heap_spray, [](const RuleView& v) {
         if (!has_styled_button(v)) return false;
         const Pos shellcode = v.first(w::unescape);
@@ -284,7 +286,7 @@ constexpr Rule RULES[] = {
         const Pos blocks = v.seq(1000, {w::function, w::dot_length, w::array, w::math_ceil}, helper + 1);
         return v.has_seq(50, {w::for_, w::eval}, v.first(w::for_, blocks + 1) + 1);
     }},
-    // The same decoder, by its words alone.
+    // A block decoder whose result is run from a loop, known by its words alone.
     {10089, kind::script_downloader, [](const RuleView& v) {
         return v.length > 1000 && v.page.script_count() == 1 && v.count(w::var_blank) > 5 &&
                v.has_all({w::function, w::eval, w::dot_length, w::new_array, w::else_, w::return_, w::for_,
@@ -344,7 +346,7 @@ constexpr Rule RULES[] = {
                v.has_seq(300, {w::function, w::dot_length, w::dot_substring, w::dot_length, w::dot_length,
                                w::dot_charcodeat});
     }},
-    // The same decoder beside a list of numbers.
+    // A keyed decoder in the page's one script, beside a list of numbers that is most of the script.
     {10097, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 5001, 39999) || v.page.script_count() != 1) return false;
         return v.punctuation > 2000 &&
@@ -358,12 +360,13 @@ constexpr Rule RULES[] = {
                           w::function, w::window_bracket}) &&
                !v.has(w::eval);
     }},
-    // The same with a plain eval.
+    // Splits the text of an element and runs it with a plain eval.
     {10122, kind::script_downloader, [](const RuleView& v) {
         return is_large_data_page(v) && v.has_all({w::document_getelementbyid, w::dot_innerhtml, w::split,
                                                    w::dot_length, w::function, w::eval});
     }},
-    // The same decoding loops twice, in a page with an object.
+    // Two decoders of loops, charAt, parseInt and an eval of unescape, one after the other, in a page with
+    // an object.
     {10075, kind::script_downloader, [](const RuleView& v) {
         if (!v.page.has(TAG_OBJECT)) return false;
         const auto decoder_after = [&v](Pos from) {
@@ -400,7 +403,8 @@ constexpr Rule RULES[] = {
                v.has_seq(50, {w::document_getelementbyid, w::dot_innerhtml}) &&
                v.has(w::quote_unbracket_paren);
     }},
-    // The same through computed names.
+    // One function splits the text of an element, which is run through computed names of the window and the
+    // document.
     {10155, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 1001, 99999) || !between(v.length, 401, 1999)) return false;
         return has_elements(v, 1, 19) && v.has_seq(100, {w::function, w::dot_split, w::return_}) &&
@@ -426,7 +430,7 @@ constexpr Rule RULES[] = {
                v.has_seq(500,
                          {w::function, w::new_array, w::string_fromcharcode, w::document_getelementbyid});
     }},
-    // A variant that hides how it reaches its source.
+    // A decoder keyed by its own source text that hides how it reaches that text.
     {10157, kind::script_downloader, [](const RuleView& v) {
         return is_onload_decoder_page(v) &&
                v.has_all({w::function, w::document_getelementbyid, w::new_array, w::this_bracket,

@@ -89,7 +89,7 @@ constexpr Rule RULES[] = {
         return has_elements(v, 6, 15) &&
                v.page.all(TAG_DIV).any([](Node div) { return stats_count_digits(div.child_text()) > 30000; });
     }},
-    // The same digits spread over more than a hundred divs.
+    // A short script beside digits spread over more than a hundred divs.
     {10241, kind::script_downloader, [](const RuleView& v) {
         return between(v.size, 30001, 49999) && between(v.length, 501, 799) && is_made_of_number_divs(v);
     }},
@@ -217,7 +217,7 @@ constexpr Rule RULES[] = {
         return is_number_page(v, 70000, 7001, 99999) && body_tags_enclose_script(v) &&
                v.has_seq(200, {w::string, w::fromcharcode, w::eval}, v.length - 200);
     }},
-    // The same with the method's name disguised.
+    // The body is one script that ends by running character codes through a disguised method name.
     {30154, kind::script_redirector, [](const RuleView& v) {
         return is_number_page(v, 70000, 7001, 149999) && body_tags_enclose_script(v) &&
                v.has_seq(350, {w::string, w::unbrace_catch_paren, w::eval}, v.length - 350);
@@ -376,7 +376,7 @@ constexpr Rule RULES[] = {
     }},
     // Data spread over dozens of divs.
     {30236, kind::script_redirector, [](const RuleView& v) { return decodes_many_divs(v, 1000); }},
-    // With an applet, a shorter decoder is enough.
+    // Data spread over dozens of divs and a shorter decoder, in a page with an applet.
     {30237, kind::script_redirector, [](const RuleView& v) {
         return v.page.has(TAG_APPLET) && decodes_many_divs(v, 800);
     }},

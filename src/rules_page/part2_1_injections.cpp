@@ -323,7 +323,7 @@ constexpr Rule RULES[] = {
                    {w::charat, w::dot_indexof, w::document_write, w::dot_length, w::unescape, w::eval}) &&
                body_opens_with_last_script(v);
     }},
-    // A larger one with some text after the script.
+    // A page of 5 to 85 KB whose body is little more than a substitution cipher and some text after it.
     {30176, kind::script_injected, [](const RuleView& v) {
         if (!between(v.content.len, 5001, 84999) || !between(v.length, 5001, 84999)) return false;
         if (v.page.element_count() >= 26 ||

@@ -82,7 +82,7 @@ constexpr Rule RULES[] = {
         return v.has_seq(400, {w::unset_1066, w::target, w::app, w::unset_1308, w::substr, w::unset_423,
                                w::split, w::substr, w::parseint, w::app});
     }},
-    // The same with another property.
+    // A tiny form whose script parses its code out of another property of the event's target.
     {10286, kind::pdf_exploit, [](const RuleView& v) {
         if (!between(v.size, 1500, 1900) || !between(v.length, 200, 600)) return false;
         return v.has_seq(400, {w::unset_1066, w::target, w::app, w::unset_120, w::substr, w::split, w::substr,

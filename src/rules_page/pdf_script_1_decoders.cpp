@@ -135,7 +135,7 @@ constexpr Rule RULES[] = {
         return v.digits >= 5001 && v.has_seq(160, {w::function, w::var_blank, w::for_, w::length,
                                                    w::string_fromcharcode, w::parseint, w::substr, w::eval});
     }},
-    // The same array of numbers, larger.
+    // An array of 60,000 digits or more that the last lines turn into characters and run.
     {40307, kind::pdf_exploit_kit, [](const RuleView& v) {
         if (!between(v.length, 70000, 85000)) return false;
         return v.digits >= 60001 && v.has_seq(20, {w::new_array}) &&

@@ -49,7 +49,7 @@ constexpr Rule RULES[] = {
         const Pos middle = v.seq(600, {w::while_, w::substring, w::substring}, opening + 1);
         return v.has_seq(500, {w::for_, w::util_dot}, middle + 1);
     }},
-    // The same spray, filling an array.
+    // Two unescaped blocks and the loops of a heap spray that fill an array.
     {30042, kind::pdf_obfuscated_exploit, [](const RuleView& v) {
         if (!between(v.length, 4000, 6000)) return false;
         const Pos opening = v.seq(500, {w::unescape, w::unescape, w::dot_length});

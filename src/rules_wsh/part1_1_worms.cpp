@@ -293,7 +293,7 @@ constexpr Rule RULES[] = {
         return v.length > 4096 && v.size > 10240 && v.first(w::execute) < 100 && v.count(w::execute) < 3 &&
                v.count(w::chr) > v.length / 10 && chr_call_bytes(v, v.count(w::chr), "") > v.length - 300;
     }},
-    // The same in a huge script with longer expressions.
+    // Execute first, then a huge script of Chr calls in longer expressions.
     {20024, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 163840 || v.count(w::execute) >= 3) return false;
         const Pos first = v.first(w::chr, v.first(w::execute));

@@ -102,7 +102,7 @@ constexpr Rule RULES[] = {
                          v.seq(30, {w::function, w::decrypt, w::decrypt}, end)) &&
                function_name_recurs(v, function);
     }},
-    // The same crypter with the data first.
+    // A known crypter with its data first, and its decryption and execution after 80 KB.
     {20033, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 81920) return false;
         const Pos data = v.seq_repeated(2, 20, {w::safa7_22, w::string});
@@ -161,7 +161,8 @@ constexpr Rule RULES[] = {
     {20040, kind::vbscript_obfuscated, [](const RuleView& v) {
         return v.bytes("|%\"_") + v.digits > end_of_split_crypter(v) - 2000;
     }},
-    // The same with three other pairs of separators.
+    // A split list of numbers with stars and ampersands, dollars and underscores, or dollars and tildes
+    // between them.
     {20040, kind::vbscript_obfuscated, [](const RuleView& v) {
         const Pos end = end_of_split_crypter(v);
         return end && std::max({v.bytes("*&"), v.bytes("$_"), v.bytes("$~")}) + v.digits > end - 2000;
@@ -254,7 +255,7 @@ constexpr Rule RULES[] = {
                !v.has(w::function, 0, execute) && v.count(w::chr, execute, end) > 200 &&
                passes_opening_variable(v, execute, 20, 20);
     }},
-    // The crypter of 20032 with its decryption in the last 4 KB.
+    // A known crypter with its decryption and execution in the last 4 KB.
     {20050, kind::vbscript_obfuscated, [](const RuleView& v) {
         if (v.length <= 10240) return false;
         const Pos decrypt = v.seq(50, {w::safa7_22, w::decrypt}, v.length - 4096);
@@ -318,7 +319,7 @@ constexpr Rule RULES[] = {
         return address - object < 700 && v.has_seq(100, {w::proppostdownloadaction, w::run}, address) &&
                v.count(w::param, object, address) >= 3 && v.first(w::dot_exe, address) - address < 80;
     }},
-    // The array-resizing exploit of 60021 after its declarations.
+    // The array-resizing exploit of the VBScript engine, by its type checks after its declarations.
     {20061, kind::script_downloader, [](const RuleView& v) {
         return v.has_seq(500, {w::redim_preserve, w::isobject, w::vartype},
                          v.seq(100, {w::dim_blank, w::dim_blank, w::function, w::on_error_resume_next})) &&
@@ -384,7 +385,8 @@ constexpr Rule RULES[] = {
                                  v.seq(50, {w::quote_get_quote, w::unset_1177}, save)) <
                     80);
     }},
-    // A larger form that starts its file through a batch file and sets a user agent.
+    // A downloader with reversed strings that starts what it saved through a batch file and sets a user
+    // agent.
     {60032, kind::html_dropper, [](const RuleView& v) {
         if (v.size >= 16384 || !between(v.length, 8193, 12287) || v.bytes('&') <= 150 ||
             v.count(w::dim_blank, 0, 100) <= 5) {

@@ -148,7 +148,7 @@ constexpr Rule RULES[] = {
                           w::responsebody}) &&
                spells_objects_with_chr(v);
     }},
-    // The same with a special folder and Eval.
+    // Objects spelled in Chr calls, a file in a special folder, and Eval.
     {60241, kind::script_obfuscated, [](const RuleView& v) {
         return v.has_any({w::getspecialfolder, w::expandenvironmentstrings}) &&
                v.has_seq(5, {w::eval_paren, w::chr_paren}) && spells_objects_with_chr(v);
@@ -261,7 +261,7 @@ constexpr Rule RULES[] = {
                               : Pos();
                });
     }},
-    // The same over HTTP, with one or two addresses for each binary.
+    // A botnet's installer that fetches a binary for each processor over HTTP, from one or two addresses.
     {20491, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1000, 3000) || !v.counts(w::chmod_x, 11, 14)) return false;
         const i32 binaries = v.count(w::chmod_x);

@@ -194,7 +194,7 @@ constexpr Rule RULES[] = {
                    v.length / 3 &&
                v.first(w::if_blank, v.length / 8) - v.find_bytes(0, 4096, "=") > v.length / 3;
     }},
-    // A smaller form of 20513 with reversed strings.
+    // A small downloader wrapped in functions, with reversed strings.
     {20547, kind::script_downloader, [](const RuleView& v) {
         return between(v.length, 2000, 5000) && stats_get_percent(digits(v), v.length) < 8 &&
                is_function_wrapped_downloader(v) &&
