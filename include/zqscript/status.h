@@ -6,14 +6,27 @@
 typedef uint32_t Status;
 
 #define RES_OK 0u
-#define RES_BAD_ARGUMENT 0x800001u   // a required pointer is missing, or an argument is not accepted
-#define RES_OUT_OF_MEMORY 0x800002u  // an allocation through the host failed
-#define RES_HOST_FAILURE 0x800003u   // a host service is missing, or a call to it failed
-#define RES_BAD_DATA 0x800004u       // a switch id cannot be placed, or there was nothing to decode
-#define RES_OUT_OF_RANGE 0x800005u   // an option value is out of range
-#define RES_READ_FAILED 0x80000bu    // the object could not be positioned or read
-#define RES_WRITE_FAILED 0x80000cu   // the output stream took less than it was given
-#define RES_BAD_ENCODING 0x80001eu   // an encoded script has a damaged length or checksum field
+// A required pointer is missing, or an argument is not accepted. Also when the host's scan services have
+// no get_buffer or its object information no get_current_record, and when the host refuses a scan the
+// memory for its context.
+#define RES_BAD_ARGUMENT 0x800001u
+// An allocation or a pool through the host failed, also for want of an allocation service; except for
+// the two allocations of a scan named under RES_BAD_ARGUMENT and RES_HOST_FAILURE.
+#define RES_OUT_OF_MEMORY 0x800002u
+// The host has no query_interface or lacks one of its three tables; or it gives no scan instance, no
+// container entry or information, no parent size, no rule engine or no hash sets; or such a call failed.
+// Also when the host refuses a scan the memory for its punctuation counts.
+#define RES_HOST_FAILURE 0x800003u
+// A switch id cannot be placed, or there was nothing to decode.
+#define RES_BAD_DATA 0x800004u
+// An option value is out of range.
+#define RES_OUT_OF_RANGE 0x800005u
+// The object could not be positioned or read, also for want of the service.
+#define RES_READ_FAILED 0x80000bu
+// The output stream took less than it was given, also for want of the service.
+#define RES_WRITE_FAILED 0x80000cu
+// An encoded script has a damaged length or checksum field.
+#define RES_BAD_ENCODING 0x80001eu
 
 // A status is a failure when any of these bits is set.
 #define RES_FAILURE_MASK 0x3ffu

@@ -51,8 +51,10 @@ HostScanHandle host_open_scan_instance(const HostContext& host);
 HostScanHandle host_open_scan_instance_for(HostEntry entry, const HostContext& host);
 
 // The object's head or tail, cut to HOST_BUFFER_MAX bytes. Its pointer is null when the host has none.
+// RES_BAD_ARGUMENT when the host has no get_buffer, RES_HOST_FAILURE when it opens no scan instance.
 Status host_get_buffer(TextSpan* out, u32 which, const HostContext& host);
-// Leaves `*out` alone when the host has no record of the object.
+// Leaves `*out` alone when the host has no record of the object; RES_BAD_ARGUMENT when it has no
+// get_current_record.
 Status host_get_object_name(const wchar_t** out, const HostContext& host);
 Status host_get_container_info(ContainerInfo* out, const HostContext& host);
 Status host_get_parent_size(u64* out, const HostContext& host);

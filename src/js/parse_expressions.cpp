@@ -229,6 +229,7 @@ JsNode* js_parse_assignment(JsParser& parser) {
             return nullptr;
         node = js_create_node(parser, JS_NODE_ASSIGNMENT_EXPRESSION, start, sides);
     }
+    // A failure keeps its level, as JS_MAX_ASSIGN_DEPTH says.
     if (node) --parser.assignment_depth;
     return node;
 }

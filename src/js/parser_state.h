@@ -10,7 +10,12 @@
 
 namespace zq {
 
-// Every bracket, argument and function expression passes through an assignment expression.
+// Every bracket, argument and function expression passes through an assignment expression, so their depth
+// bounds the stack. The same count is the parser's budget of errors: an assignment expression that fails
+// keeps its level, so a failure uses up a level for each assignment expression that fails with it, later
+// expressions have that much less room, and once kept levels fill the limit, no further element is tried. It
+// stays one count because together the two decide where a broken script is given up, and with it the tree
+// that the detectors see; counted apart, they could change detections.
 constexpr i32 JS_MAX_ASSIGN_DEPTH = 48;
 // Bounds the stack for what does not: statements, prefix operators and `new`.
 constexpr i32 JS_MAX_NESTING = 500;
@@ -32,7 +37,7 @@ struct JsParser {
     JsLexer lexer;
     JsScope scope;
     bool allow_in;         // false in the head of a for statement, where `in` is no operator
-    i32 assignment_depth;  // a failure leaves it raised, so that a script full of errors is given up early
+    i32 assignment_depth;  // the open assignment expressions and the levels that failures kept
     i32 nesting;
 
     const HostContext* host;
