@@ -1,7 +1,7 @@
 #include "content/classifier.h"
 
 #include "content/text_search.h"
-#include "content/typing_words.h"
+#include "content/word_view.h"
 #include "core/char_class.h"
 
 namespace zq {
@@ -107,7 +107,7 @@ bool opens_markup(TextSpan text) {
 }
 
 // Server-side source, rich text and executables hold script words without being scripts.
-bool is_other_format(TypingWords words) {
+bool is_other_format(const WordView& words) {
     return (words.first(w::tag_query_php) == 0 && !words.has(w::eval)) ||
            words.first(w::brace_backslash_rtf) == 0 ||
            words.has_any({w::this_program_cannot_be_run_in, w::this_program_must_be_run_under});
@@ -115,7 +115,7 @@ bool is_other_format(TypingWords words) {
 
 // The kinds of text that one word gives away.
 Verdict classify_by_marker(const KeywordIndex& index, TextSpan text, EncodedBlocks blocks) {
-    const TypingWords words(index);
+    const WordView words(index, KW_SLOT_TYPING, text);
     if (words.has(w::bracket_adblock, 0, 512)) return CT_EXCLUDED;
     if (is_other_format(words)) return CT_NONE;
     if (words.has(w::powershell, 0, 15)) return CT_VBSCRIPT;
@@ -127,15 +127,15 @@ Verdict classify_by_marker(const KeywordIndex& index, TextSpan text, EncodedBloc
 
 // A text is a page when its tags come before its code, which starts at `code`.
 Verdict classify_by_tags(const KeywordIndex& index, TextSpan text, i32 code, EncodedBlocks blocks) {
-    const TypingWords words(index);
+    const WordView words(index, KW_SLOT_TYPING, text);
     const auto is_before = [](i32 tag, i32 other) { return other == NOT_FOUND || tag < other; };
     const auto page_from = [&](i32 tag) {
         return is_before(tag, blocks.first) ? CT_HTML : CT_ENCODED_SCRIPT;
     };
 
-    const i32 frame = words.first(w::tag_iframe);
+    const i32 frame = words.first(w::tag_iframe).or_minus_one();
     if (frame > 0 && is_before(frame, code)) return page_from(frame);
-    const i32 script = words.first(w::tag_script);
+    const i32 script = words.first(w::tag_script).or_minus_one();
     const bool is_written = script > 10 && words.has(w::dot_write, script - 10, script);
     if (script > 0 && !is_written && is_before(script, code)) return page_from(script);
     if (words.has(w::jquery, 0, 4096)) return CT_JAVASCRIPT;
@@ -147,14 +147,14 @@ Verdict classify_by_tags(const KeywordIndex& index, TextSpan text, i32 code, Enc
 }
 
 // Batch files go to the Windows-script rules too.
-bool is_batch_file(TypingWords words, TextSpan text) {
-    const i32 command = words.first(w::chcp);
+bool is_batch_file(const WordView& words, TextSpan text) {
+    const i32 command = words.first(w::chcp).or_minus_one();
     if (command == 0 || (command >= 2 && !is_letter(text[command - 1]))) return true;
     return words.has(w::echo_off) || (text.len < 1024 && words.has(w::start));
 }
 
 ContentType classify_by_language(const KeywordIndex& index, TextSpan text, i32 code, EncodedBlocks blocks) {
-    const TypingWords words(index);
+    const WordView words(index, KW_SLOT_TYPING, text);
     if (blocks.count > 0) return CT_ENCODED_SCRIPT;
     if (words.has_any({w::document_body, w::fromcharcode, w::document_getelementbyid})) return CT_JAVASCRIPT;
     if (code != NOT_FOUND || words.has(w::unescape))
@@ -181,11 +181,11 @@ bool starts_with_two_comment_lines(TextSpan text) {
 }
 
 // An Internet shortcut, or a single command line.
-bool is_short_launcher(TypingWords words, TextSpan text) {
+bool is_short_launcher(const WordView& words, TextSpan text) {
     if (text.len <= 100 || text.len >= 512) return false;
-    const i32 section = words.first(w::internetshortcut);
+    const i32 section = words.first(w::internetshortcut).or_minus_one();
     if (section >= 2 && text[section - 1] == '[') return true;
-    const i32 shell = words.first(w::cmd_exe);
+    const i32 shell = words.first(w::cmd_exe).or_minus_one();
     return shell != NOT_FOUND && shell < 30 && words.has(w::slash_c_blank, shell, 40);
 }
 
@@ -217,10 +217,10 @@ std::optional<ContentType> ctype_classify_leading_bytes(TextSpan text) {
 }
 
 i32 ctype_find_markup_start(TextSpan text, const KeywordIndex& index) {
-    const TypingWords words(index);
+    const WordView words(index, KW_SLOT_TYPING, text);
     i32 start = NOT_FOUND;
     for (const CodeWord code : CODE_WORDS) {
-        const i32 position = words.first(code.word);
+        const i32 position = words.first(code.word).or_minus_one();
         if (position == NOT_FOUND || (start != NOT_FOUND && position >= start)) continue;
         if (is_code_at(text, position, code)) start = position;
     }
@@ -231,10 +231,10 @@ i32 ctype_find_markup_start(TextSpan text, const KeywordIndex& index) {
 }
 
 i32 ctype_count_tag_words(TextSpan text, i32 limit, const KeywordIndex& index) {
-    const TypingWords words(index);
+    const WordView words(index, KW_SLOT_TYPING, text);
     i32 count = 0;
     for (const WordId tag : TAG_WORDS) {
-        const i32 position = words.first(tag);
+        const i32 position = words.first(tag).or_minus_one();
         if (position < 1 || (limit != NOT_FOUND && position >= limit)) continue;
         if (is_quote(text[position - 1]) || text[position - 1] == '/') continue;
         if (++count == TAGS_OF_A_PAGE) break;
@@ -243,12 +243,13 @@ i32 ctype_count_tag_words(TextSpan text, i32 limit, const KeywordIndex& index) {
 }
 
 bool ctype_vote_vbscript(const KeywordIndex& index) {
-    const TypingWords words(index);
-    return words.count(VBSCRIPT_VOTES) > words.count(JAVASCRIPT_VOTES);
+    // Counts need no text; only whole-word queries look at it.
+    const WordView words(index, KW_SLOT_TYPING, {});
+    return words.count_of(VBSCRIPT_VOTES) > words.count_of(JAVASCRIPT_VOTES);
 }
 
 ContentType ctype_classify_fallback(const KeywordIndex& index, TextSpan text) {
-    const TypingWords words(index);
+    const WordView words(index, KW_SLOT_TYPING, text);
     if (words.count(w::tag_div) > 100 || text.starts_with("<a href")) return CT_HTML;
     // A shell downloader removes each file that it made executable.
     if (words.has(w::chmod) && words.count(w::chmod) == words.count(w::rm_rf)) return CT_VBSCRIPT;
@@ -257,18 +258,18 @@ ContentType ctype_classify_fallback(const KeywordIndex& index, TextSpan text) {
 }
 
 bool ctype_looks_like_vbscript_string(const KeywordIndex& index, TextSpan text) {
-    const TypingWords words(index);
+    const WordView words(index, KW_SLOT_TYPING, text);
     if (text.len > 100 && words.has(w::createobject_paren)) return true;
-    return text.len > 1024 && words.distinct() < 2 && starts_with_two_comment_lines(text.first(10240));
+    return text.len > 1024 && words.distinct_words() < 2 && starts_with_two_comment_lines(text.first(10240));
 }
 
 bool ctype_has_member_access_word(TextSpan text, const KeywordIndex& index) {
     constexpr i32 CANDIDATES_MAX = 2;
-    const TypingWords words(index);
+    const WordView words(index, KW_SLOT_TYPING, text);
     const i32 length = kw_get_word_length(w::chrome);
     i32 from = 0;
     for (i32 candidate = 0; candidate < CANDIDATES_MAX; ++candidate) {
-        const i32 position = words.first(w::chrome, from);
+        const i32 position = words.first(w::chrome, from).or_minus_one();
         if (position == NOT_FOUND) break;
         from = position + length;
         if (position < 1 || from >= text.len - 1 || (text[from] != '.' && text[from] != '[')) continue;

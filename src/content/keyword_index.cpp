@@ -18,6 +18,15 @@ constexpr std::array<WordId, WORD_COUNT> ALL_WORDS = [] {
 
 constexpr WordList SLOT_WORDS[SLOT_COUNT] = {ALL_WORDS, TYPING_WORDS, WINSCRIPT_WORDS};
 
+// Which words each slot indexes, by word id.
+constexpr auto SLOT_MEMBERS = [] {
+    std::array<std::array<bool, WORD_COUNT + 1>, SLOT_COUNT> members{};
+    for (size_t slot = 0; slot < SLOT_COUNT; ++slot) {
+        for (const WordId word : SLOT_WORDS[slot]) members[slot][static_cast<size_t>(word)] = true;
+    }
+    return members;
+}();
+
 }  // namespace
 
 struct KeywordTable {
@@ -111,6 +120,10 @@ Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, cons
     if (text.empty() || !is_slot(slot)) return RES_BAD_ARGUMENT;
     kw_clear_occurrences(index.slots[slot], host);
     return kw_scan_trie(text, *index.table->tries[slot], index.slots[slot], host);
+}
+
+bool kw_slot_has_word(KeywordSlot slot, WordId word) {
+    return is_slot(slot) && kw_is_word(word) && SLOT_MEMBERS[slot][static_cast<size_t>(word)];
 }
 
 std::span<const i32> kw_get_positions(const KeywordIndex& index, KeywordSlot slot, WordId word) {

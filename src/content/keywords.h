@@ -37,6 +37,10 @@ bool kw_find_word_span(const KeywordTable& table, TextSpan hay, TextSpan* out, W
 // slot is left without any.
 Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host);
 
+// Whether the slot indexes the word at all: KW_SLOT_ALL has every word, the others the lists of
+// content/keyword_subsets.h.
+bool kw_slot_has_word(KeywordSlot slot, WordId word);
+
 // All positions of a word, ascending. They are valid until the slot is built again.
 std::span<const i32> kw_get_positions(const KeywordIndex& index, KeywordSlot slot, WordId word);
 

@@ -1,7 +1,7 @@
 #include "content/large_script.h"
 
 #include "content/classifier.h"
-#include "content/typing_words.h"
+#include "content/word_view.h"
 #include "core/char_class.h"
 
 namespace zq {
@@ -24,10 +24,10 @@ bool opens_with_long_string(const TypeDetector& detector) {
 }
 
 // A head with next to no variety: a payload, filler, or one statement over and over.
-bool has_monotonous_head(const TypeDetector& detector, TypingWords words) {
-    if (words.total() < 10 && detector.type == CT_JAVASCRIPT) return true;
+bool has_monotonous_head(const TypeDetector& detector, const WordView& words) {
+    if (words.total_words() < 10 && detector.type == CT_JAVASCRIPT) return true;
     if (words.count(w::var_blank) > 20 || words.count(w::function) > 50) return true;
-    if (words.total() < 5) {
+    if (words.total_words() < 5) {
         if (opens_with_line_comment(detector)) return true;
         if (opens_with_long_string(detector))
             return std::ranges::all_of(detector.head.sub(1, KIB - 1), is_hex_digit);
@@ -36,7 +36,7 @@ bool has_monotonous_head(const TypeDetector& detector, TypingWords words) {
 }
 
 // A library with a coin miner attached to its end.
-bool ends_with_miner(const TypeDetector& detector, TypingWords words) {
+bool ends_with_miner(const TypeDetector& detector, const WordView& words) {
     if (detector.size >= MIB || detector.type != CT_JAVASCRIPT || detector.norm_tail.len <= 16 * KIB)
         return false;
     const KeywordTable& table = kw_get_table(*detector.index);
@@ -45,28 +45,28 @@ bool ends_with_miner(const TypeDetector& detector, TypingWords words) {
            kw_find_word_text(table, end, w::miner);
 }
 
-bool is_large_javascript(const TypeDetector& detector, TypingWords words) {
+bool is_large_javascript(const TypeDetector& detector, const WordView& words) {
     if (detector.size >= 2 * MIB || (detector.type != CT_NONE && detector.type != CT_JAVASCRIPT))
         return false;
-    if (words.distinct() < DISTINCT_WORDS_OF_CODE) return has_monotonous_head(detector, words);
-    if (opens_with_line_comment(detector)) return words.total() < 20;
+    if (words.distinct_words() < DISTINCT_WORDS_OF_CODE) return has_monotonous_head(detector, words);
+    if (opens_with_line_comment(detector)) return words.total_words() < 20;
     return ends_with_miner(detector, words);
 }
 
 // One that carries an executable, in any of three spellings.
-bool is_large_vbscript(const TypeDetector& detector, TypingWords words) {
+bool is_large_vbscript(const TypeDetector& detector, const WordView& words) {
     return detector.size < 4 * MIB && detector.type == CT_VBSCRIPT &&
            words.has_any({w::tvqqaamaaaaeaaaa, w::n77_90_144, w::n4d5a90});
 }
 
 // Libraries are a favourite place to inject code.
-bool has_library_banner(TypingWords words) {
+bool has_library_banner(const WordView& words) {
     if (words.has(w::mootools, 0, KIB) || words.has(w::jquery, 0, 16 * KIB) ||
         words.has(w::prototype_javascript_framework, 0, 4 * KIB))
         return true;
     if (words.has(w::bind, 0, 200) && words.has(w::webpack, 0, 200)) return true;
     if (words.has(w::licensed, 0, 4 * KIB)) {
-        const i32 notice = words.first(w::copyright);
+        const i32 notice = words.first(w::copyright).or_minus_one();
         return notice != NOT_FOUND && words.has(w::licensed, notice, notice + 200);
     }
     return words.has(w::slash_star_bang, 0, 100) ||
@@ -75,7 +75,7 @@ bool has_library_banner(TypingWords words) {
             words.has(w::dot_php, 0, 150));
 }
 
-bool is_large_library(const TypeDetector& detector, TypingWords words) {
+bool is_large_library(const TypeDetector& detector, const WordView& words) {
     return detector.size < 3 * MIB && detector.type == CT_JAVASCRIPT && detector.norm_tail.len > 10 * KIB &&
            has_library_banner(words);
 }
@@ -83,7 +83,7 @@ bool is_large_library(const TypeDetector& detector, TypingWords words) {
 }  // namespace
 
 void ctype_classify_large_script(TypeDetector& detector) {
-    const TypingWords words(*detector.index);
+    const WordView words(*detector.index, KW_SLOT_TYPING, detector.norm_head);
     if (is_large_javascript(detector, words)) {
         detector.type = CT_JAVASCRIPT;
         detector.subtype = SUBTYPE_LARGE;

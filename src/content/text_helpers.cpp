@@ -169,12 +169,4 @@ i32 text_decode_base64_variant(TextSpan source, std::span<u8> out) {
     return written;
 }
 
-i32 kw_count_left_bounded_pair(const KeywordIndex& index, KeywordSlot slot, TextSpan text) {
-    return kw_count_whole_words(index, slot, text, {w::if_blank, w::if_paren}, WB_LEFT);
-}
-
-i32 kw_count_whole_word_pair(const KeywordIndex& index, KeywordSlot slot, TextSpan text) {
-    return kw_count_whole_words(index, slot, text, {w::while_, w::for_});
-}
-
 }  // namespace zq

@@ -59,8 +59,4 @@ TextSpan text_reverse_copy(TextSpan source, std::span<u8> out);
 // a group is zero or not ASCII. Returns the number of bytes written.
 i32 text_decode_base64_variant(TextSpan source, std::span<u8> out);
 
-// The number of if statements and of loops. `text` is the one that the slot was built over.
-i32 kw_count_left_bounded_pair(const KeywordIndex& index, KeywordSlot slot, TextSpan text);
-i32 kw_count_whole_word_pair(const KeywordIndex& index, KeywordSlot slot, TextSpan text);
-
 }  // namespace zq

@@ -94,7 +94,7 @@ bool jsdet_find_marker_stride_string(const JsScript& s) {
 bool jsdet_find_alphabet_string(const JsScript& s) {
     if (s.length < 4096) return false;
     const JsNode* payload = s.literal(0, s.length - 2500);
-    if (!payload || s.length - s.find(w::eval, payload->end) >= 50) return false;
+    if (!payload || s.length - s.first(w::eval, payload->end) >= 50) return false;
     const TextSpan alphabet = js_get_node_text(s.literal(0, 60, 70));
     return s.count(w::indexof, 0, payload->start) >= 4 && s.count(w::fromcharcode, 0, payload->start) >= 3 &&
            alphabet.len > 60 && alphabet.starts_with("abcdefgh");
@@ -103,37 +103,37 @@ bool jsdet_find_alphabet_string(const JsScript& s) {
 // A frame with a remote source that is made only once the mouse moves.
 bool jsdet_find_string_after_sequence(const JsScript& s) {
     if (!s.length_in(1200, 32768)) return false;
-    const i32 frame = s.chain_end(140, {w::attach, w::event, w::mousemove, w::createelement, w::iframe});
+    const i32 frame = s.seq(140, {w::attach, w::event, w::mousemove, w::createelement, w::iframe});
     const JsNode* source = s.literal(frame, 10, 300);
     const TextSpan url = js_get_node_text(source);
     return url.len > 40 && source->start - frame <= 50 && s.mentions(url.first(40), {w::http_colon}) &&
-           s.chain(20, {w::addeventlistener, w::mousemove}, frame);
+           s.has_seq(20, {w::addeventlistener, w::mousemove}, frame);
 }
 
 // A small downloader that saves a file and then tries one way after another to start it.
 bool jsdet_find_try_catch_cluster(const JsScript& s) {
     if (s.length > 2000) return false;
-    const i32 saved = s.chain_end(
-        420, {w::activexobject, w::microsoft_xmlhttp, w::open, w::get, w::send, w::activexobject,
-              w::adodb_stream, w::mode, w::type, w::open, w::write, w::responsebody, w::savetofile});
+    const i32 saved =
+        s.seq(420, {w::activexobject, w::microsoft_xmlhttp, w::open, w::get, w::send, w::activexobject,
+                    w::adodb_stream, w::mode, w::type, w::open, w::write, w::responsebody, w::savetofile});
     return s.count(JS_NODE_TRY_STATEMENT, saved) >= 5 && s.count(JS_NODE_CATCH_CLAUSE, saved) >= 5;
 }
 
 // A string of more than half the script between a key computation and an arithmetic decoder.
 bool jsdet_find_half_script_string(const JsScript& s) {
     if (s.length < 8000) return false;
-    const i32 key = s.chain_end(420, {w::unset_1613, w::math, w::floor});
+    const i32 key = s.seq(420, {w::unset_1613, w::math, w::floor});
     if (key > 40 && !text_find(s.between(key - 40, key), "15232")) return false;
     const JsNode* payload = s.literal(key, s.length / 2);
     return js_get_node_length(payload) > s.length / 2 &&
-           s.chain(100, {w::string, w::fromcharcode, w::math}, payload->end);
+           s.has_seq(100, {w::string, w::fromcharcode, w::math}, payload->end);
 }
 
 // A check for an old Java version, followed by markup for it.
 bool jsdet_find_version_marker(const JsScript& s) {
     if (!s.length_in(3001, 9999)) return false;
-    const i32 check = s.chain_end(25, {w::deployjava, w::versioncheck});
-    const i32 markup = s.chain_end(30, {w::test, w::innerhtml, w::unset_669}, check);
+    const i32 check = s.seq(25, {w::deployjava, w::versioncheck});
+    const i32 markup = s.seq(30, {w::test, w::innerhtml, w::unset_669}, check);
     if (markup == NOT_FOUND || markup + 100 >= s.length) return false;
     const u8* marker = kw_find_word_text(s.keywords, s.text.sub(markup, 100), w::unset_122);
     return marker && s.text.offset_of(marker) < check + 1000 &&
@@ -151,8 +151,8 @@ bool jsdet_find_hex_escaped_string(const JsScript& s) {
 
 // A long string with a known ending that is patched, unescaped and run.
 bool jsdet_find_string_with_tail_word(const JsScript& s) {
-    const i32 patch = s.find(w::replace);
-    const i32 run = s.find(w::eval, patch);
+    const i32 patch = s.first(w::replace);
+    const i32 run = s.first(w::eval, patch);
     if (run == NOT_FOUND || run - patch >= 50 || !s.has(w::unescape, patch)) return false;
     const TextSpan payload = js_get_node_text(s.literal(0, 500));
     return s.mentions(payload.last(100).first(50), {w::quote_version_paren_close_plus_quote});
@@ -160,15 +160,15 @@ bool jsdet_find_string_with_tail_word(const JsScript& s) {
 
 // A long string that is unescaped and run after a global replacement.
 bool jsdet_find_global_regexp(const JsScript& s) {
-    i32 decoder = s.chain_end(60, {w::unescape, w::replace, w::eval});
-    if (decoder == NOT_FOUND) decoder = s.chain_end(60, {w::replace, w::eval, w::unescape});
+    i32 decoder = s.seq(60, {w::unescape, w::replace, w::eval});
+    if (decoder == NOT_FOUND) decoder = s.seq(60, {w::replace, w::eval, w::unescape});
     return text_find(s.text.sub(decoder, 30), "/g") && s.literal(0, 500);
 }
 
 // A decoder that works through its payload in blocks, whose number a long call computes.
 bool jsdet_find_call_with_word(const JsScript& s) {
     if (!s.length_in(801, 2047) && !s.length_in(20001, 22699)) return false;
-    if (!s.has(w::eval) || !s.has(w::length) || !s.has(w::charcodeat) || !s.chain(60, {w::math, w::ceil}))
+    if (!s.has(w::eval) || !s.has(w::length) || !s.has(w::charcodeat) || !s.has_seq(60, {w::math, w::ceil}))
         return false;
     const JsNode* call = s.node(JS_NODE_CALL_EXPRESSION, 0, 100, 300);
     return call && s.mentions(s.text.sub(call->start, 50), {w::math_ceil});
@@ -177,7 +177,7 @@ bool jsdet_find_call_with_word(const JsScript& s) {
 // A script that does little but open windows, all in the same way.
 bool jsdet_find_balanced_word_counts(const JsScript& s) {
     if (s.length <= 50) return false;
-    const i32 first = s.chain_end(50, {w::window, w::open, w::unset_346});
+    const i32 first = s.seq(50, {w::window, w::open, w::unset_346});
     const i32 windows = s.count(w::open);
     return windows >= s.length / 80 && s.count(w::unset_346) == windows &&
            s.mentions(s.text.from(first), {w::unset_1196});
@@ -186,17 +186,17 @@ bool jsdet_find_balanced_word_counts(const JsScript& s) {
 // A few lines that add a hidden frame to the page.
 bool jsdet_find_short_word_chain(const JsScript& s) {
     if (!s.length_in(301, 699)) return false;
-    const i32 frame = s.chain_end(
+    const i32 frame = s.seq(
         200, {w::replace, w::document, w::createelement, w::iframe, w::style, w::visibility, w::replace});
-    const i32 added = s.chain_end(50, {w::document, w::body, w::appendchild}, frame);
+    const i32 added = s.seq(50, {w::document, w::body, w::appendchild}, frame);
     return s.mentions(s.between(frame, added), {w::unset_244});
 }
 
 // A payload gathered in the script's first variable and written through a base64 and an exclusive-or layer.
 bool jsdet_find_leading_word_repeats(const JsScript& s) {
     if (s.length <= 8000 || !s.has(w::unset_433, 0, 10) || s.count(w::unset_433) < 6) return false;
-    const i32 written = s.chain_end(200, {w::document, w::write, w::xor_, w::unescape, w::unset_433});
-    const i32 alphabet = s.find(w::keystr);
+    const i32 written = s.seq(200, {w::document, w::write, w::xor_, w::unescape, w::unset_433});
+    const i32 alphabet = s.first(w::keystr);
     return alphabet + 100 < written && s.has(w::charcodeat) && s.has(w::charat) && s.has(w::fromcharcode) &&
            s.has(w::length) && s.mentions(s.text.sub(alphabet, 100), {w::abcdefghijklmnopqrstuvwxyz012345});
 }
@@ -204,21 +204,21 @@ bool jsdet_find_leading_word_repeats(const JsScript& s) {
 // Elements rearranged in a fixed order, and a heap filled with new ones.
 bool jsdet_find_two_word_sequences(const JsScript& s) {
     return s.length_in(1025, 20479) &&
-           s.chain(500, {w::getelementsbytagname, w::document, w::getelementbyid, w::document, w::unset_699,
-                         w::unset_699, w::unset_1608, w::unset_765, w::document, w::unset_446, w::unset_446,
-                         w::unset_446}) &&
-           s.chain(200, {w::push, w::document, w::createelement, w::innerhtml, w::unset_587});
+           s.has_seq(500, {w::getelementsbytagname, w::document, w::getelementbyid, w::document, w::unset_699,
+                           w::unset_699, w::unset_1608, w::unset_765, w::document, w::unset_446, w::unset_446,
+                           w::unset_446}) &&
+           s.has_seq(200, {w::push, w::document, w::createelement, w::innerhtml, w::unset_587});
 }
 
 // A button that is freed while still in use, with a garbage collection after it.
 bool jsdet_find_chained_sequences(const JsScript& s) {
     if (!s.length_in(301, 1023) && s.length <= 5000) return false;
-    const i32 lookup = s.chain_end(50, {w::document, w::getelementbyid});
-    const i32 applied = s.chain_end(150,
-                                    {w::document, w::createelement, w::appendchild, w::document,
-                                     w::createelement, w::button, w::applyelement},
-                                    lookup);
-    const i32 reused = s.chain_end(50, {w::appendchild, w::document, w::createelement, w::body}, applied);
+    const i32 lookup = s.seq(50, {w::document, w::getelementbyid});
+    const i32 applied = s.seq(150,
+                              {w::document, w::createelement, w::appendchild, w::document, w::createelement,
+                               w::button, w::applyelement},
+                              lookup);
+    const i32 reused = s.seq(50, {w::appendchild, w::document, w::createelement, w::body}, applied);
     return s.has(w::collectgarbage, reused) && reused - applied < 100 &&
            (s.has(w::innerhtml, applied, applied + 50) || s.has(w::outertext, applied, applied + 50));
 }
@@ -226,21 +226,21 @@ bool jsdet_find_chained_sequences(const JsScript& s) {
 // An element that is clicked after its attributes were freed, in the open or inside the only string.
 bool jsdet_find_single_function_payload(const JsScript& s) {
     if (s.length < 10240 && (s.has(w::unescape) || s.has(w::push)) &&
-        s.chain(500, {w::document, w::createelement, w::click, w::clonenode, w::clearattributes,
-                      w::collectgarbage, w::click})) {
+        s.has_seq(500, {w::document, w::createelement, w::click, w::clonenode, w::clearattributes,
+                        w::collectgarbage, w::click})) {
         return true;
     }
     if (s.count(JS_NODE_FUNCTION_DECLARATION) != 1 || s.count(JS_NODE_LITERAL) != 1) return false;
-    const TextSpan payload = js_get_node_text(s.literal(0, 3000, s.chain_end(100, {w::unescape, w::write})));
+    const TextSpan payload = js_get_node_text(s.literal(0, 3000, s.seq(100, {w::unescape, w::write})));
     return payload.len > 1000 && s.mentions(payload.last(400), {w::createelement, w::click, w::clonenode,
                                                                 w::clearattributes, w::collectgarbage});
 }
 
 // An escaped decoder, a string that fills the script, and more layers to unescape in the last line.
 bool jsdet_find_tail_string_words(const JsScript& s) {
-    if (!s.length_in(3001, 7999) || !s.literal(s.chain_end(30, {w::eval, w::unescape}), s.length - 1000))
+    if (!s.length_in(3001, 7999) || !s.literal(s.seq(30, {w::eval, w::unescape}), s.length - 1000))
         return false;
-    const i32 written = s.chain_end(200, {w::unescape, w::write, w::unescape, w::write}, s.length - 200);
+    const i32 written = s.seq(200, {w::unescape, w::write, w::unescape, w::write}, s.length - 200);
     return s.length - written > 50 && s.mentions(s.text.sub(written, 50), {w::unescape, w::eval});
 }
 
@@ -266,7 +266,7 @@ bool jsdet_find_trailing_payload_string(const JsScript& s) {
     const i32 calls = s.count(JS_NODE_CALL_EXPRESSION);
     i32 run = 0;
     for (const WordId word : {w::parseint, w::length, w::string, w::fromcharcode, w::substr, w::eval})
-        run = s.find(word, run, s.length / 4);
+        run = s.first(word, run, s.length / 4);
     const i32 size = js_get_node_length(s.literal(run, 2000));
     return calls >= 3 && calls <= 9 && size > 2000 && run + size > s.length - 100 && run + size < s.length;
 }
@@ -274,28 +274,26 @@ bool jsdet_find_trailing_payload_string(const JsScript& s) {
 // The helper that writes addresses into strings, and one of two ways to free an element that is in use.
 bool jsdet_find_loop_return_sequence(const JsScript& s) {
     if (!s.length_in(500, 4096) || s.count(w::dword2data) < 3) return false;
-    const i32 helper = s.find(w::dword2data);
-    const i32 helper_end =
-        s.chain_end(200, {w::number, w::tostring, w::length, w::unescape, w::substr}, helper);
+    const i32 helper = s.first(w::dword2data);
+    const i32 helper_end = s.seq(200, {w::number, w::tostring, w::length, w::unescape, w::substr}, helper);
     if (s.count(JS_NODE_WHILE_STATEMENT, helper, helper_end) != 1 ||
         s.count(JS_NODE_RETURN_STATEMENT, helper, helper_end) != 1) {
         return false;
     }
-    if (s.chain(200, {w::getelementsbytagname, w::onpropertychange, w::appendchild},
-                s.find(w::collectgarbage, helper)))
+    if (s.has_seq(200, {w::getelementsbytagname, w::onpropertychange, w::appendchild},
+                  s.first(w::collectgarbage, helper)))
         return true;
-    const i32 freed =
-        s.chain_end(200, {w::outerhtml, w::outerhtml, w::title, w::substring, w::length}, helper);
+    const i32 freed = s.seq(200, {w::outerhtml, w::outerhtml, w::title, w::substring, w::length}, helper);
     return s.count(w::dword2data) > 10 && s.count(w::document) > 20 && s.count(w::write) > 20 &&
-           s.chain(100, {w::createelement, w::appendchild, w::appendchild, w::body}, freed);
+           s.has_seq(100, {w::createelement, w::appendchild, w::appendchild, w::body}, freed);
 }
 
 // The document is overwritten while an element loses the mouse capture.
 bool jsdet_find_single_word_sequences(const JsScript& s) {
     if (!s.length_in(200, 5000) || s.count(w::onlosecapture) != 1) return false;
-    const i32 added = s.chain_end(120, {w::document, w::createelement, w::audio, w::appendchild});
-    const i32 handler = s.chain_end(50, {w::onlosecapture, w::document, w::write}, added);
-    return s.find(w::setcapture, handler) - added > 100;
+    const i32 added = s.seq(120, {w::document, w::createelement, w::audio, w::appendchild});
+    const i32 handler = s.seq(50, {w::onlosecapture, w::document, w::write}, added);
+    return s.first(w::setcapture, handler) - added > 100;
 }
 
 // A tiny injected function of a known name that loads a script from a server page.
@@ -303,8 +301,8 @@ bool jsdet_find_small_function_pattern(const JsScript& s) {
     if (s.length > 500 || s.count(w::zzzfff) < 2) return false;
     const JsNode* name =
         s.tree(20, 0, 5, JS_MATCH_ANCHORED, {JS_NODE_FUNCTION_DECLARATION, JS_NODE_IDENTIFIER, w::zzzfff});
-    const i32 made = s.chain_end(60, {w::createelement, w::script}, js_get_node_start(name));
-    const i32 called = s.chain_end(50, {w::getelementbyid, w::appendchild, w::zzzfff}, made);
+    const i32 made = s.seq(60, {w::createelement, w::script}, js_get_node_start(name));
+    const i32 called = s.seq(50, {w::getelementbyid, w::appendchild, w::zzzfff}, made);
     return called - made < 300 && s.count(w::getelementbyid, made, called) == 2 &&
            s.count(w::write, made, called) == 1 && s.mentions(s.between(made, called), {w::dot_php});
 }
@@ -312,14 +310,14 @@ bool jsdet_find_small_function_pattern(const JsScript& s) {
 // A redirection that a cookie limits to the first visit.
 bool jsdet_find_if_var_pattern(const JsScript& s) {
     if (!s.length_in(501, 2047)) return false;
-    const i32 setter = s.chain_end(60, {w::document, w::cookie, w::escape});
+    const i32 setter = s.seq(60, {w::document, w::cookie, w::escape});
     if (setter == NOT_FOUND || setter >= s.length / 4) return false;
-    const i32 read = s.chain_end(15, {w::name, w::getcookie}, s.length - 300);
+    const i32 read = s.seq(15, {w::name, w::getcookie}, s.length - 300);
     const i32 test = js_get_node_start(
         s.tree(20, read, 5, JS_MATCH_FREE, {JS_NODE_IF_STATEMENT, JS_NODE_IDENTIFIER, w::name}));
     const i32 target = js_get_node_start(
         s.tree(20, test, 5, JS_MATCH_ANCHORED, {JS_NODE_VARIABLE_DECLARATOR, JS_NODE_IDENTIFIER, w::url}));
-    return s.chain(40, {w::window, w::location, w::replace, w::url}, target) &&
+    return s.has_seq(40, {w::window, w::location, w::replace, w::url}, target) &&
            s.mentions(s.between(read, test), {w::unset_899}) &&
            s.mentions(s.between(test, target), {w::unset_899});
 }
@@ -330,7 +328,7 @@ bool jsdet_find_declaration_heavy_script(const JsScript& s) {
         s.count(JS_NODE_FUNCTION_DECLARATION) < 5 || s.count(JS_NODE_FUNCTION_EXPRESSION) < 15) {
         return false;
     }
-    const i32 heap = s.chain_end(150, {w::heaplib, w::vtable, w::heap_obj, w::heaplib});
+    const i32 heap = s.seq(150, {w::heaplib, w::vtable, w::heap_obj, w::heaplib});
     const i32 code = js_get_node_start(js_find_kind(s.profile, JS_NODE_FUNCTION_DECLARATION, heap));
     return code > heap + 5000 && code > s.length / 3 && code < s.length / 2 &&
            js_get_node_length(s.literal(heap, 5000, code)) > 5000;
@@ -341,9 +339,8 @@ bool jsdet_find_var_name_pattern(const JsScript& s) {
     if (!s.length_in(400, 2048) || s.count(w::split) != 1 || s.count(w::length) != 1) return false;
     const i32 function = js_get_node_start(
         js_find_kind_group(s.profile, 0, 20, JS_NODE_FUNCTION_DECLARATION, {JS_NODE_IDENTIFIER}));
-    const i32 decoder =
-        s.chain_end(60, {w::document, w::write, w::string, w::fromcharcode, w::parseint}, function);
-    const i32 written = s.chain_end(30, {w::document, w::write}, s.find(w::split, decoder));
+    const i32 decoder = s.seq(60, {w::document, w::write, w::string, w::fromcharcode, w::parseint}, function);
+    const i32 written = s.seq(30, {w::document, w::write}, s.first(w::split, decoder));
     if (written == NOT_FOUND || written >= decoder + 500 || decoder >= function + 100) return false;
     const TextSpan name = js_get_node_text(
         js_find_kind_group(s.profile, decoder, 20, JS_NODE_VARIABLE_DECLARATOR, {JS_NODE_IDENTIFIER}));
@@ -355,12 +352,11 @@ bool jsdet_find_var_word_chain(const JsScript& s) {
     if (s.length < 300 || s.count(w::xyzflag) < 5) return false;
     const JsNode* variable =
         js_find_kind_group(s.profile, 0, 50, JS_NODE_VARIABLE_DECLARATOR, {JS_NODE_IDENTIFIER});
-    const i32 flag = s.chain_end(60, {w::window, w::xyzflag, w::undefined, w::window, w::xyzflag},
-                                 js_get_node_start(variable));
-    const i32 handler = s.chain_end(100, {w::document, w::onmousemove, w::window, w::xyzflag}, flag);
-    const i32 added =
-        s.chain_end(100, {w::script, w::math, w::substring, w::dot_js, w::appendchild}, handler);
-    const i32 made = s.chain_end(25, {w::document, w::createelement}, handler);
+    const i32 flag =
+        s.seq(60, {w::window, w::xyzflag, w::undefined, w::window, w::xyzflag}, js_get_node_start(variable));
+    const i32 handler = s.seq(100, {w::document, w::onmousemove, w::window, w::xyzflag}, flag);
+    const i32 added = s.seq(100, {w::script, w::math, w::substring, w::dot_js, w::appendchild}, handler);
+    const i32 made = s.seq(25, {w::document, w::createelement}, handler);
     return added > handler + 200 && s.has(w::getelementsbytagname, handler, added) &&
            s.has(w::readystate, handler, added) && made != NOT_FOUND && made < added;
 }
@@ -370,11 +366,11 @@ constexpr i32 CODE_LIST_TAIL = 400;
 // The text from the last CODE_LIST_TAIL bytes of a list of character codes on, whether the list is a string
 // or the arguments of a call.
 TextSpan find_code_list_tail(const JsScript& s) {
-    const i32 run = s.chain_end(60, {w::eval, w::document, w::write}, s.length - 100);
+    const i32 run = s.seq(60, {w::eval, w::document, w::write}, s.length - 100);
     const TextSpan list = js_get_node_text(s.literal(0, 10240, run));
     if (list.len > 10240) return s.onward(list.last(CODE_LIST_TAIL));
 
-    const i32 decoder = s.chain_end(60, {w::document, w::write, w::string, w::fromcharcode});
+    const i32 decoder = s.seq(60, {w::document, w::write, w::string, w::fromcharcode});
     if (decoder >= 50) return {};
     const JsNode* call = s.node(JS_NODE_CALL_EXPRESSION, decoder, s.length - decoder - 100);
     if (js_get_node_length(call) <= 20480 || call->end >= s.length) return {};
@@ -401,17 +397,17 @@ bool jsdet_find_char_code_list(const JsScript& s) {
 // An encoded page written into a new frame, and then two objects and two applets with long parameters.
 bool jsdet_find_repeated_call_windows(const JsScript& s) {
     if (!s.length_in(20480, 40960)) return false;
-    const i32 frame = s.chain_end(40, {w::document, w::createelement, w::iframe});
-    const i32 added = s.chain_end(40, {w::document, w::body, w::appendchild, w::html}, frame);
+    const i32 frame = s.seq(40, {w::document, w::createelement, w::iframe});
+    const i32 added = s.seq(40, {w::document, w::body, w::appendchild, w::html}, frame);
     const JsNode* page = s.literal(added, 10240, 20480);
     if (!page) return false;
 
-    i32 position = s.chain_end(
+    i32 position = s.seq(
         90,
         {w::contentwindow, w::document, w::open, w::contentwindow, w::write, w::base64, w::decode, w::html},
         added + js_get_node_length(page));
     const auto next_write_mentions = [&](WordList words) {
-        position = s.chain_end(20, {w::document, w::write}, position);
+        position = s.seq(20, {w::document, w::write}, position);
         return position <= s.length - 1024 && s.mentions(s.text.sub(position, 120), words);
     };
     for (i32 object = 0; object < 2; ++object) {

@@ -26,7 +26,7 @@ i32 jsdet_find_p_parameter_call(const JsScript& s) {
 // The first string, array or constructor call that is long enough to be a payload.
 const JsNode* find_payload(const JsScript& s) {
     // A packed script's own long strings end at the call that splits its word list.
-    const i32 start = std::max(s.find(w::split, jsdet_find_p_parameter_call(s)), 0);
+    const i32 start = std::max(s.first(w::split, jsdet_find_p_parameter_call(s)), 0);
     const i32 min_length = std::min(s.length / 3, 1000);
     for (const JsNodeKind kind : {JS_NODE_LITERAL, JS_NODE_ARRAY_EXPRESSION, JS_NODE_NEW_EXPRESSION}) {
         if (const JsNode* node = s.node(kind, start, min_length)) return node;
@@ -36,7 +36,7 @@ const JsNode* find_payload(const JsScript& s) {
 
 // A string that is only unescaped into the page, or a short one with no loop to decode it.
 bool is_plain_string(const JsScript& s, const JsNode& literal) {
-    if (s.length - literal.end < 100 && s.chain(25, {w::document, w::write, w::unescape})) return true;
+    if (s.length - literal.end < 100 && s.has_seq(25, {w::document, w::write, w::unescape})) return true;
     return js_get_node_length(&literal) <= 2048 && s.count(JS_NODE_WHILE_STATEMENT) == 0 &&
            s.count(JS_NODE_FOR_STATEMENT) == 0;
 }

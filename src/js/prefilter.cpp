@@ -1,7 +1,7 @@
 #include "js/prefilter.h"
 
-#include "content/keywords.h"
 #include "content/stats.h"
+#include "content/word_view.h"
 
 namespace zq {
 namespace {
@@ -10,27 +10,12 @@ namespace {
 constexpr i32 LENGTH_MAX = 0x40000;
 
 // The scan text as the tests see it.
-struct Text {
-    const ScanContext& context;
-    const KeywordIndex& index = *context.keyword_index;
-    const i32 length = context.text_length;
+struct Text : WordView {
+    explicit Text(const ScanContext& context)
+        : WordView(*context.keyword_index, KW_SLOT_ALL, context.text), context(context) {}
 
-    bool has(WordId word, i32 from = 0, i32 to = 0) const {
-        return kw_has_in_range(index, KW_SLOT_ALL, word, from, to);
-    }
-    bool has_whole(WordId word) const {
-        return kw_find_whole_word(index, KW_SLOT_ALL, word, 0, context.text, WB_LEFT | WB_RIGHT) != NOT_FOUND;
-    }
-    i32 count(WordId word, i32 from = 0, i32 to = 0) const {
-        return kw_count_in_range(index, KW_SLOT_ALL, word, from, to);
-    }
-    i32 first(WordId word) const { return kw_find_first(index, KW_SLOT_ALL, word, 0); }
-    i32 chain_end(i32 window, WordList words, i32 start = 0) const {
-        return kw_find_sequence(index, KW_SLOT_ALL, window, start, words);
-    }
-    bool chain(i32 window, WordList words, i32 start = 0) const {
-        return chain_end(window, words, start) != NOT_FOUND;
-    }
+    const ScanContext& context;
+    const i32 length = context.text_length;
     i32 digits() const { return stats_get_digit_count(context.histogram); }
 };
 
@@ -58,44 +43,44 @@ constexpr Trigger TRIGGERS[] = {
     {2049, 8191, [](const Text& text) { return text.has(w::unset_626); }},
     {2049, LENGTH_MAX, [](const Text& text) { return text.has(w::z_s_close); }},
     {32769, 65535, [](const Text& text) { return text.has(w::unset_439); }},
-    {2049, 131071, [](const Text& text) { return text.count(w::asd) < 5 && text.has_whole(w::asd); }},
+    {2049, 131071, [](const Text& text) { return text.count(w::asd) < 5 && text.whole(w::asd).found(); }},
     {20481, 51199, [](const Text& text) { return text.count(w::unset_1376) == 5; }},
     {2049, 40959,
      [](const Text& text) {
-         return text.chain(200, {w::unset_1008, w::unset_419});
+         return text.has_seq(200, {w::unset_1008, w::unset_419});
      }},
     {0, 8191,
      [](const Text& text) {
-         return text.chain(50, {w::data, w::unset_1379}, text.first(w::unset_125));
+         return text.has_seq(50, {w::data, w::unset_1379}, text.first(w::unset_125));
      }},
 
     // Exceptions thrown on purpose, to lose an emulator.
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(100, {w::catch_, w::window, w::try_});
+         return text.has_seq(100, {w::catch_, w::window, w::try_});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(100, {w::try_, w::catch_, w::try_, w::eval});
+         return text.has_seq(100, {w::try_, w::catch_, w::try_, w::eval});
      }},
     {2049, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(80, {w::try_, w::function, w::window, w::body, w::function});
+         return text.has_seq(80, {w::try_, w::function, w::window, w::body, w::function});
      }},
     {32769, 65535,
      [](const Text& text) {
-         return text.count(w::split) < 3 && text.chain(50, {w::catch_, w::push});
+         return text.count(w::split) < 3 && text.has_seq(50, {w::catch_, w::push});
      }},
     {8193, LENGTH_MAX,
      [](const Text& text) {
          return text.context.size > 65536 && text.length < text.context.size / 2 &&
-                text.chain(50, {w::try_, w::catch_, w::math});
+                text.has_seq(50, {w::try_, w::catch_, w::math});
      }},
     {3073, LENGTH_MAX,
      [](const Text& text) {
          return text.context.size >= 4096 &&
-                (text.chain(30, {w::split, w::eval}, text.first(w::queryselector)) ||
-                 text.chain(70, {w::queryselector, w::window, w::null}));
+                (text.has_seq(30, {w::split, w::eval}, text.first(w::queryselector)) ||
+                 text.has_seq(70, {w::queryselector, w::window, w::null}));
      }},
 
     // Texts that are mostly numbers.
@@ -110,59 +95,58 @@ constexpr Trigger TRIGGERS[] = {
     // Character codes turned into text.
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(60, {w::for_, w::length, w::fromcharcode});
+         return text.has_seq(60, {w::for_, w::length, w::fromcharcode});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(50, {w::eval, w::apply});
+         return text.has_seq(50, {w::eval, w::apply});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(10, {w::apply, w::string});
+         return text.has_seq(10, {w::apply, w::string});
      }},
     {4097, LENGTH_MAX,
      [](const Text& text) {
-         return text.context.histogram[':'] > 1300 && text.chain(30, {w::string, w::fromcharcode, w::eval});
+         return text.context.histogram[':'] > 1300 && text.has_seq(30, {w::string, w::fromcharcode, w::eval});
      }},
     {1025, 2047,
      [](const Text& text) {
-         return text.chain(30, {w::unset_98, w::string, w::fromcharcode},
-                           text.chain_end(10, {w::var_blank, w::unset_98}));
+         return text.has_seq(30, {w::unset_98, w::string, w::fromcharcode},
+                             text.seq(10, {w::var_blank, w::unset_98}));
      }},
     {10241, 20479,
      [](const Text& text) {
-         return text.chain(80, {w::eval, w::fromcharcode, w::write});
+         return text.has_seq(80, {w::eval, w::fromcharcode, w::write});
      }},
     {20481, 32767,
      [](const Text& text) {
-         return text.chain(50, {w::document, w::write, w::fromcharcode});
+         return text.has_seq(50, {w::document, w::write, w::fromcharcode});
      }},
     {14001, 16383,
      [](const Text& text) {
          return text.has(w::eval, text.length - 100, text.length) && text.count(w::var_blank, 0, 5000) > 70 &&
-                text.chain(500, {w::for_, w::string, w::dot_fromcharcode});
+                text.has_seq(500, {w::for_, w::string, w::dot_fromcharcode});
      }},
 
     // Hand-written decoders.
     {501, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(80, {w::substr, w::return_, w::document, w::write},
-                           text.chain_end(15, {w::return_, w::parseint}));
+         return text.has_seq(80, {w::substr, w::return_, w::document, w::write},
+                             text.seq(15, {w::return_, w::parseint}));
      }},
     {0, 4095,
      [](const Text& text) {
-         const i32 parser = text.chain_end(15, {w::return_, w::parseint});
-         return text.chain(80, {w::substr, w::eval},
-                           text.chain_end(20, {w::string, w::fromcharcode}, parser));
+         const Pos parser = text.seq(15, {w::return_, w::parseint});
+         return text.has_seq(80, {w::substr, w::eval}, text.seq(20, {w::string, w::fromcharcode}, parser));
      }},
     {101, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(50, {w::length, w::while_, w::length, w::while_, w::charat});
+         return text.has_seq(50, {w::length, w::while_, w::length, w::while_, w::charat});
      }},
     {4097, 20479,
      [](const Text& text) {
-         const i32 alphabet = text.first(w::abcdefghijklmnopqrstuvwxyz012345);
-         return alphabet != NOT_FOUND && alphabet < 4096 && text.count(w::indexof, alphabet) >= 4;
+         const Pos alphabet = text.first(w::abcdefghijklmnopqrstuvwxyz012345);
+         return alphabet < 4096 && text.count(w::indexof, alphabet) >= 4;
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
@@ -172,32 +156,32 @@ constexpr Trigger TRIGGERS[] = {
      }},
     {501, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(60, {w::function, w::document_write, w::string_fromcharcode, w::parseint}) &&
-                text.chain(30, {w::document_write, w::tag_slash_script_gt});
+         return text.has_seq(60, {w::function, w::document_write, w::string_fromcharcode, w::parseint}) &&
+                text.has_seq(30, {w::document_write, w::tag_slash_script_gt});
      }},
 
     // Escaped text that is run or written.
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(60, {w::var_blank, w::unescape, w::replace, w::eval_paren});
+         return text.has_seq(60, {w::var_blank, w::unescape, w::replace, w::eval_paren});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(60, {w::replace, w::eval_unescape_paren, w::slash_g_close});
+         return text.has_seq(60, {w::replace, w::eval_unescape_paren, w::slash_g_close});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(30, {w::eval, w::unescape, w::function});
+         return text.has_seq(30, {w::eval, w::unescape, w::function});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(40, {w::document, w::write, w::xor_, w::unescape, w::unset_433});
+         return text.has_seq(40, {w::document, w::write, w::xor_, w::unescape, w::unset_433});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
          const i32 end = text.context.text.len;
          return end > 1500 &&
-                text.chain(
+                text.has_seq(
                     200, {w::unescape, w::write, w::unescape, w::write, w::unescape, w::eval_paren, w::write},
                     end - 200);
      }},
@@ -205,66 +189,67 @@ constexpr Trigger TRIGGERS[] = {
     // Elements put into the page, and the guards that let it happen only once.
     {4097, 65536,
      [](const Text& text) {
-         return text.chain(60, {w::document, w::createelement, w::setattribute}) &&
+         return text.has_seq(60, {w::document, w::createelement, w::setattribute}) &&
                 text.count(w::setattribute) > text.length / 5000;
      }},
     {65537, 131071,
      [](const Text& text) {
          return text.count(w::setattribute) > 20 &&
-                text.chain(60, {w::document, w::createelement, w::setattribute});
+                text.has_seq(60, {w::document, w::createelement, w::setattribute});
      }},
     {20481, 40959,
      [](const Text& text) {
-         return text.chain(80, {w::document, w::createelement, w::iframe, w::width});
+         return text.has_seq(80, {w::document, w::createelement, w::iframe, w::width});
      }},
     {1025, 32767,
      [](const Text& text) {
-         return text.chain(50, {w::document, w::attach, w::mousemove});
+         return text.has_seq(50, {w::document, w::attach, w::mousemove});
      }},
     {0, 499,
      [](const Text& text) {
          return text.count(w::zzzfff) >= 2 &&
-                text.chain(60, {w::function, w::zzzfff, w::createelement, w::script}) &&
-                text.chain(50, {w::getelementbyid, w::appendchild, w::zzzfff});
+                text.has_seq(60, {w::function, w::zzzfff, w::createelement, w::script}) &&
+                text.has_seq(50, {w::getelementbyid, w::appendchild, w::zzzfff});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(30, {w::var_blank, w::name, w::cookie, w::unset_899});
+         return text.has_seq(30, {w::var_blank, w::name, w::cookie, w::unset_899});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(30, {w::typeof_, w::xyzflag, w::undefined});
+         return text.has_seq(30, {w::typeof_, w::xyzflag, w::undefined});
      }},
 
     // Exploits for browsers and their plug-ins.
     {10241, 40959, [](const Text& text) { return text.has(w::geticon) && text.count(w::array) > 10; }},
     {2049, 10239,
      [](const Text& text) {
-         return text.chain(1000, {w::deployjava, w::versioncheck, w::test, w::unset_669, w::unset_122});
+         return text.has_seq(1000, {w::deployjava, w::versioncheck, w::test, w::unset_669, w::unset_122});
      }},
     {1025, 20479,
      [](const Text& text) { return text.has(w::getelementsbytagname) && text.has(w::unset_1608); }},
     {0, 1023,
      [](const Text& text) {
-         return text.chain(100, {w::appendchild, w::applyelement, w::innerhtml});
+         return text.has_seq(100, {w::appendchild, w::applyelement, w::innerhtml});
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(500, {w::document_createelement, w::click, w::clonenode, w::clearattributes,
-                                 w::collectgarbage, w::click});
+         return text.has_seq(500, {w::document_createelement, w::click, w::clonenode, w::clearattributes,
+                                   w::collectgarbage, w::click});
      }},
     {0, 20479,
      [](const Text& text) {
-         return text.chain(200, {w::appendchild, w::document_createelement, w::dot_outertext, w::body});
+         return text.has_seq(200, {w::appendchild, w::document_createelement, w::dot_outertext, w::body});
      }},
     {501, 4095, [](const Text& text) { return text.count(w::dword2data) >= 3; }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(50, {w::onlosecapture, w::function, w::document_write}) && text.has(w::setcapture);
+         return text.has_seq(50, {w::onlosecapture, w::function, w::document_write}) &&
+                text.has(w::setcapture);
      }},
     {0, LENGTH_MAX,
      [](const Text& text) {
-         return text.chain(70, {w::vtable, w::var_blank, w::heap_obj, w::heaplib});
+         return text.has_seq(70, {w::vtable, w::var_blank, w::heap_obj, w::heaplib});
      }},
 };
 
@@ -272,7 +257,7 @@ constexpr Trigger TRIGGERS[] = {
 
 bool jsdet_has_prefilter_hit(const ScanContext& context) {
     if (!context.keyword_index) return false;
-    const Text text{context};
+    const Text text(context);
     return std::ranges::any_of(TRIGGERS, [&](const Trigger& trigger) {
         return text.length >= trigger.min_length && text.length <= trigger.max_length && trigger.holds(text);
     });

@@ -27,14 +27,16 @@ struct JsScript {
 
     bool length_in(i32 min, i32 max) const { return length >= min && length <= max; }
 
-    i32 find(WordId word, i32 from = 0, i32 to = 0) const { return js_find_word(profile, word, from, to); }
-    bool has(WordId word, i32 from = 0, i32 to = 0) const { return find(word, from, to) != NOT_FOUND; }
+    // The word queries of the rules, over the words that are whole identifiers or literals. Unlike theirs,
+    // the answers are offsets, NOT_FOUND when absent, which the detectors compute with.
+    i32 first(WordId word, i32 from = 0, i32 to = 0) const { return js_find_word(profile, word, from, to); }
+    bool has(WordId word, i32 from = 0, i32 to = 0) const { return first(word, from, to) != NOT_FOUND; }
     i32 count(WordId word, i32 from = 0, i32 to = 0) const { return js_count_word(profile, word, from, to); }
-    i32 chain_end(i32 window, WordList words, i32 start = 0) const {
+    i32 seq(i32 window, WordList words, i32 start = 0) const {
         return js_find_word_sequence(profile, window, start, words);
     }
-    bool chain(i32 window, WordList words, i32 start = 0) const {
-        return chain_end(window, words, start) != NOT_FOUND;
+    bool has_seq(i32 window, WordList words, i32 start = 0) const {
+        return seq(window, words, start) != NOT_FOUND;
     }
 
     i32 count(JsNodeKind kind, i32 from = 0, i32 to = 0) const {

@@ -1,6 +1,6 @@
 #include "module/exclusions.h"
 
-#include "content/keywords.h"
+#include "content/word_view.h"
 #include "core/char_class.h"
 
 namespace zq {
@@ -40,18 +40,14 @@ bool scan_is_excluded(const ScanContext& context) {
 }
 
 bool scan_is_excluded_by(const ScanContext& context, const ExclusionMarks& marks) {
-    const auto first = [&](WordId word) {
-        return kw_find_first(*context.keyword_index, KW_SLOT_ALL, word, 0);
-    };
-    const auto has = [&](WordId word) { return first(word) != NOT_FOUND; };
-    const auto has_all = [&](WordList words) { return std::ranges::all_of(words, has); };
-
-    if (std::ranges::any_of(marks.anywhere, has) || std::ranges::any_of(marks.together, has_all)) return true;
-    if (std::ranges::any_of(marks.at_start, [&](WordId word) { return first(word) == 0; })) return true;
+    const WordView words(*context.keyword_index, KW_SLOT_ALL, context.text);
+    const auto has_all = [&](WordList set) { return words.has_all(set); };
+    if (words.has_any(marks.anywhere) || std::ranges::any_of(marks.together, has_all)) return true;
+    if (std::ranges::any_of(marks.at_start, [&](WordId word) { return words.first(word) == 0; })) return true;
 
     // This one must not be the end of a longer name.
-    const i32 position = first(marks.after_non_letter);
-    return position >= 2 && !is_letter(context.text.span()[position - 1]);
+    const Pos position = words.first(marks.after_non_letter);
+    return position >= 2 && !is_letter(context.text.span()[*position - 1]);
 }
 
 }  // namespace zq

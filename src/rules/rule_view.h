@@ -5,24 +5,17 @@
 #include "content/punctuation.h"
 #include "content/stats.h"
 #include "content/text_helpers.h"
+#include "content/word_view.h"
 #include "rules/page.h"
 #include "rules/walks.h"
 
 namespace zq {
 
-// How often a word or a punctuation pattern must occur; both bounds are included.
-template <typename What>
-struct Occurs {
-    What what;
-    i32 low;
-    i32 high = INT32_MAX;
-};
-
-// A query that starts or ends at an absent position finds nothing and counts 0, so a rule that wants "none"
-// or "fewer than" in a range first makes sure of the range's ends.
-class RuleView {
+// Everything that a rule of the document stage may ask about the object being scanned. That stage runs
+// before the words of the scan text are indexed, so this view has no word queries.
+class DocumentView {
 public:
-    explicit RuleView(ScanContext& context, KeywordSlot slot = KW_SLOT_ALL);
+    explicit DocumentView(ScanContext& context);
 
     // The scan text, to which every position refers.
     const TextSpan text;
@@ -60,49 +53,7 @@ public:
     Pos position_of(TextSpan inside) const { return inside.ptr ? Pos(text.offset_of(inside.ptr)) : Pos(); }
     Pos find_bytes(Pos from, Pos count, TextSpan needle) const;
 
-    // Words of the index. Ranges include both ends, and a `to` of 0 means no upper bound.
-    bool has(WordId word, Pos from = 0, Pos to = 0) const;
-    bool has_all(WordList words, Pos from = 0, Pos to = 0) const;
-    bool has_any(WordList words, Pos from = 0, Pos to = 0) const;
-    bool has_none(WordList words, Pos from = 0, Pos to = 0) const {
-        return from && to && !has_any(words, from, to);
-    }
-    i32 count(WordId word, Pos from = 0, Pos to = 0) const;
-    // Whether the word's count in the whole text lies in low..high.
-    bool counts(WordId word, i32 low, i32 high) const { return between(count(word), low, high); }
-    bool counts(std::initializer_list<Occurs<WordId>> profile) const;
-    std::span<const i32> occurrences(WordId word, Pos from = 0, Pos to = 0) const;
-
-    Pos first(WordId word, Pos from = 0) const;
-    // The position of the first of the listed words that occurs at all.
-    Pos first_of(WordList words, Pos from = 0) const;
-    // Here a `to` of 0 means position 0.
-    Pos last(WordId word, Pos to) const;
-    // The first occurrence with no letter on the WB_ sides.
-    Pos whole(WordId word, Pos from = 0, u8 sides = WB_LEFT | WB_RIGHT) const;
-    i32 count_whole(WordList words, u8 sides = WB_LEFT | WB_RIGHT) const {
-        return kw_count_whole_words(index_, slot_, text, words, sides);
-    }
-    i32 ifs() const { return kw_count_left_bounded_pair(index_, slot_, text); }
-    i32 loops() const { return kw_count_whole_word_pair(index_, slot_, text); }
-    i32 distinct_words() const { return kw_count_distinct(index_, slot_); }
-    i32 total_words() const { return kw_count_total(index_, slot_); }
-
-    // The position of the last word of the first chain in which it starts at most `span` bytes after the
-    // first word. A negative `from` finds nothing, and neither does a chain that ends after `limit`.
-    Pos seq(i32 span, WordList words, Pos from = 0, Pos limit = INT32_MAX) const;
-    // The same, but a negative `from` is the start of the text.
-    Pos chain(i32 span, WordList words, Pos from = 0) const { return seq(span, words, from.at_least(0)); }
-    bool has_seq(i32 span, WordList words, Pos from = 0) const { return seq(span, words, from).found(); }
-    // The first of several chains that is found.
-    Pos seq_of(i32 span, std::initializer_list<WordList> chains, Pos from = 0) const;
-    // The end of the last of `times` chains, each searched from the end of the one before plus `step`.
-    Pos seq_repeated(i32 times, i32 span, WordList words, Pos from = 0, i32 step = 0) const;
-    // Some chain's last word starts less than `span` bytes after its first.
-    bool near(i32 span, WordList words) const { return kw_has_in_order_within(index_, slot_, span, words); }
-    bool in_order(WordList words) const { return kw_has_in_order(index_, slot_, words); }
-
-    // Words in any other span, searched byte by byte.
+    // Words in any span, searched byte by byte.
     Pos find_word(TextSpan hay, WordId word) const;
     bool holds(TextSpan hay, WordId word) const { return find_word(hay, word).found(); }
     bool holds_all(TextSpan hay, WordList words) const;
@@ -135,9 +86,15 @@ public:
 
 private:
     ScanContext& context_;
-    const KeywordIndex& index_;
-    const KeywordSlot slot_;
     mutable Status failure_ = RES_OK;
+};
+
+// Everything that a rule may ask once the scan text is indexed: the document view, and the words of the
+// slot that the rule set was given.
+class RuleView : public DocumentView, public WordView {
+public:
+    explicit RuleView(ScanContext& context, KeywordSlot slot = KW_SLOT_ALL)
+        : DocumentView(context), WordView(*context.keyword_index, slot, text) {}
 };
 
 }  // namespace zq

@@ -6,8 +6,8 @@
 
 #include "content/dictionary.h"
 #include "core/char_class.h"
+#include "core/pos.h"
 #include "core/scan_context.h"
-#include "rules/pos.h"
 
 namespace zq {
 

@@ -112,7 +112,7 @@ constexpr Rule RULES[] = {
     {298, kind::script_encrypted, [](const RuleView& v) {
         return v.magic != MAGIC_PDF &&
                (v.has(w::n3c696672616d65) || v.has_all({w::n3c736372697074, w::n646f63756d656e74})) &&
-               v.near(300, {w::parseint, w::function, w::var_blank, w::for_, w::dot_length,
+               v.has_seq(299, {w::parseint, w::function, w::var_blank, w::for_, w::dot_length,
                             w::string_fromcharcode, w::dot_substr}) &&
                v.has_all({w::document_write, w::dot_substr, w::string_fromcharcode, w::parseint}) &&
                v.has_none({w::unset_1485, w::unset_517, w::unset_705, w::unset_1375, w::unset_1351,
@@ -225,11 +225,11 @@ constexpr Rule RULES[] = {
     // A split list of character codes, written by a script in an injector's place.
     {83, kind::script_encrypted, [](const RuleView& v) {
         return script_is_injected_early(v) &&
-               v.near(260, {w::dot_split, w::var_blank, w::unset_1426, w::dot_length, w::string_fromcharcode,
+               v.has_seq(259, {w::dot_split, w::var_blank, w::unset_1426, w::dot_length, w::string_fromcharcode,
                             w::document_write}) &&
-               !v.near(260,
+               !v.has_seq(259,
                        {w::dot_split, w::var_blank, w::unset_1426, w::string, w::array, w::dot_length}) &&
-               !v.near(260, {w::dot_split, w::reverse, w::var_blank, w::unset_1426, w::array, w::dot_length});
+               !v.has_seq(259, {w::dot_split, w::reverse, w::var_blank, w::unset_1426, w::array, w::dot_length});
     }},
     // A known decoder that replaces, unescapes and runs.
     {84, kind::script_encrypted, [](const RuleView& v) {
@@ -240,69 +240,68 @@ constexpr Rule RULES[] = {
     {87, kind::script_encrypted, [](const RuleView& v) {
         if (v.count(w::replace) >= 10) return false;
         const Pos decode = v.seq(50, {w::replace, w::eval, w::unescape});
-        return decode >= 301 && v.near(40, {w::function, w::var_blank, w::var_blank}) &&
+        return decode >= 301 && v.has_seq(39, {w::function, w::var_blank, w::var_blank}) &&
                !v.has(w::var_blank, decode - 300, decode) &&
-               !v.near(70, {w::replace, w::eval_unescape_paren, w::unset_1296}) &&
+               !v.has_seq(69, {w::replace, w::eval_unescape_paren, w::unset_1296}) &&
                v.has_none({w::unset_838, w::unset_349}) &&
                !v.has_all({w::unset_930, w::unset_447, w::unset_1742});
     }},
     // A function that writes one parsed character code, called over a split list.
     {88, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(90,
+        return v.has_seq(89,
                       {w::function, w::document_write, w::string_fromcharcode, w::parseint, w::var_blank}) &&
-               v.near(60, {w::var_blank, w::dot_split, w::for_, w::dot_length});
+               v.has_seq(59, {w::var_blank, w::dot_split, w::for_, w::dot_length});
     }},
     // A function that unescapes its argument and runs it after a replacement.
     {90, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(45, {w::function, w::unescape}) &&
-               v.near(60, {w::replace, w::eval_paren, w::slash_g_close});
+        return v.has_seq(44, {w::function, w::unescape}) &&
+               v.has_seq(59, {w::replace, w::eval_paren, w::slash_g_close});
     }},
     // An inline base64 decoder that runs its output.
     {93, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(300, {w::var_blank, w::var_blank, w::for_, w::var_blank, w::dot_length, w::dot_indexof,
+        return v.has_seq(299, {w::var_blank, w::var_blank, w::for_, w::var_blank, w::dot_length, w::dot_indexof,
                             w::dot_charat, w::dot_indexof, w::dot_charat, w::dot_indexof, w::dot_charat,
                             w::dot_indexof, w::dot_charat, w::string_fromcharcode, w::eval});
     }},
     // A character-by-character substitution whose result is unescaped and run.
     {94, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(130, {w::function, w::for_, w::dot_length, w::dot_charat, w::else_, w::dot_charat,
+        return v.has_seq(129, {w::function, w::for_, w::dot_length, w::dot_charat, w::else_, w::dot_charat,
                             w::unescape, w::eval_paren}) &&
-               !v.near(20, {w::unset_600, w::unset_751}) && v.has_none({w::unset_1530, w::unset_189}) &&
+               !v.has_seq(19, {w::unset_600, w::unset_751}) && v.has_none({w::unset_1530, w::unset_189}) &&
                v.count(w::unset_1248) < 5;
     }},
     // The writer of 88, called from a while loop.
     {96, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(100, {w::function, w::document_write, w::string_fromcharcode, w::parseint}) &&
-               v.near(70, {w::var_blank, w::dot_split, w::var_blank, w::while_, w::dot_length});
+        return v.has_seq(99, {w::function, w::document_write, w::string_fromcharcode, w::parseint}) &&
+               v.has_seq(69, {w::var_blank, w::dot_split, w::var_blank, w::while_, w::dot_length});
     }},
     // Unescaped code tried through eval several times over, with a redirect as the fallback.
     {98, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(200, {w::unescape, w::dot_charat, w::dot_charat, w::try_, w::catch_, w::try_,
+        return v.has_seq(199, {w::unescape, w::dot_charat, w::dot_charat, w::try_, w::catch_, w::try_,
                             w::eval_paren, w::catch_, w::location, w::try_, w::eval_paren});
     }},
     // Markup taken from an element, cleaned by a replacement, unescaped and written.
     {103, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(110, {w::document_write_paren, w::unescape, w::document_getelementbyid,
+        return v.has_seq(109, {w::document_write_paren, w::unescape, w::document_getelementbyid,
                             w::dot_innerhtml, w::replace, w::slash_g_comma});
     }},
     // A substitution alphabet looked up character by character and written.
     {110, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(145, {w::indexof, w::dot_charat, w::dot_charat, w::dot_charat, w::dot_substring,
+        return v.has_seq(144, {w::indexof, w::dot_charat, w::dot_charat, w::dot_charat, w::dot_substring,
                             w::dot_charat, w::document_write}) &&
                !v.has(w::unset_1713) && (!between(v.length, 1500, 2500) || v.page.has(TAG_NOSCRIPT));
     }},
     // An array of character codes joined in a loop and run.
     {111, kind::script_encrypted, [](const RuleView& v) {
-        return v.near(40, {w::var_blank, w::var_blank, w::new_array}) &&
-               v.near(150, {w::for_, w::dot_length, w::string_fromcharcode, w::eval}) &&
-               !v.near(150, {w::for_, w::dot_length, w::dot_split, w::string_fromcharcode, w::eval}) &&
+        return v.has_seq(39, {w::var_blank, w::var_blank, w::new_array}) &&
+               v.has_seq(149, {w::for_, w::dot_length, w::string_fromcharcode, w::eval}) &&
+               !v.has_seq(149, {w::for_, w::dot_length, w::dot_split, w::string_fromcharcode, w::eval}) &&
                v.has_none({w::unset_1299, w::yahoo, w::unset_1145, w::unset_600, w::date, w::display,
                            w::unset_1784, w::try_, w::unset_851, w::base64, w::google});
     }},
     // Strings salted with junk that global replacements remove, around a code-shifting function.
     {107, kind::script_packed, [](const RuleView& v) {
-        return v.near(
-            300, {w::replace, w::slash_g_comma, w::function, w::string_fromcharcode, w::dot_charcodeat,
+        return v.has_seq(299, {w::replace, w::slash_g_comma, w::function, w::string_fromcharcode, w::dot_charcodeat,
                   w::dot_split, w::replace, w::slash_g_comma, w::var_blank, w::replace, w::slash_g_comma});
     }},
     // A bare decoder of one fixed size that runs unescaped code.

@@ -241,7 +241,7 @@ constexpr Rule RULES[] = {
         const Pos handler = v.first(w::catch_, attempt);
         if (!(handler - attempt > 1024) || v.count(w::var_blank, attempt, handler) <= 10) return false;
         const i32 functions = v.count(w::function_blank);
-        const bool declared_first = v.last(w::function_blank, attempt).found();
+        const bool declared_first = v.first(w::function_blank) <= attempt;
         return v.counts(w::var_blank, v.length / 100 + 1, 199) && v.has(w::typeof_, attempt, handler) &&
                (v.count(w::eval, attempt, handler) == 1 || v.count(w::function, attempt, handler) == 1) &&
                v.has_seq(100, {w::wscript, w::var_blank}) &&

@@ -433,7 +433,9 @@ constexpr Rule RULES[] = {
         const i32 functions = v.count(w::function_blank);
         const Pos helpers = v.seq_repeated(3, 400, {w::function_blank, w::var_blank, w::return_});
         const Pos last_variable = v.last(w::var_blank, v.length);
-        const Pos end = v.seq(400, {w::var_blank, w::var_blank}, v.last(w::var_blank, last_variable - 1));
+        // The var before the last one; there is none before the text's second byte.
+        const Pos previous = last_variable > 1 ? v.last(w::var_blank, last_variable - 1) : Pos();
+        const Pos end = v.seq(400, {w::var_blank, w::var_blank}, previous);
         return between(functions, 6, 40) && close_to(v.count(w::return_), functions, 5) &&
                between(v.count(w::var_blank), 3 * functions, 10 * functions) &&
                end - helpers > v.length / 2 && end > v.length - 100 && between(v.bytes('^'), 1, 2) &&

@@ -243,9 +243,9 @@ constexpr Rule RULES[] = {
     }},
     // Runs the cleaned text of an element, beside a character decoder.
     {123, kind::script_packed, [](const RuleView& v) {
-        return v.near(100, {w::document_getelementbyid, w::dot_innerhtml, w::replace, w::slash_g_comma,
+        return v.has_seq(99, {w::document_getelementbyid, w::dot_innerhtml, w::replace, w::slash_g_comma,
                             w::eval}) &&
-               v.near(100, {w::function, w::dot_fromcharcode, w::dot_charcodeat, w::dot_split}) &&
+               v.has_seq(99, {w::function, w::dot_fromcharcode, w::dot_charcodeat, w::dot_split}) &&
                !v.has(w::unset_165);
     }},
     // Creates objects and runs something, with a class id or file name of the data-access exploit.

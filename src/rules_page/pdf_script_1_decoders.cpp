@@ -145,16 +145,16 @@ constexpr Rule RULES[] = {
     // Several functions, with nested character loops and an alphabet decoder.
     {10044, kind::suspicious_script, [](const RuleView& v) {
         return v.in_order({w::function, w::function, w::function, w::function, w::function}) &&
-               v.near(800, {w::function, w::var_blank, w::for_, w::for_, w::for_, w::dot_charcodeat}) &&
-               v.near(800, {w::function, w::var_blank, w::dot_indexof, w::dot_charat, w::dot_indexof,
+               v.has_seq(799, {w::function, w::var_blank, w::for_, w::for_, w::for_, w::dot_charcodeat}) &&
+               v.has_seq(799, {w::function, w::var_blank, w::dot_indexof, w::dot_charat, w::dot_indexof,
                             w::dot_charat, w::dot_indexof, w::dot_charat, w::dot_indexof, w::dot_charat,
                             w::dot_join});
     }},
     // Arrays joined into code for eval, with URI decoding.
     {10046, kind::pdf_exploit, [](const RuleView& v) {
-        return v.near(350, {w::function, w::eval, w::function, w::unset_613, w::array, w::dot_join,
+        return v.has_seq(349, {w::function, w::eval, w::function, w::unset_613, w::array, w::dot_join,
                             w::var_blank, w::new_array}) &&
-               v.near(100, {w::var_blank, w::var_blank, w::eval}) && v.has(w::decodeuricomponent);
+               v.has_seq(99, {w::var_blank, w::var_blank, w::eval}) && v.has(w::decodeuricomponent);
     }},
     // An array, run through replace and eval twice.
     {10048, kind::pdf_exploit, [](const RuleView& v) {

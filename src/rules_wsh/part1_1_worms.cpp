@@ -157,7 +157,7 @@ constexpr Rule RULES[] = {
     {488, kind::script_infector, [](const RuleView& v) { return v.has(w::kjcreatemilieu); }},
     // The two neighbouring markers of a known worm.
     {114, kind::script_known_threat, [](const RuleView& v) {
-        return v.near(20, {w::barok, w::dash_loveletter}) && v.has(w::on_error_resume_next) &&
+        return v.has_seq(19, {w::barok, w::dash_loveletter}) && v.has(w::on_error_resume_next) &&
                v.has_none(
                    {w::unset_1404, w::dot_jar, w::unset_550, w::unset_704, w::unset_727, w::unset_1275}) &&
                v.count(w::unset_549) < 5;

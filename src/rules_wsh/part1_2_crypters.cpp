@@ -330,6 +330,9 @@ constexpr Rule RULES[] = {
     // A short form of the use-after-free of a copied event's srcElement.
     {20072, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 501, 2047)) return false;
+        // VBScript's index lacks event, obj, createelement and most other words of this rule, so there it
+        // never holds; it would need those words in that index.
+        if (v.type == CT_VBSCRIPT) return false;
         const Pos start = v.seq(20, {w::var_blank, w::event, w::obj});
         const Pos spray = v.seq(100, {w::unset_673, w::unescape, w::unescape, w::length}, start);
         const Pos groom = v.seq(

@@ -248,6 +248,8 @@ constexpr Rule RULES[] = {
     }},
     // An office part that embeds one of two exploitable common controls.
     {[](const RuleView& v) -> Detection {
+        // VBScript's index lacks the words of this rule, so there it never holds; it would need them there.
+        if (v.type == CT_VBSCRIPT) return {};
         if (v.length >= 1024 || !(v.first(w::tag_query_xml) == 0) || !v.has(w::ax_ocx) ||
             !v.has_seq(45, {w::schemas_microsoft_com, w::office, w::activex})) {
             return {};
@@ -297,7 +299,9 @@ constexpr Rule RULES[] = {
         return v.length > 2048 && v.has_all({w::var_blank, w::math}) &&
                ((v.has_seq(50, {w::charat, w::floor, w::random}) &&
                  v.has_seq(100, {w::function, w::return_, w::expandenvironmentstrings}) && v.has(w::split)) ||
-                (v.has_seq(50, {w::charcodeat, w::floor, w::length}) &&
+                // VBScript's index lacks charcodeat, length and fromcharcode, so this branch never holds
+                // there; it would need those words in that index.
+                (v.type != CT_VBSCRIPT && v.has_seq(50, {w::charcodeat, w::floor, w::length}) &&
                  v.has_all({w::eval, w::fromcharcode}))) &&
                opens_with_payload_variable(v);
     }},

@@ -1,6 +1,7 @@
 #include "content/text_helpers.h"
 
 #include "content/text_fixtures.h"
+#include "content/word_view.h"
 
 namespace zq {
 namespace {
@@ -101,8 +102,10 @@ TEST_F(KeywordHelpers, CountsConditionsAndLoops) {
     const std::string text = word(w::if_paren) + "q;" + word(w::if_blank) + 'q' + word(w::if_paren) +
                              word(w::for_) + ';' + word(w::while_) + ';' + word(w::for_) + 'q';
     ASSERT_EQ(build(text), RES_OK);
-    EXPECT_EQ(kw_count_left_bounded_pair(*index_, KW_SLOT_ALL, ExactText(text)), 2);
-    EXPECT_EQ(kw_count_whole_word_pair(*index_, KW_SLOT_ALL, ExactText(text)), 2);
+    const ExactText exact(text);
+    const WordView words(*index_, KW_SLOT_ALL, exact);
+    EXPECT_EQ(words.ifs(), 2);
+    EXPECT_EQ(words.loops(), 2);
 }
 
 }  // namespace
