@@ -97,4 +97,27 @@ public:
         : DocumentView(context), WordView(*context.keyword_index, slot, text) {}
 };
 
+// Shares of the scan's measures, each named by what it divides by. Those of the length and the content are
+// 0 unless the part lies in 1..whole (stats_get_percent), so an absent position gives 0; the others are
+// plain percent and per_mille, and 0 only for a whole of 0.
+inline i32 percent_of_length(const DocumentView& v, Pos part) {
+    return stats_get_percent(part.or_minus_one(), v.length);
+}
+inline i32 percent_of_content(const DocumentView& v, i32 part) {
+    return stats_get_percent(part, v.content.len);
+}
+inline i32 per_mille_of_length(const DocumentView& v, i64 part) {
+    return per_mille(part, v.length);
+}
+// The histogram counts the text before comments were stripped and escapes decoded.
+inline i32 percent_of_histogram(const DocumentView& v, i64 part) {
+    return percent(part, v.histogram_length);
+}
+inline i32 per_mille_of_histogram(const DocumentView& v, i64 part) {
+    return per_mille(part, v.histogram_length);
+}
+inline i32 percent_of_punctuation(const DocumentView& v, i64 part) {
+    return percent(part, v.punctuation);
+}
+
 }  // namespace zq

@@ -462,7 +462,7 @@ constexpr Rule RULES[] = {
             return false;
         }
         if (!quoted_pluses_throughout(v, 100)) return false;
-        const auto share = [&v](TextSpan members) { return punctuation_share(v, members); };
+        const auto share = [&v](TextSpan members) { return percent_of_punctuation(v, v.bytes(members)); };
         const i32 density = percent(v.punctuation, v.content.len);
         return (density > 40 && share("+") > 15 && (share("'") > 30 || share("\"") > 30)) ||
                (density > 35 && share("+") > 12 && share("'") > 23 && share("\\") > 10);

@@ -92,8 +92,8 @@ constexpr Rule RULES[] = {
         const Pos tail = v.first(w::var_blank, v.length / 2);
         return tail > 1024 && v.length - tail < 1024 && v.first(w::while_) > tail &&
                v.has_seq(10, {w::new_blank, w::function}) && v.has_seq(10, {w::new_blank, w::array}) &&
-               v.has_seq(10, {w::new_blank, w::date}) && punctuation_share(v, "+") > 10 &&
-               punctuation_share(v, "=") > 10 && punctuation_share(v, "'\"") > 25 &&
+               v.has_seq(10, {w::new_blank, w::date}) && percent_of_punctuation(v, v.bytes("+")) > 10 &&
+               percent_of_punctuation(v, v.bytes("=")) > 10 && percent_of_punctuation(v, v.bytes("'\"")) > 25 &&
                percent(v.digits, v.content.len) > 12 && appends_pieces_at_both_ends(v, tail);
     }},
     // A dropper that carries its executable in a few huge variables.
@@ -223,8 +223,8 @@ constexpr Rule RULES[] = {
     }},
     // A small downloader whose every member name is decoded from a string of digits.
     {60136, kind::script_obfuscated, [](const RuleView& v) {
-        if (!between(v.size, 2048, 4096) || text_share(v, v.digits) < 10 ||
-            text_share(v, v.bytes("()\"")) < 5) {
+        if (!between(v.size, 2048, 4096) || percent_of_histogram(v, v.digits) < 10 ||
+            percent_of_histogram(v, v.bytes("()\"")) < 5) {
             return false;
         }
         if (per_mille(v.bytes("[]+"), v.histogram_length) < 10) return false;

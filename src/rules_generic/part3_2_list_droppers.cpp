@@ -14,25 +14,24 @@ bool is_single_array_script(const RuleView& v) {
            v.bytes('(') < 20 && v.bytes('[') < 20;
 }
 
-i32 pattern_share(const RuleView& v, std::string_view pattern) {
-    return percent(count_pattern(v.text, pattern), v.length);
-}
-
 Detection single_array_of_words(const RuleView& v) {
     if (!is_single_array_script(v)) return {};
-    const i32 commas = punctuation_share(v, ",");
-    const i32 punctuation = text_share(v, v.punctuation);
-    const i32 letters = text_share(v, v.letters);
-    if (punctuation_share(v, "\"") > 60) {
-        const i32 items = std::max(pattern_share(v, "\",\""), pattern_share(v, "\", \""));
+    const i32 commas = percent_of_punctuation(v, v.bytes(","));
+    const i32 punctuation = percent_of_histogram(v, v.punctuation);
+    const i32 letters = percent_of_histogram(v, v.letters);
+    if (percent_of_punctuation(v, v.bytes("\"")) > 60) {
+        const i32 items = std::max(percent_of_length(v, count_pattern(v.text, "\",\"")),
+                                   percent_of_length(v, count_pattern(v.text, "\", \"")));
         if (commas > 25 && punctuation > 40 && letters > 35 && items > 10)
             return {60144, kind::script_obfuscated};
-        if (punctuation_share(v, "+") > 10 && commas > 10 && punctuation > 65 && letters > 25 && items > 15)
+        if (percent_of_punctuation(v, v.bytes("+")) > 10 && commas > 10 && punctuation > 65 && letters > 25 &&
+            items > 15)
             return {60144, kind::script_obfuscated};
     }
-    const bool single_quoted = commas > 30 && punctuation_share(v, "'") > 60 && punctuation > 40 &&
-                               letters > 30 && text_share(v, v.bytes(' ') + v.punctuation + v.letters) > 90 &&
-                               pattern_share(v, "',") > 10 && v.bytes('(') < 10 && v.bytes('[') < 10;
+    const bool single_quoted =
+        commas > 30 && percent_of_punctuation(v, v.bytes("'")) > 60 && punctuation > 40 && letters > 30 &&
+        percent_of_histogram(v, v.bytes(' ') + v.punctuation + v.letters) > 90 &&
+        percent_of_length(v, count_pattern(v.text, "',")) > 10 && v.bytes('(') < 10 && v.bytes('[') < 10;
     return single_quoted ? Detection{60147, kind::script_obfuscated} : Detection{};
 }
 
@@ -157,14 +156,14 @@ constexpr Rule RULES[] = {
     // One array of numbers, one loop and eval.
     {60143, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_single_array_script(v)) return false;
-        const i32 commas = punctuation_share(v, ",");
-        const i32 digits = text_share(v, v.digits);
-        const i32 punctuation = text_share(v, v.punctuation);
-        const i32 items = pattern_share(v, "D,");
+        const i32 commas = percent_of_punctuation(v, v.bytes(","));
+        const i32 digits = percent_of_histogram(v, v.digits);
+        const i32 punctuation = percent_of_histogram(v, v.punctuation);
+        const i32 items = percent_of_length(v, count_pattern(v.text, "D,"));
         return (commas > 90 && digits > 60 && punctuation > 30 && items > 30) ||
-               (commas > 45 && punctuation_share(v, "/") > 45 && digits > 55 && punctuation > 40 &&
+               (commas > 45 && percent_of_punctuation(v, v.bytes("/")) > 45 && digits > 55 && punctuation > 40 &&
                 items > 15) ||
-               (commas > 90 && digits > 40 && punctuation > 25 && text_share(v, v.bytes(' ')) > 20 &&
+               (commas > 90 && digits > 40 && punctuation > 25 && percent_of_histogram(v, v.bytes(' ')) > 20 &&
                 items > 20);
     }},
     // One array of quoted letters or words, one loop and eval.
@@ -188,8 +187,8 @@ constexpr Rule RULES[] = {
         return v.count(w::while_, salt_remover(v)) >= 4 &&
                v.counts({{w::arguments, 1}, {w::eq_eq_blank_dash_1, 8}, {w::quote_comma_quote, 101}}) &&
                count_pattern(v.rest(v.seq(4, {w::new_blank, w::array})), "D,", 2048) == 255 &&
-               between(text_share(v, v.punctuation), 5, 15) && punctuation_share(v, ",") > 15 &&
-               punctuation_share(v, "\"") > 15;
+               between(percent_of_histogram(v, v.punctuation), 5, 15) && percent_of_punctuation(v, v.bytes(",")) > 15 &&
+               percent_of_punctuation(v, v.bytes("\"")) > 15;
     }},
     // One-piece variables whose names all start alike, appended through this[name].
     {60146, kind::script_obfuscated, [](const RuleView& v) {
@@ -203,13 +202,13 @@ constexpr Rule RULES[] = {
             alike += variable + 4 < v.length && v.at(variable + 4) == v.at(start + 4);
         }
         return v.has(w::this_, lookup + 1) && v.count(w::var_blank, v.length - 1024) > 20 && alike > 50 &&
-               count_pattern(v.rest(start), "=A'", 2048) > 50 && punctuation_share(v, "'") > 20 &&
-               text_share(v, v.punctuation) > 20;
+               count_pattern(v.rest(start), "=A'", 2048) > 50 && percent_of_punctuation(v, v.bytes("'")) > 20 &&
+               percent_of_histogram(v, v.punctuation) > 20;
     }},
     // A wrapper that spells names from table cells and hands one huge literal to a decoder.
     {60148, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 16384, 65536) || v.page.element_count() >= 20) return false;
-        if (v.bytes('%') == 0 || v.quotes() >= 40 || text_share(v, v.digits) <= 10) return false;
+        if (v.bytes('%') == 0 || v.quotes() >= 40 || percent_of_histogram(v, v.digits) <= 10) return false;
         const Pos wrapper = v.first(w::function);
         return between(wrapper, 1, 99) && v.at(wrapper - 1) == '(' && v.count(w::function) < 10 &&
                v.count(w::var_blank) < 40 && v.has_seq(4, {w::new_blank, w::activexobject}) &&
@@ -219,10 +218,10 @@ constexpr Rule RULES[] = {
     }},
     // A list of quoted keys, a table that maps them to characters, one loop and eval.
     {60149, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_bare_script(v, 32769) || text_share(v, v.bytes(',')) <= 10 || v.bytes('[') >= 20) {
+        if (!is_bare_script(v, 32769) || percent_of_histogram(v, v.bytes(',')) <= 10 || v.bytes('[') >= 20) {
             return false;
         }
-        if (text_share(v, v.bytes('\'')) <= 20 && text_share(v, v.bytes('"')) <= 20) return false;
+        if (percent_of_histogram(v, v.bytes('\'')) <= 20 && percent_of_histogram(v, v.bytes('"')) <= 20) return false;
         const Pos loop = v.whole(w::for_);
         if (!(v.length - loop < 1024 && v.whole(w::eval) > loop) || v.count(w::function) >= 2 ||
             v.count(w::var_blank) >= 20) {
@@ -247,10 +246,10 @@ constexpr Rule RULES[] = {
         const auto count = [rest = v.rest(list)](std::string_view pattern) {
             return count_pattern(rest, pattern, rest.len - 4);
         };
-        return count_byte(v.window(list, 2048), ',') > 50 && text_share(v, v.letters) >= 65 &&
-               text_share(v, v.punctuation) > 5 && punctuation_share(v, ",") > 10 &&
-               (punctuation_share(v, "\"") > 10 || punctuation_share(v, "'") > 10) &&
-               punctuation_share(v, "()") > 10 && count("Q_+_(") >= 5 && count("Q_,_Q") >= 100 &&
+        return count_byte(v.window(list, 2048), ',') > 50 && percent_of_histogram(v, v.letters) >= 65 &&
+               percent_of_histogram(v, v.punctuation) > 5 && percent_of_punctuation(v, v.bytes(",")) > 10 &&
+               (percent_of_punctuation(v, v.bytes("\"")) > 10 || percent_of_punctuation(v, v.bytes("'")) > 10) &&
+               percent_of_punctuation(v, v.bytes("()")) > 10 && count("Q_+_(") >= 5 && count("Q_,_Q") >= 100 &&
                count("()](") >= 1 && count("=_{Q") == 1 && count("Q.") >= 10;
     }},
     // A literal of nine tenths of the script, split at once, and one eval outside it.
@@ -287,8 +286,8 @@ constexpr Rule RULES[] = {
             !v.counts({{w::function, 3, 9}, {w::return_, 3, 9}})) {
             return false;
         }
-        if (text_share(v, v.punctuation) <= 10 || punctuation_share(v, "()") <= 5) return false;
-        if (punctuation_share(v, "+") <= 5 || punctuation_share(v, "'\"") <= 20) return false;
+        if (percent_of_histogram(v, v.punctuation) <= 10 || percent_of_punctuation(v, v.bytes("()")) <= 5) return false;
+        if (percent_of_punctuation(v, v.bytes("+")) <= 5 || percent_of_punctuation(v, v.bytes("'\"")) <= 20) return false;
         const auto count = [&v](std::string_view pattern) {
             return count_pattern(v.text, pattern, v.length - 2);
         };
@@ -307,9 +306,9 @@ constexpr Rule RULES[] = {
         const i32 functions = v.count(w::function);
         return between(start, 3, 99) && v.matches(start - 2, "[(") &&
                v.first(w::return_, start) - start < 50 && count_loop_headers(v) == 1 && functions > 100 &&
-               v.count(w::return_) == functions && text_share(v, 2 * functions) > 2 &&
-               text_share(v, v.punctuation) > 20 && punctuation_share(v, "'\"") > 10 &&
-               punctuation_share(v, "()") > 30 && count_pattern(v.text.last(1024), ":_Q", 1022) > 40;
+               v.count(w::return_) == functions && percent_of_histogram(v, 2 * functions) > 2 &&
+               percent_of_histogram(v, v.punctuation) > 20 && percent_of_punctuation(v, v.bytes("'\"")) > 10 &&
+               percent_of_punctuation(v, v.bytes("()")) > 30 && count_pattern(v.text.last(1024), ":_Q", 1022) > 40;
     }},
     // A downloader in variables padded with one filler byte, which is removed before eval.
     {20301, kind::script_downloader, [](const RuleView& v) {

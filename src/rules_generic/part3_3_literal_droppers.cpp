@@ -84,7 +84,7 @@ constexpr Rule RULES[] = {
     }},
     // A whole escaped downloader in one string that is run through a constructor.
     {60156, kind::script_obfuscated, [](const RuleView& v) {
-        if (v.length <= 65536 || v.page.element_count() >= 5 || text_share(v, v.punctuation) <= 40) {
+        if (v.length <= 65536 || v.page.element_count() >= 5 || percent_of_histogram(v, v.punctuation) <= 40) {
             return false;
         }
         const Pos first = v.first(w::function);
@@ -92,29 +92,29 @@ constexpr Rule RULES[] = {
             !opens_assigned_code(v, v.first(w::function, v.length - 1024))) {
             return false;
         }
-        return runs_through_constructor(v, 500) && punctuation_share(v, "'\"") > 10 &&
-               punctuation_share(v, "()") > 5 && punctuation_share(v, "[]") > 5 &&
-               punctuation_share(v, "+") > 2 && punctuation_share(v, "\\") > 30 &&
+        return runs_through_constructor(v, 500) && percent_of_punctuation(v, v.bytes("'\"")) > 10 &&
+               percent_of_punctuation(v, v.bytes("()")) > 5 && percent_of_punctuation(v, v.bytes("[]")) > 5 &&
+               percent_of_punctuation(v, v.bytes("+")) > 2 && percent_of_punctuation(v, v.bytes("\\")) > 30 &&
                v.counts({{w::var_blank, 101}, {w::if_blank, 21, 49}, {w::function, 11, 29}}) &&
                wrapped_code(v, v.length - 299).last(4).starts_with(")()");
     }},
     // A wrapper around one string of digits that is 98% of the script.
     {60157, kind::script_obfuscated, [](const RuleView& v) {
-        if (v.length <= 102400 || v.page.element_count() >= 5 || text_share(v, v.digits) <= 55) return false;
+        if (v.length <= 102400 || v.page.element_count() >= 5 || percent_of_histogram(v, v.digits) <= 55) return false;
         if (v.bytes(')') >= 20 || v.bytes('=') >= 20 || v.bytes(']') >= 10 || v.quotes() >= 100) return false;
         const Pos wrapper = v.first(w::function);
         return v.counts({{w::constructor, 1}, {w::var_blank, 0, 9}, {w::while_, 0, 1}, {w::for_, 0, 1},
                          {w::function, 0, 1}, {w::if_blank, 0, 1}, {w::if_paren, 0, 1}}) &&
                between(wrapper, 1, 9) && v.at(wrapper - 1) == '(' && ends_with_call(v) && v.punctuation > 0 &&
-               text_share(v, v.punctuation) == 0 && !is_quote(v.at(0)) &&
+               percent_of_histogram(v, v.punctuation) == 0 && !is_quote(v.at(0)) &&
                !first_dominant_string(v.rest(1), 98, v.length).empty();
     }},
     // A self-calling function assigned as one string of hexadecimal escapes.
     {60158, kind::script_obfuscated, [](const RuleView& v) {
         if (!between(v.length, 20480, 102400) || v.page.element_count() >= 5) return false;
         if (v.bytes('(') >= 10 || v.bytes('[') >= 10 || v.bytes('{') >= 10 || v.quotes() >= 40) return false;
-        if (text_share(v, v.digits) <= 24 || text_share(v, v.bytes('x')) <= 12 ||
-            text_share(v, v.bytes('\\')) <= 12) {
+        if (percent_of_histogram(v, v.digits) <= 24 || percent_of_histogram(v, v.bytes('x')) <= 12 ||
+            percent_of_histogram(v, v.bytes('\\')) <= 12) {
             return false;
         }
         const TextSpan tail = v.window(v.length - 300, 299);
@@ -132,7 +132,7 @@ constexpr Rule RULES[] = {
         if (v.length <= 65536 || v.page.element_count() >= 5 || v.bytes(')') >= 30 || v.bytes('}') >= 5) {
             return false;
         }
-        if (text_share(v, v.digits) <= 70 || v.count(w::if_blank) + v.count(w::if_paren) >= 5 ||
+        if (percent_of_histogram(v, v.digits) <= 70 || v.count(w::if_blank) + v.count(w::if_paren) >= 5 ||
             v.count(w::function) >= 5) {
             return false;
         }
@@ -150,8 +150,8 @@ constexpr Rule RULES[] = {
                          {w::split, 1, 3}, {w::function_blank, 1, 3}, {w::string, 1, 4}, {w::var_blank, 5, 9},
                          {w::length, 1, 5}, {w::return_, 1, 3}, {w::quote_close_semi, 1, 3},
                          {w::for_, 2, 6}}) &&
-               text_share(v, v.digits) > 60 && text_share(v, v.punctuation) > 20 &&
-               punctuation_share(v, "|") > 90;
+               percent_of_histogram(v, v.digits) > 60 && percent_of_histogram(v, v.punctuation) > 20 &&
+               percent_of_punctuation(v, v.bytes("|")) > 90;
     }},
     // Close to two hundred functions that each return one member of an object literal.
     {60164, kind::script_obfuscated, [](const RuleView& v) {
@@ -159,9 +159,9 @@ constexpr Rule RULES[] = {
                v.counts({{w::unset_1565, 1, 3}, {w::function, 150, 200}, {w::quote_close_semi, 1, 5},
                          {w::var_blank, 300, 400}, {w::return_, 150, 200},
                          {w::quote_unbracket_semi, 130, 200}, {w::apostrophe_close_semi, 10, 30}}) &&
-               v.ifs() < 5 && v.loops() < 5 && between(text_share(v, v.punctuation), 11, 19) &&
-               text_share(v, v.digits) < 3 && punctuation_share(v, ":") > 5 &&
-               punctuation_share(v, ",") > 5 && punctuation_share(v, "\"") > 15;
+               v.ifs() < 5 && v.loops() < 5 && between(percent_of_histogram(v, v.punctuation), 11, 19) &&
+               percent_of_histogram(v, v.digits) < 3 && percent_of_punctuation(v, v.bytes(":")) > 5 &&
+               percent_of_punctuation(v, v.bytes(",")) > 5 && percent_of_punctuation(v, v.bytes("\"")) > 15;
     }},
     // A downloader among library code with one literal of more than 6 KB.
     {60165, kind::script_obfuscated, [](const RuleView& v) {
@@ -187,8 +187,8 @@ constexpr Rule RULES[] = {
                          {w::typeof_, 1, 4},
                          {w::undefined, 1, 3},
                          {w::new_blank, 4, 12}}) &&
-               v.ifs() < 30 && v.loops() < 15 && between(text_share(v, v.digits), 5, 15) &&
-               between(text_share(v, v.punctuation), 5, 15) && has_long_literal(v.text, 6144);
+               v.ifs() < 30 && v.loops() < 15 && between(percent_of_histogram(v, v.digits), 5, 15) &&
+               between(percent_of_histogram(v, v.punctuation), 5, 15) && has_long_literal(v.text, 6144);
     }},
     // A salted command in a maze of constant switches and tests for null and undefined.
     {60166, kind::script_obfuscated, [](const RuleView& v) {
@@ -198,7 +198,7 @@ constexpr Rule RULES[] = {
                          {w::undefined, 2}, {w::function, 5, 50}, {w::return_, 5},
                          {w::var_blank, 60, 300}}) &&
                9 * v.count(w::function) > v.bytes('(') && v.ifs() < 50 && v.loops() == 1 &&
-               between(text_share(v, v.punctuation), 10, 30) && has_long_literal(v.text, 800);
+               between(percent_of_histogram(v, v.punctuation), 10, 30) && has_long_literal(v.text, 800);
     }},
     // A downloader among library code that shifts its pieces off a list.
     {60168, kind::script_obfuscated, [](const RuleView& v) {
@@ -224,8 +224,8 @@ constexpr Rule RULES[] = {
                          {w::quote_comma_quote, 20, 60},
                          {w::break_, 2, 6},
                          {w::var_blank, 50, 100}}) &&
-               v.ifs() < 30 && v.loops() < 15 && between(text_share(v, v.digits), 5, 15) &&
-               between(text_share(v, v.punctuation), 5, 15);
+               v.ifs() < 30 && v.loops() < 15 && between(percent_of_histogram(v, v.digits), 5, 15) &&
+               between(percent_of_histogram(v, v.punctuation), 5, 15);
     }},
     // A stub that reads its own file and runs what is hidden in its comments.
     {60169, kind::script_obfuscated, [](const RuleView& v) {
@@ -236,8 +236,8 @@ constexpr Rule RULES[] = {
     {60170, kind::script_obfuscated, [](const RuleView& v) {
         return is_bare_script(v, 4096, 16384) && v.bytes('[') < 10 &&
                v.has(w::close_paren_close_semi, v.length - 10) && v.has(w::function_blank, 0, 30) &&
-               between(punctuation_share(v, "\""), 2, 8) && between(punctuation_share(v, "'"), 20, 30) &&
-               between(text_share(v, v.punctuation), 30, 50) && count_pattern(v.text, ";Q") >= 10 &&
+               between(percent_of_punctuation(v, v.bytes("\"")), 2, 8) && between(percent_of_punctuation(v, v.bytes("'")), 20, 30) &&
+               between(percent_of_histogram(v, v.punctuation), 30, 50) && count_pattern(v.text, ";Q") >= 10 &&
                count_pattern(v.text, "QQ") > 50 &&
                between(stats_get_percent(count_pattern(v.text, "+="), v.punctuation), 8, 16);
     }},
@@ -347,13 +347,13 @@ constexpr Rule RULES[] = {
     }},
     // Appended literals that together name the objects of a downloader.
     {60184, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_plain_script(v, 1501, INT32_MAX, 500) || text_share(v, v.bytes('+')) < 3 ||
+        if (!is_plain_script(v, 1501, INT32_MAX, 500) || percent_of_histogram(v, v.bytes('+')) < 3 ||
             !v.counts(w::function_blank, 1, 5)) {
             return false;
         }
-        const auto [fewer, more] = std::minmax({punctuation_share(v, "\""), punctuation_share(v, "'")});
-        return punctuation_share(v, "+") >= 10 && punctuation_share(v, "=") >= 10 && fewer >= 2 &&
-               more >= 15 && text_share(v, v.punctuation) >= 30 && count_pattern(v.text, "+=_Q", 500) > 10 &&
+        const auto [fewer, more] = std::minmax({percent_of_punctuation(v, v.bytes("\"")), percent_of_punctuation(v, v.bytes("'"))});
+        return percent_of_punctuation(v, v.bytes("+")) >= 10 && percent_of_punctuation(v, v.bytes("=")) >= 10 && fewer >= 2 &&
+               more >= 15 && percent_of_histogram(v, v.punctuation) >= 30 && count_pattern(v.text, "+=_Q", 500) > 10 &&
                count_pattern(v.text.last(500), "+=_Q", 497) > 10 && joined_literals_name_a_downloader(v);
     }},
     // Pieces that are each picked from a list of decoys, joined and run by new Function.

@@ -112,7 +112,7 @@ bool is_list_picker(const RuleView& v, i32 min, i32 max) {
 }
 
 bool is_quoted_list_picker(const RuleView& v) {
-    return is_list_picker(v, 6000, 12000) && text_share(v, v.quotes()) > 10 && v.has(w::activex) &&
+    return is_list_picker(v, 6000, 12000) && percent_of_histogram(v, v.quotes()) > 10 && v.has(w::activex) &&
            v.counts(w::function, 1, 5);
 }
 
@@ -125,20 +125,20 @@ constexpr Rule RULES[] = {
                v.counts({{w::fromcharcode, 1, 2}, {w::substring, 1, 3}, {w::new_blank, 1, 5},
                          {w::charcodeat, 2, 4}, {w::null, 5, 15}, {w::return_, 10, 30},
                          {w::function_blank, 15, 40}, {w::var_blank, 50, 150}}) &&
-               v.loops() < 5 && text_share(v, v.punctuation) < 10;
+               v.loops() < 5 && percent_of_histogram(v, v.punctuation) < 10;
     }},
     // Tiny functions that each return a piece, then sums of their calls.
     {60188, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 15000, 25000, 500) && text_share(v, v.digits) > 10 &&
-               text_share(v, v.bytes('(')) > 3 && text_share(v, v.bytes('+')) > 2 && v.has(w::fromcharcode) &&
+        return is_plain_script(v, 15000, 25000, 500) && percent_of_histogram(v, v.digits) > 10 &&
+               percent_of_histogram(v, v.bytes('(')) > 3 && percent_of_histogram(v, v.bytes('+')) > 2 && v.has(w::fromcharcode) &&
                v.count(w::function_blank, 0, 1024) > 15 && v.count(w::return_, 0, 1024) > 15 &&
                v.count(w::var_blank, v.length - 1024) > 10 &&
                v.counts({{w::new_blank, 6, 9}, {w::wscript, 2, 2}}) && v.loops() == 2 &&
                v.has_patterns({{PUNCT_QUOTE_QUOTE, 21}, {PUNCT_UNBRACKET_OPEN, 16},
                                {PUNCT_CLOSE_UNBRACKET, 11}, {PUNCT_UNBRACKET_PLUS, 11},
                                {PUNCT_OPEN_QUOTE, 21}, {PUNCT_QUOTE_COMMA, 11}}) &&
-               density(v, PUNCT_CLOSE_PLUS) >= 15 && density(v, PUNCT_OPEN_CLOSE) >= 10 &&
-               density(v, PUNCT_ASSIGN_QUOTE) >= 2;
+               per_mille_of_length(v, v.patterns(PUNCT_CLOSE_PLUS)) >= 15 && per_mille_of_length(v, v.patterns(PUNCT_OPEN_CLOSE)) >= 10 &&
+               per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_QUOTE)) >= 2;
     }},
     // A salted command in a maze of switches and hundreds of declarations.
     {60189, kind::script_obfuscated, [](const RuleView& v) {
@@ -219,8 +219,8 @@ constexpr Rule RULES[] = {
     }},
     // Pieces popped from lists, joined and run by new Function in the second half.
     {60199, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_plain_script(v, 4096, 10240, 100) || byte_density(v, "[") <= 10 ||
-            byte_density(v, "+") <= 5) {
+        if (!is_plain_script(v, 4096, 10240, 100) || per_mille_of_histogram(v, v.bytes("[")) <= 10 ||
+            per_mille_of_histogram(v, v.bytes("+")) <= 5) {
             return false;
         }
         const Pos run = v.seq(5, {w::new_blank, w::function}, 100);
@@ -283,8 +283,8 @@ constexpr Rule RULES[] = {
     }},
     // Lists of decoys first, and sums of pieces taken from them at the end.
     {60204, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_plain_script(v, 15000, 20000, 100) || byte_density(v, "[]") <= 15 ||
-            byte_density(v, "()") <= 15) {
+        if (!is_plain_script(v, 15000, 20000, 100) || per_mille_of_histogram(v, v.bytes("[]")) <= 15 ||
+            per_mille_of_histogram(v, v.bytes("()")) <= 15) {
             return false;
         }
         const auto in_tail = [&v](std::string_view pattern) {
@@ -297,8 +297,8 @@ constexpr Rule RULES[] = {
                in_tail("](") > 2 &&
                v.has_patterns(
                    {{PUNCT_UNBRACKET_OPEN, 6}, {PUNCT_CLOSE_UNBRACKET, 11}, {PUNCT_CLOSE_CLOSE, 6}}) &&
-               pattern_share(v, PUNCT_COMMA_QUOTE) > 5 && density(v, PUNCT_CLOSE_PLUS) > 2 &&
-               density(v, PUNCT_OPEN_CLOSE) > 2;
+               percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 5 && per_mille_of_length(v, v.patterns(PUNCT_CLOSE_PLUS)) > 2 &&
+               per_mille_of_length(v, v.patterns(PUNCT_OPEN_CLOSE)) > 2;
     }},
     // A tiny script that is one loop over a list of addresses and evaluates the response.
     {20348, kind::script_downloader, [](const RuleView& v) {
@@ -335,19 +335,19 @@ constexpr Rule RULES[] = {
     }},
     // Dozens of functions that each return a literal, and computed calls in the last lines.
     {60206, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 8192, 16384, 100) && length_share(v, v.bytes("()")) >= 3 &&
-               length_share(v, v.quotes()) >= 1 && v.count(w::function, 0, 2048) > 20 &&
+        return is_plain_script(v, 8192, 16384, 100) && percent_of_length(v, v.bytes("()")) >= 3 &&
+               percent_of_length(v, v.quotes()) >= 1 && v.count(w::function, 0, 2048) > 20 &&
                v.count(w::return_, 0, 2048) > 20 && v.counts(w::new_blank, 1, 5) && v.ifs() < 5 &&
                v.loops() < 2 && count_closing_calls(v, 500) > 5 &&
                quoted_strings(v.text.first(2048)).count([](TextSpan s) { return !s.empty(); }) > 20 &&
                has_each_pattern(
                    v, {PUNCT_UNBRACKET_OPEN, PUNCT_BRACKET_QUOTE, PUNCT_COMMA_QUOTE, PUNCT_CLOSE_UNBRACKET,
                        PUNCT_CLOSE_CLOSE, PUNCT_CLOSE_COMMA, PUNCT_ASSIGN_BRACKET, PUNCT_QUOTE_COMMA}) &&
-               v.patterns(PUNCT_CLOSE_PLUS) > 20 && density(v, PUNCT_CLOSE_PLUS) > 5;
+               v.patterns(PUNCT_CLOSE_PLUS) > 20 && per_mille_of_length(v, v.patterns(PUNCT_CLOSE_PLUS)) > 5;
     }},
     // A decoder near the start, and a download that is run in the last lines.
     {60207, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 5000, 25000, 100) && length_share(v, v.bytes("()")) >= 3 &&
+        return is_plain_script(v, 5000, 25000, 100) && percent_of_length(v, v.bytes("()")) >= 3 &&
                between(v.first(w::charcodeat), 1024, 3072) && v.first(w::dot_run) > v.length - 1024 &&
                v.has_all({w::wscript, w::activex, w::substring, w::concat, w::open, w::send, w::savetofile,
                           w::responsebody}) &&
@@ -358,8 +358,8 @@ constexpr Rule RULES[] = {
     }},
     // A command in assigned pieces that are summed in the call of run.
     {60208, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 10000, 30000, 100) && text_share(v, v.bytes('=')) > 1 &&
-               text_share(v, v.quotes()) > 2 &&
+        return is_plain_script(v, 10000, 30000, 100) && percent_of_histogram(v, v.bytes('=')) > 1 &&
+               percent_of_histogram(v, v.quotes()) > 2 &&
                v.has_all({w::activex, w::wscript, w::shell, w::typeof_, w::undefined, w::null}) &&
                v.count(w::var_blank, v.length - 1024) > 15 &&
                v.counts({{w::new_blank, 1, 10}, {w::return_, 5, 25}, {w::function, 5, 25}}) &&
@@ -384,13 +384,13 @@ constexpr Rule RULES[] = {
         }
         const Pos cleaner = v.first(w::regexp);
         const Pos host = v.first(w::wscript);
-        return v.first(w::function_blank) < 300 && length_share(v, cleaner) > 30 &&
-               length_share(v, host) > 40 && host > cleaner && length_share(v, v.whole(w::run)) > 70 &&
+        return v.first(w::function_blank) < 300 && percent_of_length(v, cleaner) > 30 &&
+               percent_of_length(v, host) > 40 && host > cleaner && percent_of_length(v, v.whole(w::run)) > 70 &&
                v.counts({{w::replace, 1, 1}, {w::wscript, 1, 2}, {w::shell, 1, 2}, {w::new_blank, 1, 10}}) &&
                v.count(w::var_blank, v.length - 500) > 5 && v.loops() < 2 &&
                v.patterns(PUNCT_ASSIGN_BRACKET) > 20 &&
                v.patterns(PUNCT_BRACKET_QUOTE) > v.patterns(PUNCT_ASSIGN_BRACKET) &&
-               pattern_share(v, PUNCT_COMMA_QUOTE) > 1 && pattern_share(v, PUNCT_QUOTE_COMMA) > 1;
+               percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 1 && percent_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) > 1;
     }},
     // One salted command early in a script of filler functions.
     {60211, kind::script_obfuscated, [](const RuleView& v) {
@@ -398,8 +398,8 @@ constexpr Rule RULES[] = {
             return false;
         }
         const auto is_command = [&v](TextSpan s) {
-            return s.len > 350 && length_share(v, s.len) > 2 &&
-                   between(length_share(v, v.position_of(s)), 10, 40);
+            return s.len > 350 && percent_of_length(v, s.len) > 2 &&
+                   between(percent_of_length(v, v.position_of(s)), 10, 40);
         };
         return (v.count(w::createobject) == 1 || v.count(w::activexobject) == 1) &&
                v.counts({{w::replace, 1, 1}, {w::shell, 1, 1}, {w::function, 3}, {w::wscript, 1, 3},
@@ -416,17 +416,17 @@ constexpr Rule RULES[] = {
         const Pos split = v.first(w::split, v.seq(20, {w::eval, w::unescape, w::function}));
         const Pos decoder = v.seq(60, {w::fromcharcode, w::parseint, w::charat, w::charcodeat}, split);
         const Pos write = v.seq(30, {w::eval, w::unescape, w::document, w::write}, decoder);
-        return v.has(w::unescape, write) && text_share(v, v.bytes('%')) > 10 && v.loops() == 1;
+        return v.has(w::unescape, write) && percent_of_histogram(v, v.bytes('%')) > 10 && v.loops() == 1;
     }},
     // A small downloader made of short literals in brackets.
     {60214, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 2048, 4096, 1024) && text_share(v, v.bytes('+')) > 2 &&
-               text_share(v, v.bytes("[]")) > 5 && text_share(v, v.quotes()) > 10 &&
+        return is_plain_script(v, 2048, 4096, 1024) && percent_of_histogram(v, v.bytes('+')) > 2 &&
+               percent_of_histogram(v, v.bytes("[]")) > 5 && percent_of_histogram(v, v.quotes()) > 10 &&
                v.has_any({w::wscript, w::activex}) &&
                v.counts({{w::function, 1, 5}, {w::new_blank, 5, 10}, {w::var_blank, 10, 20}}) &&
                v.ifs() < 8 && v.loops() == 0 && count_closing_calls(v, 500) > 2 &&
                v.has_patterns({{PUNCT_PLUS_QUOTE, 21}, {PUNCT_BRACKET_QUOTE, 61}, {PUNCT_QUOTE_COMMA, 31}}) &&
-               length_share(v, quoted_strings(v.text).count([](TextSpan) { return true; })) > 3;
+               percent_of_length(v, quoted_strings(v.text).count([](TextSpan) { return true; })) > 3;
     }},
     // Statement after statement evaluated through the same decoder.
     {20359, kind::script_downloader, [](const RuleView& v) {
@@ -462,13 +462,13 @@ constexpr Rule RULES[] = {
     }},
     // Sums of cells of literal lists, and computed calls in the last lines.
     {60216, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 6000, 12000, 100) && text_share(v, v.bytes("[]")) >= 5 &&
-               text_share(v, v.quotes()) >= 10 && v.first(w::var_blank) < 10 &&
+        return is_plain_script(v, 6000, 12000, 100) && percent_of_histogram(v, v.bytes("[]")) >= 5 &&
+               percent_of_histogram(v, v.quotes()) >= 10 && v.first(w::var_blank) < 10 &&
                v.counts({{w::function, 1, 3}, {w::this_, 1, 5}, {w::new_blank, 1, 5}, {w::object, 1, 5}}) &&
                v.ifs() < 10 && v.loops() < 5 && count_closing_calls(v, 1024) > 3 &&
-               v.patterns(PUNCT_UNBRACKET_OPEN) > 5 && pattern_share(v, PUNCT_BRACKET_QUOTE) >= 1 &&
-               pattern_share(v, PUNCT_COMMA_QUOTE) >= 2 && pattern_share(v, PUNCT_ASSIGN_QUOTE) >= 1 &&
-               pattern_share(v, PUNCT_QUOTE_COMMA) >= 2 && pattern_share(v, PUNCT_PLUS_BRACKET) >= 1;
+               v.patterns(PUNCT_UNBRACKET_OPEN) > 5 && percent_of_length(v, v.patterns(PUNCT_BRACKET_QUOTE)) >= 1 &&
+               percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) >= 2 && percent_of_length(v, v.patterns(PUNCT_ASSIGN_QUOTE)) >= 1 &&
+               percent_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) >= 2 && percent_of_length(v, v.patterns(PUNCT_PLUS_BRACKET)) >= 1;
     }},
     // A tiny stream cipher whose output is evaluated.
     {60217, kind::script_obfuscated, [](const RuleView& v) {
@@ -492,19 +492,19 @@ constexpr Rule RULES[] = {
     // Pieces picked from literal lists of decoys where they are summed.
     {60219, kind::script_obfuscated, [](const RuleView& v) {
         return is_quoted_list_picker(v) && between(v.patterns(PUNCT_UNBRACKET_OPEN), 6, 12) &&
-               density(v, PUNCT_BRACKET_QUOTE) > 5 && density(v, PUNCT_UNBRACKET_PLUS) > 3 &&
-               density(v, PUNCT_PLUS_BRACKET) > 3 && pattern_share(v, PUNCT_COMMA_QUOTE) > 8 &&
-               pattern_share(v, PUNCT_QUOTE_COMMA) > 8;
+               per_mille_of_length(v, v.patterns(PUNCT_BRACKET_QUOTE)) > 5 && per_mille_of_length(v, v.patterns(PUNCT_UNBRACKET_PLUS)) > 3 &&
+               per_mille_of_length(v, v.patterns(PUNCT_PLUS_BRACKET)) > 3 && percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 8 &&
+               percent_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) > 8;
     }},
     // Pieces picked from lists of decoys that are mostly numbers, where they are summed.
     {60222, kind::script_obfuscated, [](const RuleView& v) {
         return is_list_picker(v, 10000, 16000) && !is_quoted_list_picker(v) && v.bytes('.') < 20 &&
-               v.bytes(')') < 30 && text_share(v, v.bytes("[]")) > 2 && text_share(v, v.bytes(',')) > 10 &&
+               v.bytes(')') < 30 && percent_of_histogram(v, v.bytes("[]")) > 2 && percent_of_histogram(v, v.bytes(',')) > 10 &&
                !v.has(w::object) && v.counts(w::function, 1, 3) &&
-               between(v.patterns(PUNCT_UNBRACKET_OPEN), 8, 16) && density(v, PUNCT_COMMA_QUOTE) > 5 &&
-               density(v, PUNCT_UNBRACKET_PLUS) > 5 && density(v, PUNCT_ASSIGN_BRACKET) > 2 &&
-               density(v, PUNCT_QUOTE_COMMA) > 5 && density(v, PUNCT_PLUS_BRACKET) > 2 &&
-               density(v, PUNCT_UNBRACKET_BRACKET) > 3;
+               between(v.patterns(PUNCT_UNBRACKET_OPEN), 8, 16) && per_mille_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 5 &&
+               per_mille_of_length(v, v.patterns(PUNCT_UNBRACKET_PLUS)) > 5 && per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_BRACKET)) > 2 &&
+               per_mille_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) > 5 && per_mille_of_length(v, v.patterns(PUNCT_PLUS_BRACKET)) > 2 &&
+               per_mille_of_length(v, v.patterns(PUNCT_UNBRACKET_BRACKET)) > 3;
     }},
     // A new Function inside a test, followed by half a script of lists.
     {20362, kind::script_downloader, [](const RuleView& v) {
@@ -533,9 +533,9 @@ constexpr Rule RULES[] = {
     // A packed script written as one evaluated list of character codes.
     {60221, kind::script_obfuscated, [](const RuleView& v) {
         if (!is_plain_script(v, 65536, 131072, 100)) return false;
-        const i32 commas = text_share(v, v.bytes(','));
+        const i32 commas = percent_of_histogram(v, v.bytes(','));
         const Pos decoder = v.first(w::fromcharcode);
-        return commas > 20 && text_share(v, v.digits) > 2 * commas &&
+        return commas > 20 && percent_of_histogram(v, v.digits) > 2 * commas &&
                each_once(v, {w::fromcharcode, w::eval}) && v.ifs() == 0 && decoder < 30 &&
                codes_spell_packed_script(v, *decoder + 13);
     }},

@@ -114,15 +114,15 @@ bool is_obfuscated_test(const RuleView& v, Pos test) {
 constexpr Rule RULES[] = {
     // Hundreds of assigned pieces in both kinds of quotes, summed through calls, with no loop.
     {60225, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 8192, 32768, 100) && byte_density(v, "\"") > 10 &&
-               byte_density(v, "'") > 10 && byte_density(v, "+") > 10 &&
+        return is_plain_script(v, 8192, 32768, 100) && per_mille_of_histogram(v, v.bytes("\"")) > 10 &&
+               per_mille_of_histogram(v, v.bytes("'")) > 10 && per_mille_of_histogram(v, v.bytes("+")) > 10 &&
                v.has_all({w::activexobject, w::undefined, w::typeof_, w::null}) &&
                v.seq(120, {w::function_blank, w::return_}) < 500 &&
                (v.count(w::var_blank, v.length - 500) >= 5 || v.count(w::break_, v.length - 100) >= 2) &&
                v.loops() == 0 &&
                v.has_patterns({{PUNCT_SEMICOLON_QUOTE, 1}, {PUNCT_CLOSE_QUOTE, 1}, {PUNCT_UNBRACKET_OPEN, 1},
                                {PUNCT_CLOSE_PLUS, 26}}) &&
-               density(v, PUNCT_OPEN_CLOSE) > 3 && density(v, PUNCT_ASSIGN_QUOTE) > 10;
+               per_mille_of_length(v, v.patterns(PUNCT_OPEN_CLOSE)) > 3 && per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_QUOTE)) > 10;
     }},
     // A script that enters itself in the registry's run key and executes VBScript through a control.
     {60226, kind::script_obfuscated, [](const RuleView& v) {
@@ -136,9 +136,9 @@ constexpr Rule RULES[] = {
     }},
     // Assigned pieces, and calls through names that functions return in the last lines.
     {60228, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 4096, 16384, 100) && text_share(v, v.bytes('"')) >= 4 &&
-               text_share(v, v.bytes('=')) >= 2 && text_share(v, v.bytes('+')) >= 1 &&
-               text_share(v, v.bytes("()")) >= 1 && v.has_any({w::wscript, w::activex}) &&
+        return is_plain_script(v, 4096, 16384, 100) && percent_of_histogram(v, v.bytes('"')) >= 4 &&
+               percent_of_histogram(v, v.bytes('=')) >= 2 && percent_of_histogram(v, v.bytes('+')) >= 1 &&
+               percent_of_histogram(v, v.bytes("()")) >= 1 && v.has_any({w::wscript, w::activex}) &&
                v.has(w::function_blank) && v.count(w::return_) == v.count(w::function_blank) && v.ifs() < 5 &&
                v.loops() == 0 && count_closing_calls(v, 500) >= 5 &&
                count_pattern(v.text.last(500), ")]") >= 5;
@@ -156,8 +156,8 @@ constexpr Rule RULES[] = {
     // A large downloader that reads and rewrites its own file.
     {60230, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script(v, 32768, 98304, 200) && v.bytes('[') < 10 &&
-               between(byte_density(v, "'\""), 11, 19) && between(byte_density(v, "()"), 11, 19) &&
-               between(byte_density(v, ","), 11, 29) && between(byte_density(v, "+"), 2, 5) &&
+               between(per_mille_of_histogram(v, v.bytes("'\"")), 11, 19) && between(per_mille_of_histogram(v, v.bytes("()")), 11, 19) &&
+               between(per_mille_of_histogram(v, v.bytes(",")), 11, 29) && between(per_mille_of_histogram(v, v.bytes("+")), 2, 5) &&
                v.has_all({w::wscript, w::responsebody}) &&
                v.counts({{w::dot_run, 1, 3}, {w::new_blank, 1, 3}, {w::activex, 1, 3}, {w::writeline, 1, 3},
                          {w::savetofile, 1, 3}, {w::fromcharcode, 1, 3}, {w::opentextfile, 1, 3},
@@ -225,7 +225,7 @@ constexpr Rule RULES[] = {
     }},
     // A huge comma-separated list with a few lines that decode and drop it.
     {60238, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 65536, 262144, 100) && text_share(v, v.bytes(',')) > 15 &&
+        return is_script_file(v, 65536, 262144, 100) && percent_of_histogram(v, v.bytes(',')) > 15 &&
                v.has_all({w::fromchar, w::substr, w::text}) &&
                v.counts({{w::function_blank, 1, 10}, {w::new_blank, 1, 5}, {w::wscript, 1, 5},
                          {w::activexobject, 1, 5}}) &&
@@ -250,24 +250,24 @@ constexpr Rule RULES[] = {
     }},
     // Names summed from calls whose arguments are arithmetic.
     {60243, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 8192, 32768, 200) && text_share(v, v.bytes('=')) >= 1 &&
+        return is_script_file(v, 8192, 32768, 200) && percent_of_histogram(v, v.bytes('=')) >= 1 &&
                v.has_all({w::wscript, w::activexobject}) && between(v.loops(), 1, 3) &&
                (v.patterns(PUNCT_COMMA_QUOTE) > 10 || v.patterns(PUNCT_QUOTE_COMMA) > 10) &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 16}, {PUNCT_CLOSE_UNBRACKET, 11},
                                {PUNCT_OPEN_QUOTE, 16}, {PUNCT_ASSIGN_DIGIT, 21}, {PUNCT_QUOTE_DIGIT, 16}}) &&
-               density(v, PUNCT_CLOSE_PLUS) > 10 && density(v, PUNCT_DIGIT_OPERATOR) > 10 &&
-               density(v, PUNCT_OPERATOR_DIGIT) > 20;
+               per_mille_of_length(v, v.patterns(PUNCT_CLOSE_PLUS)) > 10 && per_mille_of_length(v, v.patterns(PUNCT_DIGIT_OPERATOR)) > 10 &&
+               per_mille_of_length(v, v.patterns(PUNCT_OPERATOR_DIGIT)) > 20;
     }},
     // Lists under very long names, whose cells are summed for new Function.
     {60244, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 16384, 65536, 100) && v.bytes('.') < 20 && v.bytes('(') < 40 &&
-               text_share(v, v.letters) > 80 && text_share(v, v.bytes("[]")) >= 1 &&
+               percent_of_histogram(v, v.letters) > 80 && percent_of_histogram(v, v.bytes("[]")) >= 1 &&
                v.has_seq(5, {w::new_blank, w::function}) && v.ifs() < 5 && v.loops() < 2 &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 6}, {PUNCT_CLOSE_PLUS, 1}}) &&
                between(per_mille(count_list_commas(v), v.length), 3, 9) &&
-               between(density(v, PUNCT_UNBRACKET_PLUS), 3, 9) &&
-               between(density(v, PUNCT_ASSIGN_BRACKET), 3, 9) &&
-               between(density(v, PUNCT_DIGIT_COMMA), 2, 4);
+               between(per_mille_of_length(v, v.patterns(PUNCT_UNBRACKET_PLUS)), 3, 9) &&
+               between(per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_BRACKET)), 3, 9) &&
+               between(per_mille_of_length(v, v.patterns(PUNCT_DIGIT_COMMA)), 2, 4);
     }},
     // Pieces picked from literal lists by indexes made with bit operators.
     {60245, kind::script_obfuscated, [](const RuleView& v) {
@@ -278,32 +278,32 @@ constexpr Rule RULES[] = {
                                {PUNCT_ASSIGN_QUOTE, 6, 14}, {PUNCT_PLUS_BRACKET, 21, 59},
                                {PUNCT_UNBRACKET_BRACKET, 21, 59}, {PUNCT_QUOTE_DIGIT, 1, 14},
                                {PUNCT_BIT_OPERATOR, 11, 59}}) &&
-               between(pattern_share(v, PUNCT_QUOTE_COMMA), 3, 5);
+               between(percent_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)), 3, 5);
     }},
     // Assigned lists and next to no code: their cells are summed and called.
     {60246, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8192, 65536, 100) && between(v.bytes('.'), 6, 19) &&
-               between(v.bytes('('), 11, 34) && byte_density(v, "+") >= 1 && byte_density(v, "=") >= 2 &&
-               byte_density(v, "'\"") >= 4 && byte_density(v, "[") >= 10 &&
+               between(v.bytes('('), 11, 34) && per_mille_of_histogram(v, v.bytes("+")) >= 1 && per_mille_of_histogram(v, v.bytes("=")) >= 2 &&
+               per_mille_of_histogram(v, v.bytes("'\"")) >= 4 && per_mille_of_histogram(v, v.bytes("[")) >= 10 &&
                v.counts({{w::function, 1, 5}, {w::new_blank, 1, 10}}) && v.ifs() < 5 && v.loops() < 2 &&
                v.has_patterns({{PUNCT_CLOSE_OPEN, 1}, {PUNCT_ASSIGN_QUOTE, 0, 4}, {PUNCT_ASSIGN_DIGIT, 0, 4},
                                {PUNCT_UNBRACKET_OPEN, 6, 19}}) &&
-               per_mille(count_list_commas(v), v.length) >= 2 && density(v, PUNCT_ASSIGN_BRACKET) >= 2 &&
-               density(v, PUNCT_UNBRACKET_BRACKET) >= 1;
+               per_mille(count_list_commas(v), v.length) >= 2 && per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_BRACKET)) >= 2 &&
+               per_mille_of_length(v, v.patterns(PUNCT_UNBRACKET_BRACKET)) >= 1;
     }},
     // An escaped text, decoded by one loop and run by a computed call in the last bytes.
     {60247, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 10000, 15000) && between(v.content.len, 30000, 60000) &&
                between(v.bytes('('), 1, 14) && between(v.bytes('.'), 1, 9) && between(v.bytes('['), 1, 4) &&
-               text_share(v, v.digits) > 30 && !v.has(w::function) &&
+               percent_of_histogram(v, v.digits) > 30 && !v.has(w::function) &&
                v.counts({{w::this_, 1, 5}, {w::length, 1, 5}, {w::charcodeat, 1, 5}, {w::fromcharcode, 1, 5},
                          {w::var_blank, 1, 10}}) &&
                v.ifs() < 10 && v.loops() < 3 && count_closing_calls(v, 20) > 0 &&
-               v.patterns(PUNCT_ASSIGN_QUOTE) < 15 && density(v, PUNCT_BIT_OPERATOR) > 5;
+               v.patterns(PUNCT_ASSIGN_QUOTE) < 15 && per_mille_of_length(v, v.patterns(PUNCT_BIT_OPERATOR)) > 5;
     }},
     // One command in a maze of comparisons with constants of every type.
     {60248, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_script_file(v, 2048, 32768, 100) || text_share(v, v.bytes('=')) <= 2 ||
+        if (!is_script_file(v, 2048, 32768, 100) || percent_of_histogram(v, v.bytes('=')) <= 2 ||
             !v.has_all({w::undefined, w::null})) {
             return false;
         }
@@ -325,9 +325,9 @@ constexpr Rule RULES[] = {
     }},
     // Tiny literals appended from the first line to the last, and evaluated.
     {60249, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 1024, 8192, 100) && text_share(v, v.quotes()) >= 10 && v.whole(w::eval) &&
+        return is_script_file(v, 1024, 8192, 100) && percent_of_histogram(v, v.quotes()) >= 10 && v.whole(w::eval) &&
                contains(v.text.first(51), "+=") && contains(v.text.last(50), "+=") &&
-               pattern_share(v, PUNCT_APPEND_QUOTE) >= 5;
+               percent_of_length(v, v.patterns(PUNCT_APPEND_QUOTE)) >= 5;
     }},
     // A downloader whose methods are plain while the names of its objects are salted.
     {60250, kind::script_obfuscated, [](const RuleView& v) {
@@ -352,7 +352,7 @@ constexpr Rule RULES[] = {
     // Functions that return lists, whose cells are picked and summed.
     {60252, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 16384, 65536, 16384) && v.bytes('&') < 10 && v.bytes('.') < 20 &&
-               v.bytes('[') == v.bytes(']') && text_share(v, v.bytes("[]")) > 0 && v.has(w::var_blank) &&
+               v.bytes('[') == v.bytes(']') && percent_of_histogram(v, v.bytes("[]")) > 0 && v.has(w::var_blank) &&
                v.counts(w::new_blank, 2, 6) && v.count(w::function_blank, 0, 2048) > 5 &&
                v.count(w::return_, 0, 2048) > 5 && between(v.ifs(), 1, 4) && v.loops() < 5 &&
                count_byte(v.text.last(1024), '[') > 10 &&
@@ -366,7 +366,7 @@ constexpr Rule RULES[] = {
     // Nested lists of pieces, summed for new Function.
     {60253, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 16384, 102400, 100) && v.bytes('[') == v.bytes(']') &&
-               text_share(v, v.bytes("[]")) > 0 && text_share(v, v.quotes()) > 5 && v.has(w::var_blank) &&
+               percent_of_histogram(v, v.bytes("[]")) > 0 && percent_of_histogram(v, v.quotes()) > 5 && v.has(w::var_blank) &&
                v.has_seq(5, {w::new_blank, w::function}) && v.whole(w::this_) && between(v.ifs(), 1, 4) &&
                v.loops() < 5 && (contains(v.text.last(1024), "])") || count_closing_calls(v, 1024) > 0) &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 6, 19}, {PUNCT_ASSIGN_QUOTE, 0, 9},
@@ -374,7 +374,7 @@ constexpr Rule RULES[] = {
                between(
                    stats_get_percent(v.patterns(PUNCT_UNBRACKET_PLUS), v.patterns(PUNCT_UNBRACKET_BRACKET)),
                    35, 45) &&
-               length_share(v, count_list_commas(v)) > 2;
+               percent_of_length(v, count_list_commas(v)) > 2;
     }},
     // A short downloader with one self-calling function, padded to any size.
     {60254, kind::script_obfuscated, [](const RuleView& v) {
@@ -391,7 +391,7 @@ constexpr Rule RULES[] = {
     }},
     // Every name is the result of an XOR decoder called with a literal and a key.
     {60255, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 2048, 8192, 100) && v.bytes('^') > 0 && text_share(v, v.bytes("()")) > 2 &&
+        return is_script_file(v, 2048, 8192, 100) && v.bytes('^') > 0 && percent_of_histogram(v, v.bytes("()")) > 2 &&
                v.has_all({w::var_blank, w::join, w::split, w::activex}) &&
                v.count(w::function_blank, 0, 1024) > 4 && v.count(w::return_, 0, 1024) > 2 &&
                between(v.loops(), 1, 4) && count_closing_calls(v, 1024) > 5 &&
@@ -403,30 +403,30 @@ constexpr Rule RULES[] = {
     // Hundreds of assigned pieces, one sum and one constructed call.
     {60256, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8192, 32768, 100) && between(v.bytes(']'), 1, 9) &&
-               between(v.bytes(')'), 6, 19) && text_share(v, v.bytes('+')) > 2 &&
-               text_share(v, v.quotes()) >= 5 && v.first(w::var_blank) < 10 && v.counts(w::function, 1, 3) &&
+               between(v.bytes(')'), 6, 19) && percent_of_histogram(v, v.bytes('+')) > 2 &&
+               percent_of_histogram(v, v.quotes()) >= 5 && v.first(w::var_blank) < 10 && v.counts(w::function, 1, 3) &&
                between(v.ifs(), 1, 4) && v.loops() < 2 &&
                v.has_patterns(
                    {{PUNCT_UNBRACKET_OPEN, 1, 4}, {PUNCT_OPEN_CLOSE, 1, 2}, {PUNCT_CLOSE_OPEN, 1, 2}}) &&
                (v.patterns(PUNCT_OPEN_NEW) == 1 || v.patterns(PUNCT_NEW_BRACKET) == 1) &&
-               pattern_share(v, PUNCT_ASSIGN_QUOTE) > 2;
+               percent_of_length(v, v.patterns(PUNCT_ASSIGN_QUOTE)) > 2;
     }},
     // A command summed from one cell of each of hundreds of lists, among filler functions.
     {60257, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 32768, 65536, 100) && text_share(v, v.bytes("[]")) > 1 &&
-               text_share(v, v.quotes()) > 4 && v.count(w::var_blank, v.length - 1024) > 5 &&
+        return is_script_file(v, 32768, 65536, 100) && percent_of_histogram(v, v.bytes("[]")) > 1 &&
+               percent_of_histogram(v, v.quotes()) > 4 && v.count(w::var_blank, v.length - 1024) > 5 &&
                v.count(w::function_blank) > 10 &&
                between(v.count(w::return_) - v.count(w::function_blank), -5, 5) &&
                v.patterns(PUNCT_UNBRACKET_OPEN) == 1 &&
                has_each_pattern(
                    v, {PUNCT_QUOTE_DIGIT, PUNCT_CLOSE_EQUALS, PUNCT_DECIMAL_POINT, PUNCT_LONG_NUMBER}) &&
-               density(v, PUNCT_QUOTE_COMMA) > 5 && density(v, PUNCT_ASSIGN_BRACKET) > 5 &&
+               per_mille_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) > 5 && per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_BRACKET)) > 5 &&
                between(v.patterns(PUNCT_UNBRACKET_PLUS) - v.patterns(PUNCT_ASSIGN_BRACKET), -10, 10);
     }},
     // Nothing but functions that return a piece, and sums of their calls.
     {60258, kind::script_obfuscated, [](const RuleView& v) {
         return is_script_file(v, 8192, 65536, 100) && between(v.bytes('='), 11, 29) &&
-               between(v.bytes('['), 11, 29) && byte_density(v, "()") > 5 && byte_density(v, "'\"") > 2 &&
+               between(v.bytes('['), 11, 29) && per_mille_of_histogram(v, v.bytes("()")) > 5 && per_mille_of_histogram(v, v.bytes("'\"")) > 2 &&
                v.has(w::var_blank) && v.count(w::return_, 0, 512) >= 10 &&
                v.count(w::function_blank, 0, 512) >= 10 && between(v.ifs(), 1, 4) && v.loops() < 2 &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 11, 29}, {PUNCT_CLOSE_UNBRACKET, 11, 29},
@@ -575,7 +575,7 @@ constexpr Rule RULES[] = {
         const i32 assignments = v.bytes('=');
         const auto is_uneven = [](Neighbours pair) { return !between(pair.gap(), 40, 200); };
         return v.letters > v.length / 3 && v.letters > v.punctuation && v.bytes('{') < v.length / 1000 &&
-               length_share(v, test) > 80 && stats_get_percent(*test, v.size) > 80 && after < 10 &&
+               percent_of_length(v, test) > 80 && stats_get_percent(*test, v.size) > 80 && after < 10 &&
                before > 20 * after && between(assignments, before, 3 * before) &&
                between(v.bytes(','), before, 3 * before) &&
                between(v.bytes('['), assignments / 2, 2 * assignments) && !v.has(w::function_blank, test) &&

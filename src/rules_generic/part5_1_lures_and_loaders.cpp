@@ -347,7 +347,7 @@ constexpr Rule RULES[] = {
         return std::max({v.patterns(PUNCT_APPEND_QUOTE), v.patterns(PUNCT_QUOTE_DOT),
                          v.patterns(PUNCT_QUOTE_COLON)}) >= 151 &&
                v.has_patterns({{PUNCT_CLOSE_QUOTE, 1, 3}, {PUNCT_OPEN_QUOTE, 1, 3}}) &&
-               density(v, PUNCT_CLOSE_BRACE) >= 10;
+               per_mille_of_length(v, v.patterns(PUNCT_CLOSE_BRACE)) >= 10;
     }},
     // Two decoders that make the address of an appended script.
     {20454, kind::html_malicious_page, [](const RuleView& v) {
@@ -469,7 +469,7 @@ constexpr Rule RULES[] = {
         const i32 returns = v.count(w::return_);
         const i32 tests = v.count(w::if_paren);
         return request > v.length - 2048 && v.has(w::send, request) && v.digits > v.content.len / 20 &&
-               (length_share(v, cleaner) > 70 || v.has(w::dot_replace, v.length / 2)) &&
+               (percent_of_length(v, cleaner) > 70 || v.has(w::dot_replace, v.length / 2)) &&
                functions < v.length / 400 && between(returns, functions / 2, 2 * functions) &&
                tests < v.length / 400 &&
                between(functions + returns + tests, v.length / 1000, v.length / 150);
@@ -504,7 +504,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::savetofile, 1, 2}, {w::wscript_shell, 1, 2}}) &&
                between(end - start, v.length / 15, v.length / 8) && streams < end &&
                v.seq(300, {w::dot_write, w::chr, w::xor_, w::close}, streams) < end &&
-               length_share(v, v.digits) < 8;
+               percent_of_length(v, v.digits) < 8;
     }},
 };
 // clang-format on

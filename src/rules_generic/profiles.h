@@ -14,25 +14,6 @@ inline bool is_script_file(const RuleView& v, i32 min, i32 max) {
     return is_bare_script(v, min, max) && !v.page.has(TAG_HTML);
 }
 
-// A count, distance or position in percent of the scan text; 0 when it is absent or lies outside.
-inline i32 length_share(const RuleView& v, Pos part) {
-    return stats_get_percent(part.or_minus_one(), v.length);
-}
-inline i32 content_share(const RuleView& v, i32 part) {
-    return stats_get_percent(part, v.content.len);
-}
-// How often a pattern occurs in a hundred, and in a thousand, bytes of the scan text.
-inline i32 pattern_share(const RuleView& v, PunctuationPattern pattern) {
-    return length_share(v, v.patterns(pattern));
-}
-inline i32 density(const RuleView& v, PunctuationPattern pattern) {
-    return per_mille(v.patterns(pattern), v.length);
-}
-// How many of a thousand bytes are one of these.
-inline i32 byte_density(const RuleView& v, TextSpan members) {
-    return per_mille(v.bytes(members), v.histogram_length);
-}
-
 inline bool has_each_pattern(const RuleView& v, std::initializer_list<PunctuationPattern> patterns) {
     return std::ranges::all_of(patterns,
                                [&v](PunctuationPattern pattern) { return v.patterns(pattern) > 0; });

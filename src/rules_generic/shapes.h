@@ -15,14 +15,6 @@ inline bool is_plain_script(const RuleView& v, i32 min, i32 max, i32 slack) {
     return is_bare_script(v, min, max) && between(v.content.len, v.length, v.length + slack);
 }
 
-// How many of the bytes are these, in percent of the whole text or of its punctuation.
-inline i32 text_share(const RuleView& v, i32 bytes) {
-    return percent(bytes, v.histogram_length);
-}
-inline i32 punctuation_share(const RuleView& v, TextSpan members) {
-    return percent(v.bytes(members), v.punctuation);
-}
-
 // The plus signs with a quote at most two bytes away on either side, in a window of the content.
 i32 count_quoted_pluses(const RuleView& v, i32 from, i32 length);
 // Whether 2 KB from each inner fifth of the content hold more than `count` of them.

@@ -10,11 +10,6 @@ constexpr bool close_to(Pos value, Pos target, i32 tolerance) {
     return between(value, target - tolerance, target + tolerance);
 }
 
-// A part of the text's length, or a position in it, as a percentage; 0 beyond the length.
-inline Pos share(const RuleView& v, Pos part) {
-    return part ? Pos(stats_get_percent(*part, v.length)) : Pos();
-}
-
 // At most the first `limit` positions.
 inline std::span<const i32> at_most(std::span<const i32> positions, size_t limit) {
     return positions.first(std::min(limit, positions.size()));

@@ -20,7 +20,7 @@ bool follows_quoted_number(const RuleView& v, Pos end) {
 }
 
 bool has_content_share(const RuleView& v, i32 count, i32 min_percent, i32 max_percent) {
-    return between(stats_get_percent(count, v.content.len), min_percent, max_percent);
+    return between(percent_of_content(v, count), min_percent, max_percent);
 }
 
 // clang-format off
