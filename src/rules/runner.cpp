@@ -2,7 +2,7 @@
 
 namespace zq {
 
-Status rules_report(const RuleView& view, const Detection& detection, ResultList& results) {
+Status rules_report(const DocumentView& view, const Detection& detection, ResultList& results) {
     for (i32 i = 0; i < detection.times && !result_should_stop(results); ++i) {
         ZQ_TRY(result_report(results, detection.number, detection.kind, view.host()));
     }
@@ -19,6 +19,17 @@ Status rules_run(ScanContext* context, ResultList* results, std::initializer_lis
     if (!rules_can_run(context, results)) return RES_BAD_ARGUMENT;
     const RuleView view(*context, slot);
     for (const RuleTable table : tables) {
+        ZQ_TRY(rules_apply(view, table, *results));
+        if (result_should_stop(*results)) break;
+    }
+    return RES_OK;
+}
+
+Status rules_run_document(ScanContext* context, ResultList* results,
+                          std::initializer_list<DocumentRuleTable> tables) {
+    if (!rules_can_run(context, results)) return RES_BAD_ARGUMENT;
+    const DocumentView view(*context);
+    for (const DocumentRuleTable table : tables) {
         ZQ_TRY(rules_apply(view, table, *results));
         if (result_should_stop(*results)) break;
     }

@@ -13,17 +13,19 @@ struct Detection {
 };
 
 // A row is {number, kind, test}, or {chooser} for a rule that picks its own detection. Rules about one thing
-// in the object, such as an element, get it as a further argument.
-template <typename... Subject>
-class RuleOf {
+// in the object, such as an element, get it as a further argument. The rules of the document stage see a
+// DocumentView, all others a RuleView.
+template <typename View, typename... Subject>
+class RuleFor {
 public:
-    using Test = bool (*)(const RuleView&, const Subject&...);
-    using Chooser = Detection (*)(const RuleView&, const Subject&...);
+    using Test = bool (*)(const View&, const Subject&...);
+    using Chooser = Detection (*)(const View&, const Subject&...);
 
-    constexpr RuleOf(u32 number, DetectionKind kind, Test test) : number_(number), kind_(kind), test_(test) {}
-    constexpr RuleOf(Chooser chooser) : chooser_(chooser) {}
+    constexpr RuleFor(u32 number, DetectionKind kind, Test test)
+        : number_(number), kind_(kind), test_(test) {}
+    constexpr RuleFor(Chooser chooser) : chooser_(chooser) {}
 
-    Detection apply(const RuleView& view, const Subject&... subject) const {
+    Detection apply(const View& view, const Subject&... subject) const {
         if (chooser_) return chooser_(view, subject...);
         return test_(view, subject...) ? Detection{number_, kind_} : Detection{};
     }
@@ -35,16 +37,25 @@ private:
     Chooser chooser_ = nullptr;
 };
 
+template <typename... Subject>
+using RuleOf = RuleFor<RuleView, Subject...>;
 using Rule = RuleOf<>;
 using RuleTable = std::span<const Rule>;
 
+template <typename... Subject>
+using DocumentRuleOf = RuleFor<DocumentView, Subject...>;
+using DocumentRule = DocumentRuleOf<>;
+using DocumentRuleTable = std::span<const DocumentRule>;
+
 // Records a detection as often as it says, or until it is final.
-Status rules_report(const RuleView& view, const Detection& detection, ResultList& results);
+Status rules_report(const DocumentView& view, const Detection& detection, ResultList& results);
 
 // Applies the rules in order, up to the first failure or final detection.
-template <typename... Subject>
-Status rules_apply(const RuleView& view, std::span<const RuleOf<std::type_identity_t<Subject>...>> rules,
-                   ResultList& results, const Subject&... subject) {
+template <typename View, typename... Subject>
+Status rules_apply(
+    const View& view,
+    std::span<const RuleFor<std::type_identity_t<View>, std::type_identity_t<Subject>...>> rules,
+    ResultList& results, const Subject&... subject) {
     for (const auto& rule : rules) {
         const Detection detection = rule.apply(view, subject...);
         ZQ_TRY(view.failure());
@@ -61,6 +72,9 @@ bool rules_can_run(const ScanContext* context, const ResultList* results);
 // The whole of an ordinary rule function: checks the arguments, then applies the tables in order.
 Status rules_run(ScanContext* context, ResultList* results, std::initializer_list<RuleTable> tables,
                  KeywordSlot slot = KW_SLOT_ALL);
+// The same for tables of the document stage.
+Status rules_run_document(ScanContext* context, ResultList* results,
+                          std::initializer_list<DocumentRuleTable> tables);
 
 // The whole of a rule set: checks the arguments, applies its simple rules, then calls its rule functions.
 Status rules_walk(ScanContext* context, ResultList* results, RuleTable simple_rules,

@@ -29,12 +29,12 @@ struct Iframe {
 };
 
 // A plain web address that holds the mark of a campaign, and not the word that clears it.
-bool leads_to(const RuleView& v, const Iframe& frame, WordId mark) {
+bool leads_to(const DocumentView& v, const Iframe& frame, WordId mark) {
     return frame.is_http() && frame.address.len >= 10 && v.holds(frame.address, mark) &&
            !v.holds(frame.address, w::www_dot);
 }
 
-bool is_invisible(const RuleView& v, const Iframe& frame) {
+bool is_invisible(const DocumentView& v, const Iframe& frame) {
     const bool is_line =
         between(std::min(frame.width, frame.height), 0, 1) && std::max(frame.width, frame.height) >= 1;
     return is_line || v.page.hides(frame.node);
@@ -54,7 +54,7 @@ bool has_numbered_query(Url url) {
            text_is_all_digits(query.from(4));
 }
 
-bool is_hidden_opening_frame(const RuleView& v, const Iframe& frame) {
+bool is_hidden_opening_frame(const DocumentView& v, const Iframe& frame) {
     const bool is_first = !frame.before || (frame.before.is_start(TAG_HTML) && !frame.before.prev());
     return is_first && frame.closing.is_end(TAG_IFRAME) && (!frame.after || frame.closing.next_same()) &&
            !frame.node.has(ATTR_NAME) && frame.has_http_host() && is_invisible(v, frame) &&
@@ -80,7 +80,7 @@ bool is_at_seam(const Iframe& frame) {
 }
 
 // Counters, advertisements and sign-in services hide their frames too.
-bool is_known_service(const RuleView& v, const Iframe& frame) {
+bool is_known_service(const DocumentView& v, const Iframe& frame) {
     const TextSpan name = frame.node.attr(ATTR_NAME);
     return frame.address.len > 200 ||
            v.holds_any(frame.address, {w::facebook_com_slash,
@@ -116,7 +116,7 @@ bool is_known_service(const RuleView& v, const Iframe& frame) {
            (frame.url.extension() == EXT_ASP && contains(frame.url.query(), frame.url.host()));
 }
 
-bool is_hidden_traffic_frame(const RuleView& v, const Iframe& frame) {
+bool is_hidden_traffic_frame(const DocumentView& v, const Iframe& frame) {
     const Node closing = frame.node.next_same();
     return v.page.element_count() >= 3 && closing &&
            (is_at_seam(frame) || closing.next().is_end(TAG_BODY) || frame.before.is_end(TAG_SCRIPT)) &&
@@ -128,7 +128,7 @@ bool is_hidden_traffic_frame(const RuleView& v, const Iframe& frame) {
            !is_known_service(v, frame) && frame.url.is_foreign();
 }
 
-bool is_hidden_frame_in_movie(const RuleView& v, const Iframe& frame) {
+bool is_hidden_frame_in_movie(const DocumentView& v, const Iframe& frame) {
     if ((v.magic != MAGIC_SWF_COMPRESSED && v.magic != MAGIC_SWF) || frame.node.has(ATTR_CLASS)) return false;
     const bool is_tiny = (frame.width > 0 && frame.height < 1) || (frame.width == 0 && frame.height > 0) ||
                          (frame.width == frame.height && between(frame.width, 0, 10));
@@ -140,13 +140,13 @@ bool is_hidden_frame_in_movie(const RuleView& v, const Iframe& frame) {
 }
 
 // A frame without height whose host name is written in escapes.
-bool is_escaped_strip(const RuleView& v, Node frame) {
+bool is_escaped_strip(const DocumentView& v, Node frame) {
     if (frame.height() != 0 || frame.width() != 100) return false;
     const Url url = frame.url(ATTR_SRC);
     return v.holds(url.value(), w::dot_ru_count) && url.has_escaped_host();
 }
 
-Pos find_fourth_last_strip(const RuleView& v) {
+Pos find_fourth_last_strip(const DocumentView& v) {
     i32 strips = 0;
     for (Node node = v.page.last_element(); node; node = node.prev()) {
         if (node.is_start(TAG_IFRAME) && is_escaped_strip(v, node) && ++strips == 4) return node.offset();
@@ -154,7 +154,7 @@ Pos find_fourth_last_strip(const RuleView& v) {
     return {};
 }
 
-Detection find_help_centre_exploit(const RuleView& v, const Iframe& frame) {
+Detection find_help_centre_exploit(const DocumentView& v, const Iframe& frame) {
     if (!between(frame.node.length(), 301, 2047) || !(frame.url.scheme() == SCHEME_HCP) ||
         !between(frame.address.len, 301, 2047))
         return {};
@@ -169,7 +169,7 @@ Detection find_help_centre_exploit(const RuleView& v, const Iframe& frame) {
                                                                   : Detection{};
 }
 
-Detection find_frame_after_image(const RuleView& v, const Iframe& frame) {
+Detection find_frame_after_image(const DocumentView& v, const Iframe& frame) {
     const i32 elements = v.page.element_count();
     if (v.content.len >= 2048 || elements >= 100 || !v.flag(VAR_ORIGIN_APPENDED)) return {};
     if (elements / 2 < v.page.count(TAG_SCRIPT) + v.page.count(TAG_IFRAME))
@@ -180,77 +180,77 @@ Detection find_frame_after_image(const RuleView& v, const Iframe& frame) {
 }
 
 // clang-format off
-constexpr RuleOf<Iframe> RULES[] = {
+constexpr DocumentRuleOf<Iframe> RULES[] = {
     // One known page, by its checksum.
-    {30208, kind::suspicious_script, [](const RuleView& v, const Iframe&) {
+    {30208, kind::suspicious_script, [](const DocumentView& v, const Iframe&) {
         return v.content.len == 51 && v.checksum(v.content) == 0xbb7d98a9;
     }},
     // A flat frame in a file that begins like a GIF image.
-    {30081, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30081, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return v.magic == MAGIC_GIF && between(frame.height, 0, 2) && frame.has_http_host() &&
                v.content.len > 20 && v.page.element_count() < 50 && !v.holds(v.content, w::unset_905);
     }},
     // A thin foreign frame put in front of the page.
-    {30086, kind::html_injected_iframe, [](const RuleView&, const Iframe& frame) {
+    {30086, kind::html_injected_iframe, [](const DocumentView&, const Iframe& frame) {
         return between(std::min(frame.width, frame.height), 0, 4) && frame.closing.is_end(TAG_IFRAME) &&
                frame.after.is_start(TAG_HTML) && frame.after.offset() - frame.closing.end() < 200 &&
                frame.has_http_host() && frame.url.query().empty() && frame.url.extension() == EXT_HTM &&
                frame.url.is_foreign();
     }},
     // A tiny frame to a traffic distributor at a bare address.
-    {30105, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30105, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return between(frame.width, 0, 4) && between(frame.height, 0, 4) && frame.after && frame.before &&
                !frame.url.query().empty() && frame.url.has_ip_host() &&
                leads_to(v, frame, w::go_php_sid_eq) && frame.url.is_foreign();
     }},
     // A one-pixel click frame next to the head.
-    {30140, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30140, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.is_square(1) && frame.before.is(TAG_HEAD) && !frame.url.query().empty() &&
                leads_to(v, frame, w::query_click_eq) && frame.url.is_foreign();
     }},
     // A frame to a foreign click-counting address between two scripts.
-    {30141, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30141, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.before.is(TAG_SCRIPT) && frame.after.is(TAG_SCRIPT) && frame.address.len <= 100 &&
                leads_to(v, frame, w::query_click_eq) && frame.url.is_foreign();
     }},
     // A frame of no size, in the middle of the page, to the entry script of a traffic director.
-    {30142, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30142, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.is_square(0) && frame.before && frame.after.next() &&
                leads_to(v, frame, w::slash_index_php_go_1) && frame.url.is_foreign();
     }},
     // A hidden frame between two boxes, to a server on a high port.
-    {30143, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30143, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.before.is(TAG_DIV) && frame.after.is(TAG_DIV) &&
                leads_to(v, frame, w::colon_8080_slash) && v.page.hides(frame.node) && frame.url.is_foreign();
     }},
     // A frame of no size that opens the page and leads to a numbered scheme of a traffic director.
-    {30151, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30151, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.is_square(0) && !frame.before && leads_to(v, frame, w::slash_query_go_2);
     }},
     // A one-pixel frame to a server on a high port.
-    {30260, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30260, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.is_square(1) && leads_to(v, frame, w::colon_8080_slash);
     }},
     // A narrow frame to a traffic director, between the last link and the end of the body.
-    {30158, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30158, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return between(frame.width, 0, 4) && frame.before.is(TAG_A) && frame.after.is_end(TAG_BODY) &&
                leads_to(v, frame, w::slash_stds_slash);
     }},
     // A named two-pixel frame whose query is the number of the infected site.
-    {30286, kind::html_injected_iframe, [](const RuleView&, const Iframe& frame) {
+    {30286, kind::html_injected_iframe, [](const DocumentView&, const Iframe& frame) {
         return frame.is_square(2) && frame.node.next_same() && frame.closing.is_end() &&
                has_all(frame.node, {ATTR_NAME, ATTR_SCROLLING}) && frame.is_http() &&
                !frame.url.file().empty() && has_numbered_query(frame.url);
     }},
     // A hidden "counter" appended to the page.
-    {30289, kind::html_injected_iframe, [](const RuleView& v, const Iframe& frame) {
+    {30289, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.is_square(10) && frame.before.is_end(TAG_HTML) && frame.is_http() &&
                frame.address.len >= 10 && frame.url.extension() == EXT_PHP &&
                v.holds(frame.url.file(), w::counter) && v.page.hides(frame.node) &&
                !v.holds_any(frame.address, {w::unset_715, w::unset_644});
     }},
     // A styled one-pixel frame to a bare address.
-    {324, kind::html_hidden_iframe, [](const RuleView& v, const Iframe& frame) {
+    {324, kind::html_hidden_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.is_square(1) && (frame.before || frame.closing) && frame.node.has(ATTR_STYLE) &&
                is_bare(frame.node) && frame.has_http_host() && frame.url.has_ip_host() &&
                !v.holds_any(frame.address,
@@ -259,7 +259,7 @@ constexpr RuleOf<Iframe> RULES[] = {
                              w::slash_slash_127_0_0_1, w::unset_491});
     }},
     // A plain one-pixel foreign frame, first in the body or with a telltale text.
-    {326, kind::html_hidden_iframe, [](const RuleView& v, const Iframe& frame) {
+    {326, kind::html_hidden_iframe, [](const DocumentView& v, const Iframe& frame) {
         if (!frame.is_square(1) || frame.node.has(ATTR_STYLE) || !is_bare(frame.node)) return false;
         const TextSpan text = frame.node.child_text();
         return frame.has_http_host() && frame.address.len < 200 &&
@@ -271,25 +271,25 @@ constexpr RuleOf<Iframe> RULES[] = {
                frame.url.is_foreign();
     }},
     // A styled one-pixel frame at the end of the body, to a false counter.
-    {340, kind::html_hidden_iframe, [](const RuleView& v, const Iframe& frame) {
+    {340, kind::html_hidden_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.is_square(1) && frame.ends_body() && frame.node.has(ATTR_STYLE) &&
                !frame.node.has(ATTR_NAME) && frame.is_http() &&
                v.holds(frame.address, w::slash_count_php_o_eq);
     }},
     // A frame at the end of the body, hidden by its style alone, to a traffic script.
-    {15, kind::html_hidden_iframe, [](const RuleView& v, const Iframe& frame) {
+    {15, kind::html_hidden_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.ends_body() && has_none(frame.node, {ATTR_NAME, ATTR_WIDTH, ATTR_HEIGHT}) &&
                frame.is_http() && v.holds(frame.address, w::slash_traff_php) && v.page.hides(frame.node);
     }},
     // A tiny frame at the end of the body whose host name is written in escapes.
-    {137, kind::html_hidden_iframe, [](const RuleView& v, const Iframe& frame) {
+    {137, kind::html_hidden_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.width < 3 && frame.height < 3 && frame.ends_body() &&
                has_all(frame.node, {ATTR_WIDTH, ATTR_HEIGHT, ATTR_FRAMEBORDER}) &&
                has_none(frame.node, {ATTR_STYLE, ATTR_NAME}) && frame.is_http() &&
                frame.url.has_escaped_host() && !v.holds_any(frame.address, {w::unset_138, w::unset_1210});
     }},
     // A tiny frame appended to the page, to one of two much-abused top-level domains.
-    {138, kind::html_hidden_iframe, [](const RuleView& v, const Iframe& frame) {
+    {138, kind::html_hidden_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.before.is_end(TAG_HTML) && has_all(frame.node, {ATTR_WIDTH, ATTR_HEIGHT}) &&
                frame.width < 5 && frame.height < 5 && !frame.node.has(ATTR_NAME) &&
                (!frame.node.has(ATTR_STYLE) || v.page.hides(frame.node)) && frame.is_http() &&
@@ -297,14 +297,14 @@ constexpr RuleOf<Iframe> RULES[] = {
                !v.holds_any(frame.url.host(), {w::unset_417, w::unset_1655, w::unset_1602});
     }},
     // A file infector's frame at the end of the body, with an entity in its address.
-    {152, kind::html_hidden_iframe, [](const RuleView&, const Iframe& frame) {
+    {152, kind::html_hidden_iframe, [](const DocumentView&, const Iframe& frame) {
         return (frame.width < 5 || frame.height < 5) && frame.ends_body() && frame.after.is_end() &&
                has_all(frame.node, {ATTR_STYLE, ATTR_FRAMEBORDER}) && !frame.node.has(ATTR_NAME) &&
                frame.node.escapes(ATTR_SRC) > 0 && frame.is_http() && frame.url.tld() == TLD_PL &&
                frame.url.is_foreign();
     }},
     // A flat frame wrapped in a page of its own, inside another page.
-    {10002, kind::suspicious_script, [](const RuleView&, const Iframe& frame) {
+    {10002, kind::suspicious_script, [](const DocumentView&, const Iframe& frame) {
         return between(frame.height, 0, 1) && frame.before.is_start(TAG_HTML) && frame.before.prev() &&
                frame.after.is_end(TAG_HTML) && frame.after.next() &&
                has_none(frame.node, {ATTR_NAME, ATTR_ID}) && frame.is_http();
@@ -312,7 +312,7 @@ constexpr RuleOf<Iframe> RULES[] = {
     // A hidden frame that opens the page, to a bare address or a known path.
     {10005, kind::suspicious_script, is_hidden_opening_frame},
     // Three flat frames in a row that load files beside the page: one for each exploit.
-    {10006, kind::html_malicious_page, [](const RuleView& v, const Iframe& frame) {
+    {10006, kind::html_malicious_page, [](const DocumentView& v, const Iframe& frame) {
         if (v.size >= 10000 || v.page.has(TAG_TABLE) || !v.page.has(TAG_SCRIPT)) return false;
         const Node third = frame.after.next(2);
         return frame.after.is_start(TAG_IFRAME) && third.is_start(TAG_IFRAME) &&
@@ -322,11 +322,11 @@ constexpr RuleOf<Iframe> RULES[] = {
     // A hidden foreign frame at a seam of the page, to a traffic distributor.
     {10009, kind::html_malicious_page, is_hidden_traffic_frame},
     // A frame that loads a web archive, which escapes the page's security zone.
-    {10213, kind::html_malicious_page, [](const RuleView& v, const Iframe& frame) {
+    {10213, kind::html_malicious_page, [](const DocumentView& v, const Iframe& frame) {
         return frame.url.scheme() == SCHEME_MHTML && !v.holds(frame.address, w::unset_733);
     }},
     // A frame that gives itself its address and size once it has loaded.
-    {10111, kind::html_malicious_page, [](const RuleView& v, const Iframe& frame) {
+    {10111, kind::html_malicious_page, [](const DocumentView& v, const Iframe& frame) {
         return frame.closing && has_none(frame.node, {ATTR_SRC, ATTR_HEIGHT, ATTR_WIDTH}) &&
                (is_at_seam(frame) || frame.after.is_end(TAG_BODY)) &&
                v.holds_in_order(frame.node.attr(ATTR_ONLOAD),
@@ -335,7 +335,7 @@ constexpr RuleOf<Iframe> RULES[] = {
     // A hidden frame that an infector has appended to a Flash movie.
     {10270, kind::html_malicious_page, is_hidden_frame_in_movie},
     // A flat frame with an escaped host: alone after the page, or followed by four more.
-    {30364, kind::script_redirector, [](const RuleView& v, const Iframe& frame) {
+    {30364, kind::script_redirector, [](const DocumentView& v, const Iframe& frame) {
         if (!is_escaped_strip(v, frame.node) || !has_none(frame.node, {ATTR_CLASS, ATTR_ID}) ||
             !frame.url.is_foreign())
             return false;
@@ -344,14 +344,14 @@ constexpr RuleOf<Iframe> RULES[] = {
                frame.facts.fourth_last_strip.get([&] { return find_fourth_last_strip(v); });
     }},
     // A one-pixel frame to a frame script at a bare address.
-    {30284, kind::script_redirector, [](const RuleView& v, const Iframe& frame) {
+    {30284, kind::script_redirector, [](const DocumentView& v, const Iframe& frame) {
         return frame.node.is_start() && frame.is_square(1) && frame.has_http_host() &&
                frame.url.has_ip_host() && v.holds_all(frame.address, {w::iframe, w::slash_iframe_php});
     }},
     // A help-centre address that smuggles a script, which decodes its payload or writes a file.
     {find_help_centre_exploit},
     // A one-pixel frame that passes an address to a three-letter script; final when it opens the page.
-    {[](const RuleView& v, const Iframe& frame) -> Detection {
+    {[](const DocumentView& v, const Iframe& frame) -> Detection {
         const TextSpan query = frame.url.query();
         const bool found = between(frame.node.length(), 71, 149) && frame.is_square(1) &&
                            frame.url.path().empty() && frame.url.extension() == EXT_PHP &&
@@ -361,7 +361,7 @@ constexpr RuleOf<Iframe> RULES[] = {
         return {20276, frame.node.offset() < 10 ? kind::html_malicious_page : kind::suspicious_script};
     }},
     // A frame of no size to the test page of a known host.
-    {20365, kind::html_malicious_page, [](const RuleView& v, const Iframe& frame) {
+    {20365, kind::html_malicious_page, [](const DocumentView& v, const Iframe& frame) {
         return between(frame.node.length(), 51, 99) && frame.is_square(0) &&
                frame.url.extension() == EXT_HTM && v.holds(frame.url.host(), w::unset_552) &&
                v.holds(frame.url.file(), w::test);
@@ -369,14 +369,14 @@ constexpr RuleOf<Iframe> RULES[] = {
     // A frame appended to an image; informational when a whole page came with it.
     {find_frame_after_image},
     // A one-pixel frame whose path ends like the name of a program.
-    {20514, kind::html_malicious_page, [](const RuleView&, const Iframe& frame) {
+    {20514, kind::html_malicious_page, [](const DocumentView&, const Iframe& frame) {
         const TextSpan path = frame.url.path();
         return between(frame.node.length(), 41, 59) && frame.is_square(1) &&
                frame.url.extension() == EXT_NONE && between(path.len, 5, 11) &&
                (ends_with(path, t::dot_scr) || ends_with(path, t::dot_exe));
     }},
     // A tiny page that frames a known host.
-    {20518, kind::html_malicious_page, [](const RuleView& v, const Iframe& frame) {
+    {20518, kind::html_malicious_page, [](const DocumentView& v, const Iframe& frame) {
         return v.content.len < 500 && frame.node.length() < 100 && frame.width < 0 &&
                frame.url.extension() == EXT_NONE && starts_with(frame.url.host(), t::unset_126);
     }},

@@ -18,7 +18,7 @@ struct Object {
 };
 
 // An empty head, before the body or inside it, and then a box that is not displayed.
-bool opens_with_hidden_box(const RuleView& v) {
+bool opens_with_hidden_box(const DocumentView& v) {
     const Node root = v.page.first_element();
     const Node box = root.next(4);
     const bool is_head_first = root.next().is(TAG_HEAD) && root.next(3).is(TAG_BODY);
@@ -27,7 +27,7 @@ bool opens_with_hidden_box(const RuleView& v) {
            box.is(TAG_DIV) && v.holds(box.attr(ATTR_STYLE), w::display_none);
 }
 
-Node find_download_param(const RuleView& v, Node object) {
+Node find_download_param(const DocumentView& v, Node object) {
     for (const Node param : elements_from(object.next())) {
         if (!param.is(TAG_PARAM)) break;
         const TextSpan name = param.attr(ATTR_NAME);
@@ -36,7 +36,7 @@ Node find_download_param(const RuleView& v, Node object) {
     return {};
 }
 
-Pos find_last_run_action(const RuleView& v) {
+Pos find_last_run_action(const DocumentView& v) {
     Pos last;
     for (const Node param : v.page.all(TAG_PARAM)) {
         if (v.holds(param.attr(ATTR_NAME), w::proppostdownloadaction) &&
@@ -46,7 +46,7 @@ Pos find_last_run_action(const RuleView& v) {
     return last;
 }
 
-Detection find_java_plugin_overflow(const RuleView& v, const Object& object) {
+Detection find_java_plugin_overflow(const DocumentView& v, const Object& object) {
     if (!between(v.size, 1025, 4095) || object.id.len != 8 || !v.holds(object.id, w::java_obj) ||
         object.class_id.len <= 36 || !v.holds(object.class_id, w::clsid_cafeefac))
         return {};
@@ -64,32 +64,32 @@ Detection find_java_plugin_overflow(const RuleView& v, const Object& object) {
 }
 
 // clang-format off
-constexpr RuleOf<Object> RULES[] = {
+constexpr DocumentRuleOf<Object> RULES[] = {
     // The vulnerable video control, on a page that opens with a hidden box.
-    {395, kind::script_packed, [](const RuleView& v, const Object& object) {
+    {395, kind::script_packed, [](const DocumentView& v, const Object& object) {
         return has_all(object.node, {ATTR_ID, ATTR_TYPE, ATTR_CODEBASE}) && v.page.has(TAG_SCRIPT) &&
                v.holds(object.class_id, w::clsid_0955ac62) &&
                object.facts.opens_with_hidden_box.get([&] { return opens_with_hidden_box(v); });
     }},
     // A scripted control under the id that published exploits give it.
-    {423, kind::script_packed, [](const RuleView& v, const Object& object) {
+    {423, kind::script_packed, [](const DocumentView& v, const Object& object) {
         return object.node.has(ATTR_CLASSID) && v.page.has(TAG_SCRIPT) && object.id.len == 6 &&
                starts_with(object.id, w::target) &&
                !v.holds(object.node.url(ATTR_CODEBASE).value(), w::dot_microsoft_com_slash);
     }},
     // A nameless OLE object without parameters that opens the page.
-    {329, kind::html_hidden_iframe, [](const RuleView& v, const Object& object) {
+    {329, kind::html_hidden_iframe, [](const DocumentView& v, const Object& object) {
         return v.size < 80000 && object.node.has(ATTR_CLASSID) &&
                has_none(object.node, {ATTR_ID, ATTR_STYLE, ATTR_CODEBASE}) &&
                object.node.prev().is_start(TAG_HTML) && !object.node.next().is(TAG_PARAM) &&
                v.holds(object.node.attr(ATTR_TYPE), w::application_x_oleobject);
     }},
     // A class id that only exploits use.
-    {487, kind::exploit_active_x, [](const RuleView& v, const Object& object) {
+    {487, kind::exploit_active_x, [](const DocumentView& v, const Object& object) {
         return v.holds(object.class_id, w::clsid_f0e42d50);
     }},
     // A download manager that is told to run what it has fetched.
-    {20058, kind::script_downloader, [](const RuleView& v, const Object& object) {
+    {20058, kind::script_downloader, [](const DocumentView& v, const Object& object) {
         return object.node.has(ATTR_ID) && v.holds(object.class_id, w::clsid_c1b7e532) &&
                find_download_param(v, object.node).offset() <
                    object.facts.last_run_action.get([&] { return find_last_run_action(v); });

@@ -17,7 +17,7 @@ bool is_extraction_test_page(const ScanContext& context) {
 }
 
 Status run_structure_rules(ScanContext* context, ResultList* results) {
-    return rules_run(context, results, {PAGE_STRUCTURE_RULES});
+    return rules_run_document(context, results, {PAGE_STRUCTURE_RULES});
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 namespace zq {
 namespace {
 
-TextSpan title_of(const RuleView& v) {
+TextSpan title_of(const DocumentView& v) {
     return v.page.first(TAG_TITLE).child_text();
 }
 
-bool has_tags(const RuleView& v, TagId tag, i32 min, i32 max) {
+bool has_tags(const DocumentView& v, TagId tag, i32 min, i32 max) {
     return between(v.page.count(tag), min, max);
 }
 
@@ -19,14 +19,14 @@ bool is_video_sized(Node frame) {
     return frame.width() == 640 && frame.height() == 360;
 }
 
-bool is_embedded_video(const RuleView& v, Node frame) {
+bool is_embedded_video(const DocumentView& v, Node frame) {
     if (!is_video_sized(frame)) return false;
     const Url url = frame.url(ATTR_SRC);
     return url.value().len < 90 && v.holds(url.host(), w::youtube) && url.extension() == EXT_NONE &&
            is_web_address(url);
 }
 
-bool has_frame_after_five_videos(const RuleView& v) {
+bool has_frame_after_five_videos(const DocumentView& v) {
     i32 videos = 0;
     for (const Node frame : v.page.all(TAG_IFRAME)) {
         if (frame.is_end()) continue;
@@ -43,7 +43,7 @@ bool has_frame_after_five_videos(const RuleView& v) {
     return false;
 }
 
-bool is_style_of_displaced_frame(const RuleView& v, Node style) {
+bool is_style_of_displaced_frame(const DocumentView& v, Node style) {
     const Node box = style.next(2);
     if (!style.is_start() || !box.is(TAG_DIV) || !box.has(ATTR_CLASS) || !box.next().is(TAG_IFRAME))
         return false;
@@ -52,7 +52,7 @@ bool is_style_of_displaced_frame(const RuleView& v, Node style) {
            url.file() == "q" && url.extension() == EXT_PHP;
 }
 
-bool is_hidden_counter_page(const RuleView& v) {
+bool is_hidden_counter_page(const DocumentView& v) {
     const Node body = v.page.first(TAG_BODY);
     const Node frame = v.page.first(TAG_IFRAME);
     if (!body.next_same().prev().is(TAG_IFRAME) ||
@@ -66,14 +66,14 @@ bool is_hidden_counter_page(const RuleView& v) {
 }
 
 // The first tag of the first of these names that the page has.
-Node first_landmark(const RuleView& v) {
+Node first_landmark(const DocumentView& v) {
     for (const TagId tag : {TAG_HEAD, TAG_BODY, TAG_P, TAG_TABLE, TAG_DIV}) {
         if (const Node node = v.page.first(tag)) return node;
     }
     return {};
 }
 
-bool is_script_with_visitor_id(const RuleView& v, Node script) {
+bool is_script_with_visitor_id(const DocumentView& v, Node script) {
     if (!script.is_start() || !script.next().is_end(TAG_SCRIPT) || !script.has(ATTR_TYPE) ||
         !has_none(script, {ATTR_CHARSET, ATTR_LANGUAGE}))
         return false;
@@ -85,7 +85,7 @@ bool is_script_with_visitor_id(const RuleView& v, Node script) {
            (url.host().len <= 10 || !contains_any(url.host(), {t::statistics, t::statcounter}));
 }
 
-bool is_help_centre_exploit(const RuleView& v, TextSpan link) {
+bool is_help_centre_exploit(const DocumentView& v, TextSpan link) {
     const TextSpan call =
         v.narrow(link, {w::search, w::sysinfo, w::dot_htm, w::script, w::cmd, w::string, w::fromcharcode});
     if (call.len > 100 && link.len - call.len > 1024) return true;
@@ -106,7 +106,7 @@ u32 number_for_place_after(Node before) {
 
 // The injector finds its work again by the same six hexadecimal digits before the script and, behind a '/',
 // after it.
-bool is_between_markers(const RuleView& v, Node script) {
+bool is_between_markers(const DocumentView& v, Node script) {
     constexpr i32 MARKER_LENGTH = 6;
     const Pos start = script.offset();
     const Pos end = script.next().offset();
@@ -119,7 +119,7 @@ bool is_between_markers(const RuleView& v, Node script) {
            count_class(marker, CC_HEXDIGIT) == MARKER_LENGTH;
 }
 
-Detection find_marked_script(const RuleView& v) {
+Detection find_marked_script(const DocumentView& v) {
     for (const Node script : v.page.all(TAG_SCRIPT)) {
         const u32 number = script.is_start() ? number_for_place_after(script.prev()) : 0;
         if (number != 0 && v.holds(script.attr(ATTR_TYPE), w::text_javascript) &&
@@ -137,7 +137,7 @@ i32 stored_data_length(Node element) {
     return is_store && count_class(data.first(100), CC_NAME) > 60 ? data.len : 0;
 }
 
-Node first_data_store(const RuleView& v) {
+Node first_data_store(const DocumentView& v) {
     for (const TagId tag : {TAG_DIV, TAG_H3, TAG_LI}) {
         const Node store = v.page.all(tag, 5).find([](Node element) {
             return between(element.attr(ATTR_ID).len, 11, 39) && stored_data_length(element) > 10240;
@@ -147,7 +147,7 @@ Node first_data_store(const RuleView& v) {
     return {};
 }
 
-bool is_mostly_stored_data(const RuleView& v) {
+bool is_mostly_stored_data(const DocumentView& v) {
     const Node first = first_data_store(v);
     const i32 id_length = first.attr(ATTR_ID).len;
     i32 total = stored_data_length(first);
@@ -161,7 +161,7 @@ bool is_mostly_stored_data(const RuleView& v) {
     return longest > 65536 && longest > v.content.len / 2 && total > v.content.len - v.content.len / 10;
 }
 
-bool is_mail_login_over_frame(const RuleView& v) {
+bool is_mail_login_over_frame(const DocumentView& v) {
     const Node frame = v.page.first(TAG_IFRAME);
     const Node form = v.page.first(TAG_FORM);
     if (!(form.offset() > frame.offset()) ||
@@ -179,7 +179,7 @@ bool is_mail_login_over_frame(const RuleView& v) {
     return false;
 }
 
-bool posts_to_own_script(const RuleView& v, TextSpan action) {
+bool posts_to_own_script(const DocumentView& v, TextSpan action) {
     if (v.holds(action, w::google_com)) return false;
     if (action.len > 8 && between(v.narrow(action, {w::http_colon_slash_slash, w::dot_php}).len, 1, 4))
         return true;
@@ -188,7 +188,7 @@ bool posts_to_own_script(const RuleView& v, TextSpan action) {
 }
 
 // Two of the form's first ten named fields still name the service that it was copied from.
-bool has_copied_login_fields(const RuleView& v, Node form) {
+bool has_copied_login_fields(const DocumentView& v, Node form) {
     i32 named = 0;
     i32 copied = 0;
     for (const Node input : elements_from(form.next())) {
@@ -205,7 +205,7 @@ bool has_copied_login_fields(const RuleView& v, Node form) {
 
 // Whether one of the first twenty script start tags passes the test.
 template <typename Test>
-bool any_early_script(const RuleView& v, Test test) {
+bool any_early_script(const DocumentView& v, Test test) {
     i32 examined = 0;
     for (const Node script : v.page.all(TAG_SCRIPT)) {
         if (!script.is_start()) continue;
@@ -216,7 +216,7 @@ bool any_early_script(const RuleView& v, Test test) {
 }
 
 // The offset of the end tag that more than 64 KiB without any element follow.
-Pos start_of_long_gap(const RuleView& v) {
+Pos start_of_long_gap(const DocumentView& v) {
     constexpr i32 GAP = 65536;
     const Node last = v.page.last_element();
     if (!is_end_of_any(last, {TAG_SCRIPT, TAG_STYLE})) return {};
@@ -233,7 +233,7 @@ Pos start_of_long_gap(const RuleView& v) {
     return {};
 }
 
-bool has_dominant_form(const RuleView& v) {
+bool has_dominant_form(const DocumentView& v) {
     const Pos start = v.page.first(TAG_FORM).offset();
     if (v.page.count(TAG_FORM) == 1) return start > v.content.len / 4;
     const Pos end = closing_tag(v, TAG_FORM).offset();
@@ -249,7 +249,7 @@ i32 count_form_divs(Node form) {
     return divs;
 }
 
-bool is_login_over_spreadsheet_picture(const RuleView& v) {
+bool is_login_over_spreadsheet_picture(const DocumentView& v) {
     if (v.page.element_count() >= 100 || !has_tags(v, TAG_FORM, 1, 2) || !has_tags(v, TAG_INPUT, 2, 4) ||
         v.page.count(TAG_BUTTON) != 2 || !has_tags(v, TAG_DIV, 6, 40) || !has_tags(v, TAG_LINK, 1, 3))
         return false;
@@ -263,7 +263,7 @@ bool is_login_over_spreadsheet_picture(const RuleView& v) {
            between(count_form_divs(form), 2, 4);
 }
 
-bool is_xml_with_embedded_program(const RuleView& v) {
+bool is_xml_with_embedded_program(const DocumentView& v) {
     constexpr i32 WINDOW = 4096;
     const i32 objects = v.page.count(TAG_OBJECT);
     if (!(has_elements(v, 1, 9) && has_elements(v, objects, 2 * objects) && v.content.at(0) == '<' &&
@@ -277,7 +277,7 @@ bool is_xml_with_embedded_program(const RuleView& v) {
     return program.len > WINDOW && !contains(program.first(WINDOW), " ");
 }
 
-bool has_file_host_title(const RuleView& v) {
+bool has_file_host_title(const DocumentView& v) {
     return starts_with(title_of(v), t::google) || starts_with(title_of(v), t::dropbox);
 }
 
@@ -288,7 +288,7 @@ bool names_mail_provider(TextSpan label) {
 }
 
 // The first list of the form that offers a mail provider offers little else.
-bool has_mail_provider_list(const RuleView& v, Pos form_start, Pos form_end) {
+bool has_mail_provider_list(const DocumentView& v, Pos form_start, Pos form_end) {
     for (const Node list : v.page.all(TAG_SELECT, 4)) {
         const Pos end = list.next_same().offset();
         if (!(list.is_start() && list.offset() > form_start && end < form_end &&
@@ -309,7 +309,7 @@ bool has_mail_provider_list(const RuleView& v, Pos form_start, Pos form_end) {
 
 // Two field-validation scripts of one library, one right after the other.
 template <typename IsScriptFile>
-bool loads_validation_pair(const RuleView& v, IsScriptFile is_script_file) {
+bool loads_validation_pair(const DocumentView& v, IsScriptFile is_script_file) {
     i32 number = 0;
     Pos first;
     return any_early_script(v, [&](Node script) {
@@ -323,7 +323,7 @@ bool loads_validation_pair(const RuleView& v, IsScriptFile is_script_file) {
     });
 }
 
-bool has_sign_in_heading(const RuleView& v) {
+bool has_sign_in_heading(const DocumentView& v) {
     constexpr i32 COMPARED = 39;
     const TermText invitation(t::sign_in_with_your_email_address_blank);
     return v.page.all(TAG_H2, 4).any([&](Node heading) {
@@ -332,7 +332,7 @@ bool has_sign_in_heading(const RuleView& v) {
     });
 }
 
-Detection find_provider_choice_login(const RuleView& v) {
+Detection find_provider_choice_login(const DocumentView& v) {
     if (!between(v.content.len, 16385, 65535) || !has_tags(v, TAG_SCRIPT, 4, 13) ||
         !has_elements(v, 81, 799) || !has_tags(v, TAG_FORM, 1, 4) || !has_tags(v, TAG_SELECT, 1, 4))
         return {};
@@ -347,7 +347,7 @@ Detection find_provider_choice_login(const RuleView& v) {
     return {20402, kind::suspicious_script};
 }
 
-bool has_form_for_each_provider(const RuleView& v) {
+bool has_form_for_each_provider(const DocumentView& v) {
     const i32 form_tags = v.page.count(TAG_FORM);
     if (!between(form_tags, 8, 15) || !has_tags(v, TAG_INPUT, form_tags + 1, 3 * form_tags - 1) ||
         !has_tags(v, TAG_SCRIPT, 4, 9) || !has_file_host_title(v))
@@ -361,7 +361,7 @@ bool has_form_for_each_provider(const RuleView& v) {
     return provider_forms >= 3 && between(form_tags / 2 - provider_forms, 1, 2);
 }
 
-bool is_parcel_tracking_login(const RuleView& v) {
+bool is_parcel_tracking_login(const DocumentView& v) {
     const TextSpan action = v.page.first(TAG_FORM).attr(ATTR_ACTION);
     if (v.page.count(TAG_FORM) != 2 || !has_tags(v, TAG_INPUT, 2, 4) || !between(action.len, 4, 16) ||
         !ends_with(action, t::dot_php) || !contains(title_of(v), t::dhl) ||
@@ -376,7 +376,7 @@ bool is_parcel_tracking_login(const RuleView& v) {
     return label.len <= 20 && starts_with(label, t::log) && ends_with(label, t::view);
 }
 
-bool is_help_file_launcher(const RuleView& v) {
+bool is_help_file_launcher(const DocumentView& v) {
     const Node object = v.page.first(TAG_OBJECT);
     if (v.page.count(TAG_OBJECT) != 2 || object.width() != object.height() || object.width() >= 5 ||
         !has_tags(v, TAG_PARAM, 2, 6) || !v.flag(VAR_ORIGIN_CONTAINER_C))
@@ -394,9 +394,9 @@ bool is_help_file_launcher(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr DocumentRule RULES[] = {
     // A script without a type, loaded from the throw-away domains of a mass injection.
-    {30282, kind::script_redirector, [](const RuleView& v) {
+    {30282, kind::script_redirector, [](const DocumentView& v) {
         if (v.size >= 150000) return false;
         return v.page.all(TAG_SCRIPT).any([&](Node script) {
             const TextSpan source = script.attr(ATTR_SRC);
@@ -407,19 +407,19 @@ constexpr Rule RULES[] = {
         });
     }},
     // A news lure: five embedded videos, and a sixth frame that loads something else.
-    {30310, kind::script_redirector, [](const RuleView& v) {
+    {30310, kind::script_redirector, [](const DocumentView& v) {
         if (v.content.len >= 1000) return false;
         return starts_with(title_of(v), t::hot_news) && has_frame_after_five_videos(v);
     }},
     // A style that moves the next box, and the kit's frame in it, off the screen.
-    {30309, kind::script_redirector, [](const RuleView& v) {
+    {30309, kind::script_redirector, [](const DocumentView& v) {
         if (!between(v.size, 20001, 69999)) return false;
         return v.page.all(TAG_STYLE, 4).any([&](Node style) {
             return is_style_of_displaced_frame(v, style);
         });
     }},
     // A script from one of the short addresses that mass SQL injections plant.
-    {30358, kind::script_redirector, [](const RuleView& v) {
+    {30358, kind::script_redirector, [](const DocumentView& v) {
         if (v.size >= 100000) return false;
         return v.page.all(TAG_SCRIPT).any([&](Node script) {
             if (!script.is_start() ||
@@ -432,11 +432,11 @@ constexpr Rule RULES[] = {
         });
     }},
     // A page that is only an invisible frame, dressed up as a visitor counter.
-    {30354, kind::script_redirector, [](const RuleView& v) {
+    {30354, kind::script_redirector, [](const DocumentView& v) {
         return v.size < 1000 && v.page.element_count() < 15 && is_hidden_counter_page(v);
     }},
     // A bodiless page that refreshes, after two seconds, to the address of its link.
-    {60003, kind::html_redirector, [](const RuleView& v) {
+    {60003, kind::html_redirector, [](const DocumentView& v) {
         if (v.size >= 300 || v.page.element_count() >= 15) return false;
         const Node meta = v.page.first(TAG_META);
         const TextSpan refresh = meta.attr(ATTR_CONTENT);
@@ -446,12 +446,12 @@ constexpr Rule RULES[] = {
                refresh.len - 6 == link.len && refresh.starts_with("2;") && contains(refresh, link);
     }},
     // An empty script tag that loads a randomly named PHP file with a short id.
-    {60022, kind::html_dropper, [](const RuleView& v) {
+    {60022, kind::html_dropper, [](const DocumentView& v) {
         if (v.size >= 10000) return false;
         return v.page.all(TAG_SCRIPT).any([&](Node script) { return is_script_with_visitor_id(v, script); });
     }},
     // A help-centre link that smuggles a script in its search term.
-    {20083, kind::script_downloader, [](const RuleView& v) {
+    {20083, kind::script_downloader, [](const DocumentView& v) {
         const Node link = v.page.first(TAG_A);
         if (v.size <= 4096 || !link.is_start()) return false;
         const Url url = link.url(ATTR_HREF);
@@ -461,7 +461,7 @@ constexpr Rule RULES[] = {
     // An injected script between two markers; the number tells where it was put.
     {find_marked_script},
     // A Java launch file that names programs where its resources should be.
-    {20112, kind::script_downloader, [](const RuleView& v) {
+    {20112, kind::script_downloader, [](const DocumentView& v) {
         if (!between(v.content.len, 401, 799) || v.page.element_count() >= 4) return false;
         const TextSpan end =
             v.narrow(v.content, {w::jnlp, w::version, w::unset_1001, w::dot_scr, w::unset_524, w::dot_scr,
@@ -469,25 +469,25 @@ constexpr Rule RULES[] = {
         return v.holds(v.content.first(50), w::jnlp) && between(end.len, 1, 49);
     }},
     // Visitors without scripting are sent to a known address.
-    {20145, kind::html_malicious_page, [](const RuleView& v) {
+    {20145, kind::html_malicious_page, [](const DocumentView& v) {
         const Node meta = v.page.first(TAG_NOSCRIPT).next();
         return meta.is(TAG_META) && v.holds(meta.attr(ATTR_HTTP_EQUIV), w::refresh) &&
                v.holds_any(meta.text(), {w::unset_565, w::unset_1111});
     }},
     // A landing page that is nine tenths encoded data, kept in elements with long ids.
-    {20149, kind::script_downloader, [](const RuleView& v) {
+    {20149, kind::script_downloader, [](const DocumentView& v) {
         return between(v.content.len, 81921, 204799) && is_mostly_stored_data(v);
     }},
     // A forged mail login beside a hidden frame that loads the real service.
     {20229, kind::html_malicious_page, is_mail_login_over_frame},
     // A copy of a mail service's login form that posts to a script of its own.
-    {20230, kind::html_malicious_page, [](const RuleView& v) {
+    {20230, kind::html_malicious_page, [](const DocumentView& v) {
         const Node form = v.page.first(TAG_FORM);
         return v.holds(form.attr(ATTR_ID), w::gaia_loginform) &&
                posts_to_own_script(v, form.attr(ATTR_ACTION)) && has_copied_login_fields(v, form);
     }},
     // An ordinary page that loads a tersely named script from a known host.
-    {20367, kind::html_malicious_page, [](const RuleView& v) {
+    {20367, kind::html_malicious_page, [](const DocumentView& v) {
         const i32 scripts = v.page.script_count();
         if (scripts >= 100 || v.page.element_count() <= std::max(200, 10 * scripts)) return false;
         return any_early_script(v, [&](Node script) {
@@ -498,14 +498,14 @@ constexpr Rule RULES[] = {
         });
     }},
     // A file infector's program, in hexadecimal, appended to the page.
-    {20416, kind::html_malicious_page, [](const RuleView& v) {
+    {20416, kind::html_malicious_page, [](const DocumentView& v) {
         if (!between(v.content.len, 102401, 524287)) return false;
         return v.holds_in_order(v.page.text(start_of_long_gap(v), 100), {w::dot_exe, w::n4d5a90});
     }},
     // A login form over the picture of an online spreadsheet.
     {20464, kind::html_malicious_page, is_login_over_spreadsheet_picture},
     // A login page posing as an online spreadsheet, known by the serial number in its title.
-    {20466, kind::html_malicious_page, [](const RuleView& v) {
+    {20466, kind::html_malicious_page, [](const DocumentView& v) {
         if (v.page.element_count() >= 100) return false;
         const TextSpan title = title_of(v);
         return between(title.len, 41, 49) && starts_with(title, t::excel_online) &&
@@ -514,7 +514,7 @@ constexpr Rule RULES[] = {
                v.page.count(TAG_LINK) <= 3;
     }},
     // One of a page's very few scripts comes from a known host.
-    {20465, kind::html_malicious_page, [](const RuleView& v) {
+    {20465, kind::html_malicious_page, [](const DocumentView& v) {
         if (v.page.element_count() <= 100 || v.page.count(TAG_SCRIPT) >= 5) return false;
         return v.page.all(TAG_SCRIPT).any([](Node script) {
             const Url url = script.url(ATTR_SRC);
@@ -523,28 +523,28 @@ constexpr Rule RULES[] = {
         });
     }},
     // An XML file of a few objects that carries a program in hexadecimal.
-    {20507, kind::script_downloader, [](const RuleView& v) {
+    {20507, kind::script_downloader, [](const DocumentView& v) {
         return between(v.size, 400001, 599999) && v.content.len > 65536 && is_xml_with_embedded_program(v);
     }},
     // A login that lets the victim choose a mail provider; final when it also poses as a file host.
     {find_provider_choice_login},
     // A forged file host with a login form for each mail provider.
-    {20524, kind::html_malicious_page, [](const RuleView& v) {
+    {20524, kind::html_malicious_page, [](const DocumentView& v) {
         return between(v.content.len, 40001, 79999) && v.length < 1024 && has_form_for_each_provider(v);
     }},
     // A forged parcel-tracking page that asks for a login.
-    {20538, kind::html_malicious_page, [](const RuleView& v) {
+    {20538, kind::html_malicious_page, [](const DocumentView& v) {
         if (!between(v.content.len, 2048, 8192)) return false;
         return v.page.element_count() < 200 && v.page.script_count() <= 3 && is_parcel_tracking_login(v);
     }},
     // A page of a help file whose invisible object starts PowerShell.
-    {20541, kind::html_malicious_page, [](const RuleView& v) {
+    {20541, kind::html_malicious_page, [](const DocumentView& v) {
         if (!between(v.content.len, 800, 8192)) return false;
         return v.page.element_count() < 300 && between(v.page.script_count(), 1, 3) &&
                is_help_file_launcher(v);
     }},
     // The forged file host with the two validation scripts, but without a list of providers.
-    {20542, kind::html_malicious_page, [](const RuleView& v) {
+    {20542, kind::html_malicious_page, [](const DocumentView& v) {
         if (!between(v.content.len, 16384, 32768)) return false;
         const TextSpan action = v.page.first(TAG_FORM).attr(ATTR_ACTION);
         return v.page.count(TAG_FORM) == 2 && has_tags(v, TAG_SCRIPT, 6, 12) &&
@@ -555,7 +555,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // A small lure whose only link, mostly query, leads to a known host.
-    {20572, kind::html_malicious_page, [](const RuleView& v) {
+    {20572, kind::html_malicious_page, [](const DocumentView& v) {
         const i32 size = v.content.len;
         if (!between(size, 2000, 6000) || !has_elements(v, 11, 49) ||
             !has_elements(v, size / 200, size / 80) || v.page.count(TAG_A) != 2 ||
@@ -570,6 +570,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable PAGE_STRUCTURE_RULES = RULES;
+constinit const DocumentRuleTable PAGE_STRUCTURE_RULES = RULES;
 
 }  // namespace zq

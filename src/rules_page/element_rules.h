@@ -41,10 +41,10 @@ inline bool is_web_address(Url url) {
 // Element is made of its node and of the Facts that all of them share.
 template <typename Element>
 Status rules_run_elements(ScanContext* context, ResultList* results, TagId tag,
-                          std::span<const RuleOf<Element>> rules) {
+                          std::span<const DocumentRuleOf<Element>> rules) {
     if (!rules_can_run(context, results) || !context->document) return RES_BAD_ARGUMENT;
     if (!html_has_tag(context->document, tag)) return RES_OK;
-    const RuleView view(*context);
+    const DocumentView view(*context);
     typename Element::Facts facts;
     for (const Node node : view.page.all(tag)) {
         if (node.is_end()) continue;

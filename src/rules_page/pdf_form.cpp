@@ -5,9 +5,9 @@ namespace zq {
 namespace {
 
 // clang-format off
-constexpr Rule DOCUMENT_RULES[] = {
+constexpr DocumentRule DOCUMENT_RULES[] = {
     // Hundreds of captions that spray the heap with the same text.
-    {10295, kind::pdf_exploit, [](const RuleView& v) {
+    {10295, kind::pdf_exploit, [](const DocumentView& v) {
         if (!between(v.size, 260001, 319999) || !between(v.page.element_count(), 951, 1299)) return false;
         const i32 sprayed = v.page.all(TAG_CAPTION).count([&](Node caption) {
             return caption.next().is_start(TAG_TEXT) && v.holds(caption.next().child_text(), w::unset_951);
@@ -144,7 +144,7 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable PDF_FORM_DOCUMENT_RULES = DOCUMENT_RULES;
+constinit const DocumentRuleTable PDF_FORM_DOCUMENT_RULES = DOCUMENT_RULES;
 constinit const RuleTable PDF_FORM_RULES = RULES;
 
 }  // namespace zq

@@ -22,7 +22,7 @@ Status pagerules_run_part2(ScanContext* context, ResultList* results) {
 }
 
 Status pdfrules_run_form_dom(ScanContext* context, ResultList* results) {
-    return rules_run(context, results, {PDF_FORM_DOCUMENT_RULES});
+    return rules_run_document(context, results, {PDF_FORM_DOCUMENT_RULES});
 }
 
 Status pdfrules_run_script(ScanContext* context, ResultList* results) {

@@ -6,27 +6,27 @@
 namespace zq {
 
 // The page has min..max elements.
-inline bool has_elements(const RuleView& v, i32 min, i32 max) {
+inline bool has_elements(const DocumentView& v, i32 min, i32 max) {
     return between(v.page.element_count(), min, max);
 }
 
 // The same, and exactly one script item.
-inline bool is_one_script_page(const RuleView& v, i32 min_elements, i32 max_elements) {
+inline bool is_one_script_page(const DocumentView& v, i32 min_elements, i32 max_elements) {
     return v.page.script_count() == 1 && has_elements(v, min_elements, max_elements);
 }
 
 // The second tag of its name, which in a well-formed page closes the first.
-inline Node closing_tag(const RuleView& v, TagId tag) {
+inline Node closing_tag(const DocumentView& v, TagId tag) {
     return v.page.first(tag).next_same();
 }
 
 // A script tag is the last thing in the body.
-inline bool script_ends_body(const RuleView& v) {
+inline bool script_ends_body(const DocumentView& v) {
     return closing_tag(v, TAG_BODY).prev().is(TAG_SCRIPT);
 }
 
 // The first script is all that the body holds.
-inline bool script_fills_body(const RuleView& v) {
+inline bool script_fills_body(const DocumentView& v) {
     const Node script = v.page.first(TAG_SCRIPT);
     return script.prev().is(TAG_BODY) && script.next(2).is(TAG_BODY);
 }

@@ -5,8 +5,8 @@
 
 namespace zq {
 
-extern const RuleTable PDF_FORM_DOCUMENT_RULES;
-extern const RuleTable PAGE_STRUCTURE_RULES;
+extern const DocumentRuleTable PDF_FORM_DOCUMENT_RULES;
+extern const DocumentRuleTable PAGE_STRUCTURE_RULES;
 
 extern const RuleTable PAGE_SIMPLE_RULES;
 

@@ -2,6 +2,7 @@
 
 #include "content/keyword_subsets.h"
 #include "content/text_fixtures.h"
+#include "content/word_view.h"
 
 namespace zq {
 namespace {
@@ -131,6 +132,33 @@ TEST_F(Keywords, RangesIncludeBothEndsAndZeroMeansNoBound) {
     EXPECT_EQ(kw_find_last_upto(*index_, ALL, FIRST, 199), 100);
     EXPECT_EQ(kw_find_last_upto(*index_, ALL, FIRST, 0), 0);
     EXPECT_EQ(kw_find_last_upto(*index_, ALL, FIRST, -1), NOT_FOUND);
+}
+
+TEST_F(Keywords, TheViewsLastHasTheSameNoBoundAsEveryOtherQuery) {
+    const std::string text = text_with({{0, FIRST}, {100, FIRST}, {200, FIRST}});
+    ASSERT_EQ(build(text), RES_OK);
+    const ExactText exact(text);
+    const WordView words(*index_, ALL, exact);
+    const struct {
+        Pos to, last;
+    } cases[] = {{0, 200}, {199, 100}, {100, 100}, {1, 0}, {-1, Pos()}, {Pos(), Pos()}};
+    for (const auto& c : cases) {
+        const Pos last = words.last(FIRST, c.to);
+        EXPECT_EQ(last.or_minus_one(), c.last.or_minus_one()) << c.to.or_minus_one();
+    }
+    EXPECT_EQ(words.count(FIRST, 0, 0), 3);
+}
+
+TEST_F(Keywords, ASmallerSlotRefusesAWordThatItNeverHolds) {
+    // VBScript's slot has no event: asked there, the word could never be found.
+    static_assert(std::ranges::find(WINSCRIPT_WORDS, w::event) == std::end(WINSCRIPT_WORDS));
+    const std::string text = word(w::event) + ' ' + word(w::ubound);
+    ASSERT_EQ(build(text, KW_SLOT_WINSCRIPT), RES_OK);
+    const ExactText exact(text);
+    const WordView words(*index_, KW_SLOT_WINSCRIPT, exact);
+    EXPECT_TRUE(words.has(w::ubound));
+    EXPECT_DEBUG_DEATH(static_cast<void>(words.has(w::event)), "never holds");
+    EXPECT_DEBUG_DEATH(static_cast<void>(words.seq(10, {w::ubound, w::event})), "never holds");
 }
 
 TEST_F(Keywords, OnlyALetterBreaksAWordBoundary) {
