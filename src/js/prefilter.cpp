@@ -11,8 +11,8 @@ constexpr i32 LENGTH_MAX = 0x40000;
 
 // The scan text as the tests see it.
 struct Text : WordView {
-    explicit Text(const ScanContext& context)
-        : WordView(*context.keyword_index, KW_SLOT_ALL, context.text), context(context) {}
+    explicit Text(const ScanContext& scan)
+        : WordView(*scan.keyword_index, KW_SLOT_ALL, scan.text), context(scan) {}
 
     const ScanContext& context;
     const i32 length = context.text_length;

@@ -14,7 +14,9 @@ TEST(Dictionary, EveryEntryUnscramblesToItsListedText) {
     for (const auto& [entry, text] : words) {
         EXPECT_EQ(word(entry), text);
         EXPECT_EQ(kw_has_text(entry), !text.empty());
-        if (!text.empty()) EXPECT_NE(str(kw_get_stored_word(entry)), text);
+        if (!text.empty()) {
+            EXPECT_NE(str(kw_get_stored_word(entry)), text);
+        }
     }
     const std::pair<TermId, std::string_view> terms[] = {
 #define TERM(id, name, text) {t::name, text},

@@ -198,7 +198,7 @@ TEST_F(Typing, SizesTheWindowOfLargeObjects) {
 // large script rather than its padding.
 TEST_F(Typing, CountsNoStrayMarkerAmongTheWords) {
     const std::string start = repeat(JAVASCRIPT, 30) + word(w::dot_length);
-    for (const std::string& marker : {"", " /*#@~^*/"}) {
+    for (const char* marker : {"", " /*#@~^*/"}) {
         EXPECT_EQ(detect(padded(start + marker, 0x30000)), CT_JAVASCRIPT) << marker;
         EXPECT_EQ(ctype_get_subtype(*detector_), SUBTYPE_LARGE) << marker;
     }

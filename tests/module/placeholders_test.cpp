@@ -181,7 +181,9 @@ TEST_F(Placeholders, ChangeNoVerdict) {
             const Seen seen = scan_and_check(row.object(spelled[piece]), {.name = row.name});
             EXPECT_EQ(seen.type, row.type) << row.name;
             EXPECT_TRUE(seen == scan_and_check(row.object(stand_in[piece]), {.name = row.name})) << row.name;
-            if (row.type != CT_VBSCRIPT) EXPECT_GT(seen.variables.at(VAR_ANALYSIS_LENGTH), 0u) << row.name;
+            if (row.type != CT_VBSCRIPT) {
+                EXPECT_GT(seen.variables.at(VAR_ANALYSIS_LENGTH), 0u) << row.name;
+            }
         }
     }
 }
