@@ -10,7 +10,7 @@ using enum DecoderPhase;
 constexpr i32 LENGTH_FIELD = 6;
 // The checksum is followed by its separator and the closing marker.
 constexpr std::string_view CLOSING = "==^#~@";
-constexpr i32 BLOCK_END_LENGTH = LENGTH_FIELD + static_cast<i32>(CLOSING.size());
+static_assert(ENCODED_END_LENGTH == LENGTH_FIELD + static_cast<i32>(CLOSING.size()));
 constexpr u8 FIRST_NON_ASCII = 0x80;
 constexpr i32 NOT_AT_HAND = -1;
 
@@ -98,16 +98,52 @@ BodyEnd find_body_end(const ObjectView& object, i64 at, u32 remaining) {
     return {object.size, true};
 }
 
+constexpr bool fits_trailer(i32 index, u8 byte) {
+    return index < LENGTH_FIELD ? is_base64(byte) : byte == CLOSING[index - LENGTH_FIELD];
+}
+
 // Unknown bytes are no evidence against a trailer.
 bool has_trailer_at(const ObjectView& object, i64 at) {
-    for (i32 i = 0; i < BLOCK_END_LENGTH; ++i) {
+    for (i32 i = 0; i < ENCODED_END_LENGTH; ++i) {
         const i32 byte = byte_at(object, at + i);
-        if (byte == NOT_AT_HAND) continue;
-        const bool fits =
-            i < LENGTH_FIELD ? is_base64(static_cast<u8>(byte)) : byte == CLOSING[i - LENGTH_FIELD];
-        if (!fits) return false;
+        if (byte != NOT_AT_HAND && !fits_trailer(i, static_cast<u8>(byte))) return false;
     }
     return true;
+}
+
+// The stream has no position to ask for, so it is put back where its owner said it stands.
+Status read_block_end(BlockEndReader& reader, i64 at, std::array<u8, ENCODED_END_LENGTH>& out) {
+    const auto seek = [&](i64 offset) {
+        const auto position = static_cast<u64>(offset);
+        return host_seek(reader.stream, static_cast<u32>(position), static_cast<u32>(position >> 32),
+                         HOST_SEEK_SET, *reader.host) == 0;
+    };
+    const auto count = static_cast<u32>(out.size());
+    if (!seek(at) || host_read(out.data(), 1, count, reader.stream, *reader.host) != count ||
+        !seek(reader.resume))
+        return RES_READ_FAILED;
+    return RES_OK;
+}
+
+// Judges the end by the bytes there, read once for the object. With no read left, the end stays unknown,
+// and the block is text: a marker that leads to no trailer in sight is more likely a stray one.
+Status has_read_trailer_at(const ObjectView& object, i64 at, bool* fits) {
+    *fits = false;
+    BlockEndReader* reader = object.reader;
+    if (!reader) return RES_OK;
+    const auto kept = std::span(reader->offsets).first(static_cast<size_t>(reader->count));
+    const auto index = static_cast<i32>(std::ranges::find(kept, at) - kept.begin());
+    if (index == reader->count) {
+        if (reader->count == ENCODED_END_READS) return RES_OK;
+        ZQ_TRY(read_block_end(*reader, at, reader->ends[reader->count]));
+        reader->offsets[reader->count++] = at;
+    }
+    const auto& end = reader->ends[index];
+    for (i32 i = 0; i < ENCODED_END_LENGTH; ++i) {
+        if (!fits_trailer(i, end[i])) return RES_OK;
+    }
+    *fits = true;
+    return RES_OK;
 }
 
 void hold(EncodedScriptDecoder& decoder) {
@@ -137,18 +173,24 @@ void read_header(EncodedScriptDecoder& decoder) {
 }
 
 // Takes no byte, so that it also runs when the input ends right after the header.
-void check_block(EncodedScriptDecoder& decoder) {
+Status check_block(EncodedScriptDecoder& decoder) {
     EncodedScriptState& state = decoder.state;
     const TextSpan header = TextSpan(state.start.data(), ENCODED_START_LENGTH)
                                 .from(static_cast<i32>(ENCODED_SCRIPT_MARKER.size()));
     const i64 body = decoder.in_offset + decoder.in_pos;
     u32 length = 0;
-    if (!text_read_encoded_header(header, &length) || !text_fits_encoded_body(*decoder.object, body, length))
-        return enter(state, REPLAY);
+    bool fits = false;
+    if (text_read_encoded_header(header, &length))
+        ZQ_TRY(text_fits_encoded_body(*decoder.object, body, length, &fits));
+    if (!fits) {
+        enter(state, REPLAY);
+        return RES_OK;
+    }
     state.held = 0;
     state.remaining = length;
     state.found_block = true;
     enter(state, BODY);
+    return RES_OK;
 }
 
 void replay_start(EncodedScriptDecoder& decoder) {
@@ -218,7 +260,7 @@ Status text_decode_encoded_step(EncodedScriptDecoder& decoder) {
     switch (decoder.state.phase) {
         case SEEK: seek_marker(decoder); break;
         case HEADER: read_header(decoder); break;
-        case CHECK: check_block(decoder); break;
+        case CHECK: return check_block(decoder);
         case REPLAY: replay_start(decoder); break;
         case BODY: decode_body(decoder); break;
         case ESCAPE: return decode_escape(decoder);
@@ -247,27 +289,31 @@ bool text_read_encoded_header(TextSpan header, u32* length) {
     return !failed(text_decode_base64_field(field, length));
 }
 
-bool text_fits_encoded_body(const ObjectView& object, i64 body, u32 length) {
-    if (body + length + BLOCK_END_LENGTH > object.size) return false;
+Status text_fits_encoded_body(const ObjectView& object, i64 body, u32 length, bool* fits) {
+    *fits = false;
+    if (body + length + ENCODED_END_LENGTH > object.size) return RES_OK;
     const BodyEnd end = find_body_end(object, body, length);
-    const i64 last = object.size - BLOCK_END_LENGTH;
-    if (end.at > last) return false;
-    if (end.is_exact) return has_trailer_at(object, end.at);
+    const i64 last = object.size - ENCODED_END_LENGTH;
+    if (end.at > last) return RES_OK;
+    if (end.is_exact) {
+        *fits = has_trailer_at(object, end.at);
+        return RES_OK;
+    }
 
     // Somewhere from end.at on. Where that lies in the tail, the trailer must be found there.
     const i64 tail_start = object.size - object.tail.len;
-    if (end.at < tail_start) return true;
-    for (i64 at = end.at; at <= last; ++at) {
-        if (has_trailer_at(object, at)) return true;
-    }
-    return false;
+    if (end.at < tail_start) return has_read_trailer_at(object, end.at, fits);
+    for (i64 at = end.at; at <= last && !*fits; ++at) *fits = has_trailer_at(object, at);
+    return RES_OK;
 }
 
-bool text_is_encoded_block(const ObjectView& object, TextSpan text, i32 marker, i64 text_offset) {
+Status text_is_encoded_block(const ObjectView& object, TextSpan text, i32 marker, i64 text_offset,
+                             bool* is_block) {
+    *is_block = false;
     const i32 header = marker + static_cast<i32>(ENCODED_SCRIPT_MARKER.size());
     u32 length = 0;
-    return text_read_encoded_header(text.sub(header, ENCODED_HEADER_LENGTH), &length) &&
-           text_fits_encoded_body(object, text_offset + header + ENCODED_HEADER_LENGTH, length);
+    if (!text_read_encoded_header(text.sub(header, ENCODED_HEADER_LENGTH), &length)) return RES_OK;
+    return text_fits_encoded_body(object, text_offset + header + ENCODED_HEADER_LENGTH, length, is_block);
 }
 
 Status text_decode_base64_field(const Base64Field& field, u32* out) {

@@ -38,8 +38,8 @@ Status get_object_end(TextSpan* out, u32 which, i32 size, const HostContext& hos
     return out->empty() ? RES_READ_FAILED : RES_OK;
 }
 
-ObjectView view_of(const TypeDetector& detector) {
-    return {detector.head, detector.tail, detector.size};
+ObjectView view_of(TypeDetector& detector) {
+    return {detector.head, detector.tail, detector.size, &detector.block_ends};
 }
 
 Status normalise_into(TextBuffer& buffer, TextSpan source, const HostContext& host) {
@@ -94,17 +94,20 @@ bool is_office_xml(const TypeDetector& detector, const HostContext& host) {
 }
 
 // The blocks that start in `raw`, the bytes of the object from `offset` on, as places in its normalised form.
-EncodedBlocks find_encoded_blocks(const TypeDetector& detector, TextSpan raw, i64 offset) {
+Status find_encoded_blocks(EncodedBlocks* out, TypeDetector& detector, TextSpan raw, i64 offset) {
     const ObjectView object = view_of(detector);
     EncodedBlocks blocks;
     for (i32 from = 0; const u8* found = text_find(raw.from(from), ENCODED_SCRIPT_MARKER);) {
         const i32 marker = raw.offset_of(found);
         from = marker + 1;
-        if (!text_is_encoded_block(object, raw, marker, offset)) continue;
+        bool is_block = false;
+        ZQ_TRY(text_is_encoded_block(object, raw, marker, offset, &is_block));
+        if (!is_block) continue;
         if (blocks.count == 0) blocks.first = text_normalised_length(raw.first(marker));
         if (++blocks.count == 2) break;
     }
-    return blocks;
+    *out = blocks;
+    return RES_OK;
 }
 
 // A head that is mostly blanks may only be there to push the script out of sight.
@@ -113,7 +116,8 @@ Status classify_after_head(TypeDetector& detector, const HostContext& host) {
     if (detector.size <= 2 * length || detector.norm_head.len >= length / 2) return RES_OK;
     ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
     ZQ_TRY(ctype_read_window(detector.extra, detector.object, length, length, host));
-    const EncodedBlocks blocks = find_encoded_blocks(detector, detector.extra, length);
+    EncodedBlocks blocks;
+    ZQ_TRY(find_encoded_blocks(&blocks, detector, detector.extra, length));
     detector.extra = text_normalise(detector.extra, detector.extra.ptr);
     return ctype_classify_text(&detector.type, *detector.index, detector.extra, blocks, host);
 }
@@ -133,7 +137,8 @@ Status classify_beyond_head(TypeDetector& detector, const HostContext& host) {
     if (detector.appended || detector.size > detector.head.len) {
         if (!detector.norm_tail.ptr) ZQ_TRY(normalise_into(detector.norm_tail, detector.tail, host));
         const TextSpan raw = detector.tail_text;
-        const EncodedBlocks blocks = find_encoded_blocks(detector, raw, detector.size - raw.len);
+        EncodedBlocks blocks;
+        ZQ_TRY(find_encoded_blocks(&blocks, detector, raw, detector.size - raw.len));
         ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_tail, blocks, host));
     }
     if (detector.type == CT_NONE) ZQ_TRY(classify_after_head(detector, host));
@@ -154,7 +159,8 @@ Status classify_object(TypeDetector& detector, const HostContext& host) {
         return RES_OK;
     }
 
-    const EncodedBlocks blocks = find_encoded_blocks(detector, detector.head, 0);
+    EncodedBlocks blocks;
+    ZQ_TRY(find_encoded_blocks(&blocks, detector, detector.head, 0));
     ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_head, blocks, host));
     if (detector.type == CT_EXCLUDED) {
         detector.type = CT_NONE;
@@ -195,13 +201,17 @@ void ctype_destroy_detector(TypeDetector* detector, const HostContext& host) {
 
 Status ctype_detect(TypeDetector& detector, const HostContext& host) {
     forget_object(detector, host);
+    // Every read of the object seeks first, so a read of a block's end may leave the stream at its start.
+    detector.block_ends = {.stream = detector.object, .host = &host};
     ZQ_TRY(get_object_end(&detector.head, HOST_BUFFER_HEAD, detector.size, host));
     detector.magic = ctype_sniff_magic(detector.head);
     if (ctype_is_foreign_magic(detector.magic)) return RES_OK;
 
     ZQ_TRY(get_object_end(&detector.tail, HOST_BUFFER_TAIL, detector.size, host));
     if (detector.magic == MAGIC_ENCODED_SCRIPT) {
-        if (text_is_encoded_block(view_of(detector), detector.head, 0, 0)) {
+        bool is_block = false;
+        ZQ_TRY(text_is_encoded_block(view_of(detector), detector.head, 0, 0, &is_block));
+        if (is_block) {
             detector.type = CT_ENCODED_SCRIPT;
             return RES_OK;
         }
@@ -221,10 +231,12 @@ Status ctype_detect(TypeDetector& detector, const HostContext& host) {
     return classify_object(detector, host);
 }
 
-Status ctype_get_object_view(ObjectView* out, i32 size, const HostContext& host) {
-    out->size = size;
-    ZQ_TRY(get_object_end(&out->head, HOST_BUFFER_HEAD, size, host));
-    return get_object_end(&out->tail, HOST_BUFFER_TAIL, size, host);
+Status ctype_get_object_view(ObjectView* out, TypeDetector& detector, const HostContext& host) {
+    out->size = detector.size;
+    out->reader = &detector.block_ends;
+    out->reader->host = &host;
+    ZQ_TRY(get_object_end(&out->head, HOST_BUFFER_HEAD, detector.size, host));
+    return get_object_end(&out->tail, HOST_BUFFER_TAIL, detector.size, host);
 }
 
 Origin ctype_get_origin_from_type_name(const char* type_name) {

@@ -38,6 +38,8 @@ struct TypeDetector {
     Subtype subtype;
     Origin origin;
     u64 parent_value;  // the size of the PDF document that holds the object
+    BlockEndReader
+        block_ends;  // what typing read of the ends of encoded blocks; the decoder reads on with it
 };
 
 Status ctype_create_detector(TypeDetector** out, HostStream object, const wchar_t* name, i32 size,
@@ -58,10 +60,10 @@ Status ctype_extract_content(TypeDetector& detector, TextBuffer* out, const Host
 
 Origin ctype_get_origin_from_type_name(const char* type_name);
 
-// The bytes of the object that typing judges encoded blocks by: the host's head and tail buffers, cut to the
-// object's size. The decoder judges them by the same bytes, so that it finds a block in every object that
-// was typed as an encoded script.
-Status ctype_get_object_view(ObjectView* out, i32 size, const HostContext& host);
+// The bytes of the object that typing judged encoded blocks by: the host's head and tail buffers, cut to the
+// object's size, and the ends of blocks that typing read. The decoder judges blocks by the same bytes, so
+// that it finds one in every object that was typed as an encoded script.
+Status ctype_get_object_view(ObjectView* out, TypeDetector& detector, const HostContext& host);
 
 inline ContentType ctype_get_type(const TypeDetector& detector) {
     return detector.type;

@@ -41,7 +41,7 @@ Status scan_decode_encoded_script(const ScanInstance& instance, HostStream outpu
     if (!in || !out) return RES_OUT_OF_MEMORY;
     // Blocks are judged by the bytes that typing saw, so that an object typed as encoded has one to decode.
     ObjectView object;
-    ZQ_TRY(ctype_get_object_view(&object, static_cast<i32>(instance.size_low), host));
+    ZQ_TRY(ctype_get_object_view(&object, *instance.detector, host));
     EncodedScriptDecoder decoder;
     decoder.object = &object;
     decoder.out = out.data();
@@ -51,6 +51,8 @@ Status scan_decode_encoded_script(const ScanInstance& instance, HostStream outpu
             host_read(in.data(), 1, std::min<u32>(remaining, INPUT_BLOCK_SIZE), instance.object, host);
         if (count == 0) return RES_READ_FAILED;
         remaining -= count;
+        // A read of a block's end puts the stream back behind this input block.
+        object.reader->resume = instance.size_low - remaining;
         ZQ_TRY(decode_block(decoder, {in.data(), static_cast<i32>(count)}, output, host));
     }
 

@@ -241,6 +241,16 @@ TEST_F(Typing, ReportsAnObjectThatIsShorterThanStated) {
     EXPECT_EQ(ctype_extract_content(*detector_, &content, host_.context()), RES_READ_FAILED);
 }
 
+// A stray marker's stated end lies between the head and the tail, where typing reads it, as other parts of
+// the object, through the host's stream.
+TEST_F(Typing, ReadsTheEndOfABlockOutOfSight) {
+    const std::string object = padded("/*#@~^" + encode_number(2 * HEAD) + "*/\n" + JAVASCRIPT, 4 * HEAD);
+    EXPECT_EQ(detect(object), CT_JAVASCRIPT);
+    present(object);
+    host_.services.seek = nullptr;
+    EXPECT_EQ(ctype_detect(*detector_, host_.context()), RES_READ_FAILED);
+}
+
 // The detector is used again after each failure, and must not keep what an earlier run left.
 TEST_F(Typing, NeverTakesALackOfMemoryForAnUntypedObject) {
     present(repeat(" ", HEAD) + padded(JAVASCRIPT, 3 * HEAD));

@@ -10,6 +10,7 @@ namespace zq {
 namespace {
 
 constexpr size_t LARGE = 70000;  // more than the host's head and tail buffers together
+constexpr u32 MIDDLE = 30000;    // a length that ends a block between them, in a large object
 
 std::string sample(const char* name) {
     std::ostringstream bytes;
@@ -58,11 +59,10 @@ TEST_F(EncodedMarker, HidesNoDetection) {
 
             // The prefixes that keep the script running keep its detection. An empty block is decoded away.
             const std::string rest = closing + "\n" + script;
-            const auto fake = [&](size_t room) {
-                return opening + "#@~^" + encode_number(static_cast<u32>(rest.size() - room)) + rest;
-            };
-            for (const std::string& bytes :
-                 {opening + "#@~^" + rest, fake(0), fake(12), "#@~^AAAAAA==AAAAAA==^#~@\n" + script})
+            const auto fake = [&](u32 length) { return opening + "#@~^" + encode_number(length) + rest; };
+            const auto room = [&](size_t left) { return static_cast<u32>(rest.size() - left); };
+            for (const std::string& bytes : {opening + "#@~^" + rest, fake(room(0)), fake(room(12)),
+                                             fake(MIDDLE), "#@~^AAAAAA==AAAAAA==^#~@\n" + script})
                 EXPECT_EQ(detection(bytes), number) << bytes.substr(0, 30);
 
             // Others may break the script, but the marker in them takes nothing away.
@@ -70,6 +70,22 @@ TEST_F(EncodedMarker, HidesNoDetection) {
                 const std::string bytes = prefix + "\n" + script;
                 EXPECT_EQ(detection(bytes), detection(without_marker(bytes))) << prefix;
             }
+        }
+    }
+}
+
+// Scripts of over 100 KiB, whose block ends between the host's head and tail buffers, decode as they did.
+TEST_F(EncodedMarker, DecodesLargeScripts) {
+    for (const char* name : {"hidden_address.js", "launcher.vbs", "injected_frame.html"}) {
+        const std::string script = sample(name);
+        const std::string large = repeat(script + "\n", 100 * 1024 / script.size() + 1);
+        for (const std::string& after : {std::string(), std::string(LARGE, '\n')}) {
+            SCOPED_TRACE(std::string(name) + (after.empty() ? "" : ", followed by blank lines"));
+            const Outcome outcome = scan(encode_script(large) + after);
+            EXPECT_EQ(outcome.type, CT_ENCODED_SCRIPT);
+            EXPECT_EQ(outcome.decode_status, RES_OK);
+            EXPECT_TRUE(outcome.decoded == large + after);
+            EXPECT_EQ(detection(encode_script(large) + after), detection(large + after));
         }
     }
 }
