@@ -94,7 +94,7 @@ bool jsdet_find_marker_stride_string(const JsScript& s) {
 bool jsdet_find_alphabet_string(const JsScript& s) {
     if (s.length < 4096) return false;
     const JsNode* payload = s.literal(0, s.length - 2500);
-    if (!payload || s.length - s.first(w::eval, payload->end) >= 50) return false;
+    if (!payload || !(s.length - s.first(w::eval, payload->end) < 50)) return false;
     const TextSpan alphabet = js_get_node_text(s.literal(0, 60, 70));
     return s.count(w::indexof, 0, payload->start) >= 4 && s.count(w::fromcharcode, 0, payload->start) >= 3 &&
            alphabet.len > 60 && alphabet.starts_with("abcdefgh");
@@ -103,7 +103,7 @@ bool jsdet_find_alphabet_string(const JsScript& s) {
 // A frame with a remote source that is made only once the mouse moves.
 bool jsdet_find_string_after_sequence(const JsScript& s) {
     if (!s.length_in(1200, 32768)) return false;
-    const i32 frame = s.seq(140, {w::attach, w::event, w::mousemove, w::createelement, w::iframe});
+    const Pos frame = s.seq(140, {w::attach, w::event, w::mousemove, w::createelement, w::iframe});
     const JsNode* source = s.literal(frame, 10, 300);
     const TextSpan url = js_get_node_text(source);
     return url.len > 40 && source->start - frame <= 50 && s.mentions(url.first(40), {w::http_colon}) &&
@@ -113,7 +113,7 @@ bool jsdet_find_string_after_sequence(const JsScript& s) {
 // A small downloader that saves a file and then tries one way after another to start it.
 bool jsdet_find_try_catch_cluster(const JsScript& s) {
     if (s.length > 2000) return false;
-    const i32 saved =
+    const Pos saved =
         s.seq(420, {w::activexobject, w::microsoft_xmlhttp, w::open, w::get, w::send, w::activexobject,
                     w::adodb_stream, w::mode, w::type, w::open, w::write, w::responsebody, w::savetofile});
     return s.count(JS_NODE_TRY_STATEMENT, saved) >= 5 && s.count(JS_NODE_CATCH_CLAUSE, saved) >= 5;
@@ -122,7 +122,7 @@ bool jsdet_find_try_catch_cluster(const JsScript& s) {
 // A string of more than half the script between a key computation and an arithmetic decoder.
 bool jsdet_find_half_script_string(const JsScript& s) {
     if (s.length < 8000) return false;
-    const i32 key = s.seq(420, {w::unset_1613, w::math, w::floor});
+    const Pos key = s.seq(420, {w::unset_1613, w::math, w::floor});
     if (key > 40 && !text_find(s.between(key - 40, key), "15232")) return false;
     const JsNode* payload = s.literal(key, s.length / 2);
     return js_get_node_length(payload) > s.length / 2 &&
@@ -132,12 +132,13 @@ bool jsdet_find_half_script_string(const JsScript& s) {
 // A check for an old Java version, followed by markup for it.
 bool jsdet_find_version_marker(const JsScript& s) {
     if (!s.length_in(3001, 9999)) return false;
-    const i32 check = s.seq(25, {w::deployjava, w::versioncheck});
-    const i32 markup = s.seq(30, {w::test, w::innerhtml, w::unset_669}, check);
-    if (markup == NOT_FOUND || markup + 100 >= s.length) return false;
-    const u8* marker = kw_find_word_text(s.keywords, s.text.sub(markup, 100), w::unset_122);
+    const Pos check = s.seq(25, {w::deployjava, w::versioncheck});
+    // The markup is searched from the check, so both are there once it is.
+    const Pos markup = s.seq(30, {w::test, w::innerhtml, w::unset_669}, check);
+    if (!(markup + 100 < s.length)) return false;
+    const u8* marker = kw_find_word_text(s.keywords, s.text.sub(*markup, 100), w::unset_122);
     return marker && s.text.offset_of(marker) < check + 1000 &&
-           text_find(s.text.sub(check + 12, 10), "1.6.0");
+           text_find(s.text.sub(*check + 12, 10), "1.6.0");
 }
 
 // A known decoder function in front of a huge string of hexadecimal escapes.
@@ -151,18 +152,18 @@ bool jsdet_find_hex_escaped_string(const JsScript& s) {
 
 // A long string with a known ending that is patched, unescaped and run.
 bool jsdet_find_string_with_tail_word(const JsScript& s) {
-    const i32 patch = s.first(w::replace);
-    const i32 run = s.first(w::eval, patch);
-    if (run == NOT_FOUND || run - patch >= 50 || !s.has(w::unescape, patch)) return false;
+    const Pos patch = s.first(w::replace);
+    const Pos run = s.first(w::eval, patch);
+    if (!(run - patch < 50) || !s.has(w::unescape, patch)) return false;
     const TextSpan payload = js_get_node_text(s.literal(0, 500));
     return s.mentions(payload.last(100).first(50), {w::quote_version_paren_close_plus_quote});
 }
 
 // A long string that is unescaped and run after a global replacement.
 bool jsdet_find_global_regexp(const JsScript& s) {
-    i32 decoder = s.seq(60, {w::unescape, w::replace, w::eval});
-    if (decoder == NOT_FOUND) decoder = s.seq(60, {w::replace, w::eval, w::unescape});
-    return text_find(s.text.sub(decoder, 30), "/g") && s.literal(0, 500);
+    const Pos decoder =
+        s.seq(60, {w::unescape, w::replace, w::eval}).or_else(s.seq(60, {w::replace, w::eval, w::unescape}));
+    return decoder && text_find(s.text.sub(*decoder, 30), "/g") && s.literal(0, 500);
 }
 
 // A decoder that works through its payload in blocks, whose number a long call computes.
@@ -177,28 +178,28 @@ bool jsdet_find_call_with_word(const JsScript& s) {
 // A script that does little but open windows, all in the same way.
 bool jsdet_find_balanced_word_counts(const JsScript& s) {
     if (s.length <= 50) return false;
-    const i32 first = s.seq(50, {w::window, w::open, w::unset_346});
+    const Pos first = s.seq(50, {w::window, w::open, w::unset_346});
     const i32 windows = s.count(w::open);
-    return windows >= s.length / 80 && s.count(w::unset_346) == windows &&
-           s.mentions(s.text.from(first), {w::unset_1196});
+    return windows >= s.length / 80 && s.count(w::unset_346) == windows && first &&
+           s.mentions(s.text.from(*first), {w::unset_1196});
 }
 
 // A few lines that add a hidden frame to the page.
 bool jsdet_find_short_word_chain(const JsScript& s) {
     if (!s.length_in(301, 699)) return false;
-    const i32 frame = s.seq(
+    const Pos frame = s.seq(
         200, {w::replace, w::document, w::createelement, w::iframe, w::style, w::visibility, w::replace});
-    const i32 added = s.seq(50, {w::document, w::body, w::appendchild}, frame);
+    const Pos added = s.seq(50, {w::document, w::body, w::appendchild}, frame);
     return s.mentions(s.between(frame, added), {w::unset_244});
 }
 
 // A payload gathered in the script's first variable and written through a base64 and an exclusive-or layer.
 bool jsdet_find_leading_word_repeats(const JsScript& s) {
     if (s.length <= 8000 || !s.has(w::unset_433, 0, 10) || s.count(w::unset_433) < 6) return false;
-    const i32 written = s.seq(200, {w::document, w::write, w::xor_, w::unescape, w::unset_433});
-    const i32 alphabet = s.first(w::keystr);
+    const Pos written = s.seq(200, {w::document, w::write, w::xor_, w::unescape, w::unset_433});
+    const Pos alphabet = s.first(w::keystr);
     return alphabet + 100 < written && s.has(w::charcodeat) && s.has(w::charat) && s.has(w::fromcharcode) &&
-           s.has(w::length) && s.mentions(s.text.sub(alphabet, 100), {w::abcdefghijklmnopqrstuvwxyz012345});
+           s.has(w::length) && s.mentions(s.text.sub(*alphabet, 100), {w::abcdefghijklmnopqrstuvwxyz012345});
 }
 
 // Elements rearranged in a fixed order, and a heap filled with new ones.
@@ -213,12 +214,12 @@ bool jsdet_find_two_word_sequences(const JsScript& s) {
 // A button that is freed while still in use, with a garbage collection after it.
 bool jsdet_find_chained_sequences(const JsScript& s) {
     if (!s.length_in(301, 1023) && s.length <= 5000) return false;
-    const i32 lookup = s.seq(50, {w::document, w::getelementbyid});
-    const i32 applied = s.seq(150,
+    const Pos lookup = s.seq(50, {w::document, w::getelementbyid});
+    const Pos applied = s.seq(150,
                               {w::document, w::createelement, w::appendchild, w::document, w::createelement,
                                w::button, w::applyelement},
                               lookup);
-    const i32 reused = s.seq(50, {w::appendchild, w::document, w::createelement, w::body}, applied);
+    const Pos reused = s.seq(50, {w::appendchild, w::document, w::createelement, w::body}, applied);
     return s.has(w::collectgarbage, reused) && reused - applied < 100 &&
            (s.has(w::innerhtml, applied, applied + 50) || s.has(w::outertext, applied, applied + 50));
 }
@@ -240,8 +241,8 @@ bool jsdet_find_single_function_payload(const JsScript& s) {
 bool jsdet_find_tail_string_words(const JsScript& s) {
     if (!s.length_in(3001, 7999) || !s.literal(s.seq(30, {w::eval, w::unescape}), s.length - 1000))
         return false;
-    const i32 written = s.seq(200, {w::unescape, w::write, w::unescape, w::write}, s.length - 200);
-    return s.length - written > 50 && s.mentions(s.text.sub(written, 50), {w::unescape, w::eval});
+    const Pos written = s.seq(200, {w::unescape, w::write, w::unescape, w::write}, s.length - 200);
+    return s.length - written > 50 && s.mentions(s.text.sub(*written, 50), {w::unescape, w::eval});
 }
 
 // A payload cut into twenty or more arrays, with a loop for each.
@@ -264,7 +265,7 @@ bool jsdet_find_array_block_series(const JsScript& s) {
 bool jsdet_find_trailing_payload_string(const JsScript& s) {
     if (!s.length_in(1024, 4096) || s.count(JS_NODE_FUNCTION_DECLARATION) != 2) return false;
     const i32 calls = s.count(JS_NODE_CALL_EXPRESSION);
-    i32 run = 0;
+    Pos run = 0;
     for (const WordId word : {w::parseint, w::length, w::string, w::fromcharcode, w::substr, w::eval})
         run = s.first(word, run, s.length / 4);
     const i32 size = js_get_node_length(s.literal(run, 2000));
@@ -274,8 +275,8 @@ bool jsdet_find_trailing_payload_string(const JsScript& s) {
 // The helper that writes addresses into strings, and one of two ways to free an element that is in use.
 bool jsdet_find_loop_return_sequence(const JsScript& s) {
     if (!s.length_in(500, 4096) || s.count(w::dword2data) < 3) return false;
-    const i32 helper = s.first(w::dword2data);
-    const i32 helper_end = s.seq(200, {w::number, w::tostring, w::length, w::unescape, w::substr}, helper);
+    const Pos helper = s.first(w::dword2data);
+    const Pos helper_end = s.seq(200, {w::number, w::tostring, w::length, w::unescape, w::substr}, helper);
     if (s.count(JS_NODE_WHILE_STATEMENT, helper, helper_end) != 1 ||
         s.count(JS_NODE_RETURN_STATEMENT, helper, helper_end) != 1) {
         return false;
@@ -283,7 +284,7 @@ bool jsdet_find_loop_return_sequence(const JsScript& s) {
     if (s.has_seq(200, {w::getelementsbytagname, w::onpropertychange, w::appendchild},
                   s.first(w::collectgarbage, helper)))
         return true;
-    const i32 freed = s.seq(200, {w::outerhtml, w::outerhtml, w::title, w::substring, w::length}, helper);
+    const Pos freed = s.seq(200, {w::outerhtml, w::outerhtml, w::title, w::substring, w::length}, helper);
     return s.count(w::dword2data) > 10 && s.count(w::document) > 20 && s.count(w::write) > 20 &&
            s.has_seq(100, {w::createelement, w::appendchild, w::appendchild, w::body}, freed);
 }
@@ -291,8 +292,8 @@ bool jsdet_find_loop_return_sequence(const JsScript& s) {
 // The document is overwritten while an element loses the mouse capture.
 bool jsdet_find_single_word_sequences(const JsScript& s) {
     if (!s.length_in(200, 5000) || s.count(w::onlosecapture) != 1) return false;
-    const i32 added = s.seq(120, {w::document, w::createelement, w::audio, w::appendchild});
-    const i32 handler = s.seq(50, {w::onlosecapture, w::document, w::write}, added);
+    const Pos added = s.seq(120, {w::document, w::createelement, w::audio, w::appendchild});
+    const Pos handler = s.seq(50, {w::onlosecapture, w::document, w::write}, added);
     return s.first(w::setcapture, handler) - added > 100;
 }
 
@@ -301,8 +302,8 @@ bool jsdet_find_small_function_pattern(const JsScript& s) {
     if (s.length > 500 || s.count(w::zzzfff) < 2) return false;
     const JsNode* name =
         s.tree(20, 0, 5, JS_MATCH_ANCHORED, {JS_NODE_FUNCTION_DECLARATION, JS_NODE_IDENTIFIER, w::zzzfff});
-    const i32 made = s.seq(60, {w::createelement, w::script}, js_get_node_start(name));
-    const i32 called = s.seq(50, {w::getelementbyid, w::appendchild, w::zzzfff}, made);
+    const Pos made = s.seq(60, {w::createelement, w::script}, js_get_node_start(name));
+    const Pos called = s.seq(50, {w::getelementbyid, w::appendchild, w::zzzfff}, made);
     return called - made < 300 && s.count(w::getelementbyid, made, called) == 2 &&
            s.count(w::write, made, called) == 1 && s.mentions(s.between(made, called), {w::dot_php});
 }
@@ -310,9 +311,9 @@ bool jsdet_find_small_function_pattern(const JsScript& s) {
 // A redirection that a cookie limits to the first visit.
 bool jsdet_find_if_var_pattern(const JsScript& s) {
     if (!s.length_in(501, 2047)) return false;
-    const i32 setter = s.seq(60, {w::document, w::cookie, w::escape});
-    if (setter == NOT_FOUND || setter >= s.length / 4) return false;
-    const i32 read = s.seq(15, {w::name, w::getcookie}, s.length - 300);
+    const Pos setter = s.seq(60, {w::document, w::cookie, w::escape});
+    if (!(setter < s.length / 4)) return false;
+    const Pos read = s.seq(15, {w::name, w::getcookie}, s.length - 300);
     const i32 test = js_get_node_start(
         s.tree(20, read, 5, JS_MATCH_FREE, {JS_NODE_IF_STATEMENT, JS_NODE_IDENTIFIER, w::name}));
     const i32 target = js_get_node_start(
@@ -328,9 +329,10 @@ bool jsdet_find_declaration_heavy_script(const JsScript& s) {
         s.count(JS_NODE_FUNCTION_DECLARATION) < 5 || s.count(JS_NODE_FUNCTION_EXPRESSION) < 15) {
         return false;
     }
-    const i32 heap = s.seq(150, {w::heaplib, w::vtable, w::heap_obj, w::heaplib});
-    const i32 code = js_get_node_start(js_find_kind(s.profile, JS_NODE_FUNCTION_DECLARATION, heap));
-    return code > heap + 5000 && code > s.length / 3 && code < s.length / 2 &&
+    const Pos heap = s.seq(150, {w::heaplib, w::vtable, w::heap_obj, w::heaplib});
+    if (!heap) return false;
+    const i32 code = js_get_node_start(js_find_kind(s.profile, JS_NODE_FUNCTION_DECLARATION, *heap));
+    return code > *heap + 5000 && code > s.length / 3 && code < s.length / 2 &&
            js_get_node_length(s.literal(heap, 5000, code)) > 5000;
 }
 
@@ -339,11 +341,12 @@ bool jsdet_find_var_name_pattern(const JsScript& s) {
     if (!s.length_in(400, 2048) || s.count(w::split) != 1 || s.count(w::length) != 1) return false;
     const i32 function = js_get_node_start(
         js_find_kind_group(s.profile, 0, 20, JS_NODE_FUNCTION_DECLARATION, {JS_NODE_IDENTIFIER}));
-    const i32 decoder = s.seq(60, {w::document, w::write, w::string, w::fromcharcode, w::parseint}, function);
-    const i32 written = s.seq(30, {w::document, w::write}, s.first(w::split, decoder));
-    if (written == NOT_FOUND || written >= decoder + 500 || decoder >= function + 100) return false;
+    const Pos decoder = s.seq(60, {w::document, w::write, w::string, w::fromcharcode, w::parseint}, function);
+    // The write is searched from the decoder, and the decoder from the function, so all are there once it is.
+    const Pos written = s.seq(30, {w::document, w::write}, s.first(w::split, decoder));
+    if (!(written < decoder + 500) || !(decoder < function + 100)) return false;
     const TextSpan name = js_get_node_text(
-        js_find_kind_group(s.profile, decoder, 20, JS_NODE_VARIABLE_DECLARATOR, {JS_NODE_IDENTIFIER}));
+        js_find_kind_group(s.profile, *decoder, 20, JS_NODE_VARIABLE_DECLARATOR, {JS_NODE_IDENTIFIER}));
     return s.count(w::write, decoder) == 2 && s.literal(decoder, 100) && name.len >= 4 && name.len <= 9;
 }
 
@@ -352,13 +355,13 @@ bool jsdet_find_var_word_chain(const JsScript& s) {
     if (s.length < 300 || s.count(w::xyzflag) < 5) return false;
     const JsNode* variable =
         js_find_kind_group(s.profile, 0, 50, JS_NODE_VARIABLE_DECLARATOR, {JS_NODE_IDENTIFIER});
-    const i32 flag =
+    const Pos flag =
         s.seq(60, {w::window, w::xyzflag, w::undefined, w::window, w::xyzflag}, js_get_node_start(variable));
-    const i32 handler = s.seq(100, {w::document, w::onmousemove, w::window, w::xyzflag}, flag);
-    const i32 added = s.seq(100, {w::script, w::math, w::substring, w::dot_js, w::appendchild}, handler);
-    const i32 made = s.seq(25, {w::document, w::createelement}, handler);
+    const Pos handler = s.seq(100, {w::document, w::onmousemove, w::window, w::xyzflag}, flag);
+    const Pos added = s.seq(100, {w::script, w::math, w::substring, w::dot_js, w::appendchild}, handler);
+    const Pos made = s.seq(25, {w::document, w::createelement}, handler);
     return added > handler + 200 && s.has(w::getelementsbytagname, handler, added) &&
-           s.has(w::readystate, handler, added) && made != NOT_FOUND && made < added;
+           s.has(w::readystate, handler, added) && made < added;
 }
 
 constexpr i32 CODE_LIST_TAIL = 400;
@@ -366,13 +369,13 @@ constexpr i32 CODE_LIST_TAIL = 400;
 // The text from the last CODE_LIST_TAIL bytes of a list of character codes on, whether the list is a string
 // or the arguments of a call.
 TextSpan find_code_list_tail(const JsScript& s) {
-    const i32 run = s.seq(60, {w::eval, w::document, w::write}, s.length - 100);
+    const Pos run = s.seq(60, {w::eval, w::document, w::write}, s.length - 100);
     const TextSpan list = js_get_node_text(s.literal(0, 10240, run));
     if (list.len > 10240) return s.onward(list.last(CODE_LIST_TAIL));
 
-    const i32 decoder = s.seq(60, {w::document, w::write, w::string, w::fromcharcode});
-    if (decoder >= 50) return {};
-    const JsNode* call = s.node(JS_NODE_CALL_EXPRESSION, decoder, s.length - decoder - 100);
+    const Pos decoder = s.seq(60, {w::document, w::write, w::string, w::fromcharcode});
+    if (!(decoder < 50)) return {};
+    const JsNode* call = s.node(JS_NODE_CALL_EXPRESSION, decoder, s.length - *decoder - 100);
     if (js_get_node_length(call) <= 20480 || call->end >= s.length) return {};
     return s.text.from(call->end - CODE_LIST_TAIL);
 }
@@ -397,28 +400,28 @@ bool jsdet_find_char_code_list(const JsScript& s) {
 // An encoded page written into a new frame, and then two objects and two applets with long parameters.
 bool jsdet_find_repeated_call_windows(const JsScript& s) {
     if (!s.length_in(20480, 40960)) return false;
-    const i32 frame = s.seq(40, {w::document, w::createelement, w::iframe});
-    const i32 added = s.seq(40, {w::document, w::body, w::appendchild, w::html}, frame);
+    const Pos frame = s.seq(40, {w::document, w::createelement, w::iframe});
+    const Pos added = s.seq(40, {w::document, w::body, w::appendchild, w::html}, frame);
     const JsNode* page = s.literal(added, 10240, 20480);
     if (!page) return false;
 
-    i32 position = s.seq(
+    Pos position = s.seq(
         90,
         {w::contentwindow, w::document, w::open, w::contentwindow, w::write, w::base64, w::decode, w::html},
         added + js_get_node_length(page));
     const auto next_write_mentions = [&](WordList words) {
         position = s.seq(20, {w::document, w::write}, position);
-        return position <= s.length - 1024 && s.mentions(s.text.sub(position, 120), words);
+        return position <= s.length - 1024 && s.mentions(s.text.sub(*position, 120), words);
     };
     for (i32 object = 0; object < 2; ++object) {
         if (!next_write_mentions({w::object, w::clsid})) return false;
-        position += 120;
+        position = position + 120;
     }
     for (i32 applet = 0; applet < 2; ++applet) {
         if (!next_write_mentions({w::applet, w::param})) return false;
         const JsNode* parameter = s.literal(position, 2000, 5000);
         if (!parameter) return false;
-        position += js_get_node_length(parameter);
+        position = position + js_get_node_length(parameter);
     }
     return true;
 }

@@ -15,18 +15,18 @@ constexpr u32 DASHED_STRING = 20023;
 constexpr u32 SEPARATED_HEX_PAIRS = 20057;
 
 // Where the common packer's eval(function(p, ...) {...}(...)) names its first parameter.
-i32 jsdet_find_p_parameter_call(const JsScript& s) {
+Pos jsdet_find_p_parameter_call(const JsScript& s) {
     const JsNode* parameter =
         s.tree(15, 0, 10, JS_MATCH_ANCHORED,
                {JS_NODE_EXPRESSION_STATEMENT, JS_NODE_CALL_EXPRESSION, JS_NODE_IDENTIFIER, w::eval,
                 JS_NODE_CALL_EXPRESSION, JS_NODE_FUNCTION_EXPRESSION, JS_NODE_IDENTIFIER});
-    return js_get_node_text(parameter) == "p" ? parameter->start : NOT_FOUND;
+    return js_get_node_text(parameter) == "p" ? Pos(parameter->start) : Pos();
 }
 
 // The first string, array or constructor call that is long enough to be a payload.
 const JsNode* find_payload(const JsScript& s) {
     // A packed script's own long strings end at the call that splits its word list.
-    const i32 start = std::max(s.first(w::split, jsdet_find_p_parameter_call(s)), 0);
+    const Pos start = s.first(w::split, jsdet_find_p_parameter_call(s)).or_else(0);
     const i32 min_length = std::min(s.length / 3, 1000);
     for (const JsNodeKind kind : {JS_NODE_LITERAL, JS_NODE_ARRAY_EXPRESSION, JS_NODE_NEW_EXPRESSION}) {
         if (const JsNode* node = s.node(kind, start, min_length)) return node;

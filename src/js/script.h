@@ -2,6 +2,7 @@
 #pragma once
 
 #include "content/keywords.h"
+#include "core/pos.h"
 #include "js/profile_queries.h"
 
 namespace zq {
@@ -27,33 +28,42 @@ struct JsScript {
 
     bool length_in(i32 min, i32 max) const { return length >= min && length <= max; }
 
-    // The word queries of the rules, over the words that are whole identifiers or literals. Unlike theirs,
-    // the answers are offsets, NOT_FOUND when absent, which the detectors compute with.
-    i32 first(WordId word, i32 from = 0, i32 to = 0) const { return js_find_word(profile, word, from, to); }
-    bool has(WordId word, i32 from = 0, i32 to = 0) const { return first(word, from, to) != NOT_FOUND; }
-    i32 count(WordId word, i32 from = 0, i32 to = 0) const { return js_count_word(profile, word, from, to); }
-    i32 seq(i32 window, WordList words, i32 start = 0) const {
-        return js_find_word_sequence(profile, window, start, words);
+    // The word queries of the rules, over the words that are whole identifiers or literals. Positions are
+    // `Pos`, as in the rules: ranges include both ends, a `to` of 0 means no upper bound, and a query that
+    // starts or ends at an absent position finds nothing and counts 0.
+    Pos first(WordId word, Pos from = 0, Pos to = 0) const {
+        return from && to ? Pos::of(js_find_word(profile, word, *from, *to)) : Pos();
     }
-    bool has_seq(i32 window, WordList words, i32 start = 0) const {
-        return seq(window, words, start) != NOT_FOUND;
+    bool has(WordId word, Pos from = 0, Pos to = 0) const { return first(word, from, to).found(); }
+    i32 count(WordId word, Pos from = 0, Pos to = 0) const {
+        return from && to ? js_count_word(profile, word, *from, *to) : 0;
+    }
+    Pos seq(i32 window, WordList words, Pos start = 0) const {
+        return start ? Pos::of(js_find_word_sequence(profile, window, *start, words)) : Pos();
+    }
+    bool has_seq(i32 window, WordList words, Pos start = 0) const {
+        return seq(window, words, start).found();
     }
 
-    i32 count(JsNodeKind kind, i32 from = 0, i32 to = 0) const {
-        return js_count_kind_in_range(profile, kind, from, to);
+    // The node queries, over the same ranges; they answer null when they find nothing.
+    i32 count(JsNodeKind kind, Pos from = 0, Pos to = 0) const {
+        return from && to ? js_count_kind_in_range(profile, kind, *from, *to) : 0;
     }
-    const JsNode* node(JsNodeKind kind, i32 from, i32 min_length, i32 max_length = INT32_MAX) const {
-        return js_find_kind_by_length(profile, kind, from, min_length, max_length);
+    const JsNode* node(JsNodeKind kind, Pos from, i32 min_length, Pos max_length = INT32_MAX) const {
+        return from && max_length ? js_find_kind_by_length(profile, kind, *from, min_length, *max_length)
+                                  : nullptr;
     }
-    const JsNode* literal(i32 from, i32 min_length, i32 max_length = INT32_MAX) const {
+    const JsNode* literal(Pos from, i32 min_length, Pos max_length = INT32_MAX) const {
         return node(JS_NODE_LITERAL, from, min_length, max_length);
     }
-    const JsNode* tree(i32 window, i32 start, i32 budget, JsMatchMode mode, TreePattern pattern) const {
-        return js_find_tree_pattern(profile, window, start, budget, mode, pattern);
+    const JsNode* tree(i32 window, Pos start, i32 budget, JsMatchMode mode, TreePattern pattern) const {
+        return start ? js_find_tree_pattern(profile, window, *start, budget, mode, pattern) : nullptr;
     }
 
-    // The script's bytes from `from` up to `to`; empty when either is NOT_FOUND.
-    TextSpan between(i32 from, i32 to) const { return text.sub(from, to - from); }
+    // The script's bytes from `from` up to `to`; empty when either is absent.
+    TextSpan between(Pos from, Pos to) const {
+        return from && to ? text.sub(*from, *to - *from) : TextSpan();
+    }
 
     // Whether the texts of the words stand in `stretch` in this order, also as parts of longer names.
     bool mentions(TextSpan stretch, WordList words) const {
