@@ -58,10 +58,12 @@ void enter(EncodedScriptState& state, DecoderPhase phase) {
     state.count = 0;
 }
 
-// A byte that may stand at `index` of a block's header.
-constexpr bool fits_header(i32 index, u8 byte) {
-    return index < LENGTH_FIELD ? is_base64(byte) : byte == '=';
+// A byte that may stand at `index` of a field and the closing: six base64 characters, then "==^#~@". A
+// header is the first eight of these bytes, a length field and its separator; a trailer is all twelve.
+constexpr bool fits_field(i32 index, u8 byte) {
+    return index < LENGTH_FIELD ? is_base64(byte) : byte == CLOSING[index - LENGTH_FIELD];
 }
+static_assert(ENCODED_HEADER_LENGTH <= ENCODED_END_LENGTH);
 
 // Where the body that starts at `at` ends by the decoder's count, or, when a byte of it is not at hand, the
 // earliest place where it can end.
@@ -98,15 +100,11 @@ BodyEnd find_body_end(const ObjectView& object, i64 at, u32 remaining) {
     return {object.size, true};
 }
 
-constexpr bool fits_trailer(i32 index, u8 byte) {
-    return index < LENGTH_FIELD ? is_base64(byte) : byte == CLOSING[index - LENGTH_FIELD];
-}
-
 // Unknown bytes are no evidence against a trailer.
 bool has_trailer_at(const ObjectView& object, i64 at) {
     for (i32 i = 0; i < ENCODED_END_LENGTH; ++i) {
         const i32 byte = byte_at(object, at + i);
-        if (byte != NOT_AT_HAND && !fits_trailer(i, static_cast<u8>(byte))) return false;
+        if (byte != NOT_AT_HAND && !fits_field(i, static_cast<u8>(byte))) return false;
     }
     return true;
 }
@@ -140,7 +138,7 @@ Status has_read_trailer_at(const ObjectView& object, i64 at, bool* fits) {
     }
     const auto& end = reader->ends[index];
     for (i32 i = 0; i < ENCODED_END_LENGTH; ++i) {
-        if (!fits_trailer(i, end[i])) return RES_OK;
+        if (!fits_field(i, end[i])) return RES_OK;
     }
     *fits = true;
     return RES_OK;
@@ -166,7 +164,7 @@ void seek_marker(EncodedScriptDecoder& decoder) {
 // A byte that does not belong to a header is not taken: it may start the next marker.
 void read_header(EncodedScriptDecoder& decoder) {
     EncodedScriptState& state = decoder.state;
-    if (!fits_header(static_cast<i32>(state.held - ENCODED_SCRIPT_MARKER.size()), peek(decoder)))
+    if (!fits_field(static_cast<i32>(state.held - ENCODED_SCRIPT_MARKER.size()), peek(decoder)))
         return enter(state, REPLAY);
     hold(decoder);
     if (state.held == state.start.size()) enter(state, CHECK);
@@ -283,7 +281,7 @@ bool text_read_encoded_header(TextSpan header, u32* length) {
     if (header.len < ENCODED_HEADER_LENGTH) return false;
     Base64Field field{};
     for (i32 i = 0; i < ENCODED_HEADER_LENGTH; ++i) {
-        if (!fits_header(i, header[i])) return false;
+        if (!fits_field(i, header[i])) return false;
         if (i < LENGTH_FIELD) field[i] = header[i];
     }
     return !failed(text_decode_base64_field(field, length));
