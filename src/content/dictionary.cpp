@@ -144,6 +144,14 @@ i32 kw_get_string_length(TermId term) {
     return kw_get_stored_string(term).len;
 }
 
+bool kw_has_text(WordId word) {
+    return kw_get_word_length(word) > 0;
+}
+
+bool kw_has_text(TermId term) {
+    return kw_get_string_length(term) > 0;
+}
+
 i32 kw_copy_word(WordId word, char* buffer, i32 size) {
     return copy_plain(kw_get_stored_word(word), kw_get_string_key(STRTAB_WORDS), buffer, size);
 }

@@ -43,32 +43,10 @@ constexpr bool kw_is_word(WordId word) {
     return static_cast<i32>(word) >= 1 && static_cast<i32>(word) <= WORD_COUNT;
 }
 
-namespace detail {
-// By id, whether the list gives the entry a text; entry 0 is no entry.
-#define WORD(id, name, text) (sizeof(text) > 1),
-inline constexpr bool WORD_HAS_TEXT[WORD_COUNT + 1] = {
-    false,
-#include "content/words.def"
-};
-#undef WORD
-#define TERM(id, name, text) (sizeof(text) > 1),
-inline constexpr bool TERM_HAS_TEXT[TERM_COUNT + 1] = {
-    false,
-#include "content/terms.def"
-};
-#undef TERM
-}  // namespace detail
-
 // A word or term that the list leaves without a text is in no trie and no index, and every search for it
-// fails, whatever the text searched.
-constexpr bool kw_has_text(WordId word) {
-    return kw_is_word(word) && detail::WORD_HAS_TEXT[static_cast<i32>(word)];
-}
-
-constexpr bool kw_has_text(TermId term) {
-    const i32 id = static_cast<i32>(term);
-    return id >= 1 && id <= TERM_COUNT && detail::TERM_HAS_TEXT[id];
-}
+// fails, whatever the text searched. Its stored entry is empty, as is that of an id outside the list.
+bool kw_has_text(WordId word);
+bool kw_has_text(TermId term);
 
 enum StringTable : u32 { STRTAB_WORDS = 1, STRTAB_TERMS = 2 };
 
