@@ -104,6 +104,16 @@ protected:
         }
         EXPECT_GT(faults, 0);
     }
+
+    // Scans the object with each of its allocations refused in turn: each scan fails, or ends as `right` did.
+    void expect_failure_or_the_same(const std::string& bytes, const ScanOptions& options,
+                                    const Outcome& right) {
+        host_.fail_each_allocation([&] {
+            const Outcome outcome = scan(bytes, options);
+            if (host_.heap.has_failed() && has_failed(outcome)) return;
+            EXPECT_EQ(summary(outcome), summary(right));
+        });
+    }
 };
 
 TEST_F(FailingHost, ARefusedAllocationFailsTheScanOrChangesNothing) {
@@ -112,11 +122,7 @@ TEST_F(FailingHost, ARefusedAllocationFailsTheScanOrChangesNothing) {
         const Outcome right = scan(object.bytes, object.options);
         ASSERT_EQ(right.type, object.type);
         ASSERT_FALSE(has_failed(right));
-        host_.fail_each_allocation([&] {
-            const Outcome outcome = scan(object.bytes, object.options);
-            if (host_.heap.has_failed() && has_failed(outcome)) return;
-            EXPECT_EQ(summary(outcome), summary(right));
-        });
+        expect_failure_or_the_same(object.bytes, object.options, right);
     }
 }
 
@@ -130,11 +136,7 @@ TEST_F(FailingHost, ARefusedAllocationNeverHidesADetection) {
         if (sample.number != 0) {
             ASSERT_EQ(right.number, sample.number);
         }
-        host_.fail_each_allocation([&] {
-            const Outcome outcome = scan(sample.bytes, sample.options);
-            if (host_.heap.has_failed() && has_failed(outcome)) return;
-            EXPECT_EQ(summary(outcome), summary(right));
-        });
+        expect_failure_or_the_same(sample.bytes, sample.options, right);
     }
 }
 
