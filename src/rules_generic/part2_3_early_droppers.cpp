@@ -449,7 +449,7 @@ constexpr Rule RULES[] = {
         }
         const Pos run = v.whole(w::eval);
         return (run < 1024 || run > v.length - 1024) && percent(v.punctuation, content) > 45 &&
-               percent(v.bytes('+'), v.punctuation) > 20 && percent(v.quotes(), v.punctuation) > 40 &&
+               percent_of_punctuation(v, v.bytes('+')) > 20 && percent_of_punctuation(v, v.quotes()) > 40 &&
                count_quoted_pluses(v, 1024, 1024) >= 100 &&
                count_quoted_pluses(v, content / 2, 1024) >= 100 &&
                count_quoted_pluses(v, 2 * content / 3, 1024) >= 100;

@@ -227,7 +227,7 @@ constexpr Rule RULES[] = {
             percent_of_histogram(v, v.bytes("()\"")) < 5) {
             return false;
         }
-        if (per_mille(v.bytes("[]+"), v.histogram_length) < 10) return false;
+        if (per_mille_of_histogram(v, v.bytes("[]+")) < 10) return false;
         if (!v.counts(w::function_blank, 1, 3) || v.count(w::return_) != v.count(w::function_blank)) {
             return false;
         }

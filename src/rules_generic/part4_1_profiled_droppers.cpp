@@ -329,7 +329,7 @@ constexpr Rule RULES[] = {
                v.has_all({w::eval, w::split, w::join}) && v.has_seq(5, {w::new_blank, w::function}) &&
                v.counts({{w::function, 1, 10}, {w::var_blank, 1, 50}, {w::return_, 1, 10},
                          {w::new_blank, 1, 10}}) &&
-               v.ifs() < 5 && v.loops() < 2 && stats_get_percent(count_argument_bytes(v), v.length) > 90 &&
+               v.ifs() < 5 && v.loops() < 2 && percent_of_length(v, count_argument_bytes(v)) > 90 &&
                v.has_patterns({{PUNCT_SEMICOLON_QUOTE, 1}, {PUNCT_CLOSE_CLOSE, 1}, {PUNCT_OPEN_QUOTE, 1},
                                {PUNCT_BACKSLASH_QUOTE, 31}});
     }},

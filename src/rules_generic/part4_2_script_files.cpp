@@ -264,7 +264,7 @@ constexpr Rule RULES[] = {
                percent_of_histogram(v, v.letters) > 80 && percent_of_histogram(v, v.bytes("[]")) >= 1 &&
                v.has_seq(5, {w::new_blank, w::function}) && v.ifs() < 5 && v.loops() < 2 &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 6}, {PUNCT_CLOSE_PLUS, 1}}) &&
-               between(per_mille(count_list_commas(v), v.length), 3, 9) &&
+               between(per_mille_of_length(v, count_list_commas(v)), 3, 9) &&
                between(per_mille_of_length(v, v.patterns(PUNCT_UNBRACKET_PLUS)), 3, 9) &&
                between(per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_BRACKET)), 3, 9) &&
                between(per_mille_of_length(v, v.patterns(PUNCT_DIGIT_COMMA)), 2, 4);
@@ -288,7 +288,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::function, 1, 5}, {w::new_blank, 1, 10}}) && v.ifs() < 5 && v.loops() < 2 &&
                v.has_patterns({{PUNCT_CLOSE_OPEN, 1}, {PUNCT_ASSIGN_QUOTE, 0, 4}, {PUNCT_ASSIGN_DIGIT, 0, 4},
                                {PUNCT_UNBRACKET_OPEN, 6, 19}}) &&
-               per_mille(count_list_commas(v), v.length) >= 2 && per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_BRACKET)) >= 2 &&
+               per_mille_of_length(v, count_list_commas(v)) >= 2 && per_mille_of_length(v, v.patterns(PUNCT_ASSIGN_BRACKET)) >= 2 &&
                per_mille_of_length(v, v.patterns(PUNCT_UNBRACKET_BRACKET)) >= 1;
     }},
     // An escaped text, decoded by one loop and run by a computed call in the last bytes.
@@ -319,7 +319,7 @@ constexpr Rule RULES[] = {
                (v.count(w::createobject) == 1 || v.count(w::activexobject) == 1 ||
                 v.count(w::wscript) == 1) &&
                v.has_seq(100, {w::function, w::return_}) && v.ifs() > 10 && v.loops() < 2 &&
-               per_mille(v.count(w::var_blank), v.length) >= 10 && has_maze() &&
+               per_mille_of_length(v, v.count(w::var_blank)) >= 10 && has_maze() &&
                v.patterns(PUNCT_STRICT_EQUALS) > 1 &&
                (v.patterns(PUNCT_UNBRACKET_OPEN) == 1 || v.whole(w::run));
     }},

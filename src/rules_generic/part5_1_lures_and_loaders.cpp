@@ -324,7 +324,7 @@ constexpr Rule RULES[] = {
     // A timed redirect to one of a list of PHP pages.
     {20446, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 3000, 8192) || v.page.element_count() >= 100 ||
-            stats_get_percent(v.length, v.content.len) <= 70) {
+            percent_of_content(v, v.length) <= 70) {
             return false;
         }
         return v.counts({{w::settimeout, 1}, {w::push, 1, 9}, {w::var_blank, 0, 99}}) &&
@@ -343,7 +343,7 @@ constexpr Rule RULES[] = {
         }
         const i32 ifs = v.ifs();
         const i32 loops = v.loops();
-        if ((ifs > 3 || loops >= 4) && per_mille(ifs + loops, v.length) < 5) return false;
+        if ((ifs > 3 || loops >= 4) && per_mille_of_length(v, ifs + loops) < 5) return false;
         return std::max({v.patterns(PUNCT_APPEND_QUOTE), v.patterns(PUNCT_QUOTE_DOT),
                          v.patterns(PUNCT_QUOTE_COLON)}) >= 151 &&
                v.has_patterns({{PUNCT_CLOSE_QUOTE, 1, 3}, {PUNCT_OPEN_QUOTE, 1, 3}}) &&

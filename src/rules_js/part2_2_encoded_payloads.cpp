@@ -513,8 +513,8 @@ constexpr Rule RULES[] = {
         return v.length - decoder < 1024 && v.has(w::while_, decoder) &&
                v.has_seq(10, {w::new_blank, w::function}, decoder) &&
                find_pattern(v.text.first(1024), "+=_Q") <= 100 && count_pattern(v.text, "+=_Q", 1021) > 20 &&
-               percent(v.bytes('+'), v.punctuation) > 10 && percent(v.bytes('='), v.punctuation) > 10 &&
-               percent(v.quotes(), v.punctuation) > 25;
+               percent_of_punctuation(v, v.bytes('+')) > 10 && percent_of_punctuation(v, v.bytes('=')) > 10 &&
+               percent_of_punctuation(v, v.quotes()) > 25;
     }},
 };
 // clang-format on

@@ -378,8 +378,8 @@ constexpr Rule RULES[] = {
         return start < 50 && runner > v.length - 1024 && v.has_all({w::activexobject, w::dot_run}, runner) &&
                v.count(w::var_blank, 0, v.length / 2) == 1 && count_if(v.window(0, 1024), is_quote) >= 151 &&
                count_byte(v.window(v.length / 2, 1024), '+') >= 251 &&
-               percent(v.punctuation, v.content.len) > 25 && percent(v.bytes('+'), v.punctuation) > 65 &&
-               percent(v.quotes(), v.punctuation) > 8;
+               percent(v.punctuation, v.content.len) > 25 && percent_of_punctuation(v, v.bytes('+')) > 65 &&
+               percent_of_punctuation(v, v.quotes()) > 8;
     }},
     // Object names and code padded with junk that a regular expression removes.
     {60115, kind::script_obfuscated, [](const RuleView& v) {
@@ -534,8 +534,8 @@ constexpr Rule RULES[] = {
             !v.has_all({w::array, w::function_blank, w::typeof_, w::try_, w::catch_})) {
             return false;
         }
-        if (per_mille(v.count(w::var_blank), v.length) < 5 ||
-            per_mille(v.count(w::new_blank), v.length) < 3 || per_mille(v.count(w::array), v.length) < 3) {
+        if (per_mille_of_length(v, v.count(w::var_blank)) < 5 ||
+            per_mille_of_length(v, v.count(w::new_blank)) < 3 || per_mille_of_length(v, v.count(w::array)) < 3) {
             return false;
         }
         const i32 elements = count_pattern(v.raw, "Q,");

@@ -402,7 +402,7 @@ constexpr Rule RULES[] = {
     }},
     // A script that reads its own file and evaluates what a long comment holds.
     {20448, kind::script_downloader, [](const RuleView& v) {
-        if (!between(v.length, 1024, 16384) || stats_get_percent(v.length, v.content.len) >= 60) return false;
+        if (!between(v.length, 1024, 16384) || percent_of_content(v, v.length) >= 60) return false;
         return v.has(w::getspecialfolder) && v.counts(w::eval, 1, 7) &&
                v.has_seq(50, {w::activexobject, w::filesystemobject}) &&
                v.has_seq(150, {w::opentextfile, w::readall, w::close}) &&

@@ -204,7 +204,7 @@ constexpr Rule RULES[] = {
         const Pos code = v.first(w::var_blank, data);
         return v.digits > v.letters && has_content_share(v, v.length, 41, 59) &&
                v.count(w::unset_1809) == 1 && v.count(w::eval) == 1 && v.length - run < 50 && data < 1024 &&
-               run > code && stats_get_percent(*(code - data), v.length) > 80 &&
+               run > code && percent_of_length(v, *(code - data)) > 80 &&
                has_content_share(v, v.bytes('%'), 11, 29) && has_content_share(v, v.digits, 36, 54) &&
                (v.count(w::replace) == 1 || v.count(w::dot_split) == 1);
     }},
