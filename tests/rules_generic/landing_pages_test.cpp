@@ -17,17 +17,13 @@ std::string call_chain(size_t functions, const std::string& between, size_t fill
     return code + "function step" + std::to_string(functions) + "(){ var done = 1; }";
 }
 
-std::string script(const std::string& code) {
-    return "<script>" + code + "</script>";
-}
-
 TEST_F(GenericLandingPages, SmallFunctionsMustCallTheNextBackToBack) {
     const struct {
         const char* why;
         std::string object;
         u32 number;
     } cases[] = {
-        {"a page of twelve", page_with(script(call_chain(12, "", 10))), 50074},
+        {"a page of twelve", page_with(script_element(call_chain(12, "", 10))), 50074},
         {"the bare script", call_chain(12, "", 10), 50074},
         {"five are enough", call_chain(5, "", 10), 50074},
         {"four are too few", call_chain(4, "", 10), 0},
@@ -48,8 +44,7 @@ std::string keyed_decoder(const std::string& prototype, const std::string& loop,
         ";i<n;i++ ){ if(this [ i]===item){ return i} } return -1; } }\n"
         "function unshuffle(text, key){ var order = key.split(''), out = '';\n"
         "for( var i= 0;i<text.length;i++ ){ out += text.charat(order [ i % order.length]); }\n";
-    for (size_t i = 0; i < deletes; ++i) code += "delete order;\n";
-    return code + "return out; }\n";
+    return code + repeat("delete order;\n", deletes) + "return out; }\n";
 }
 
 TEST_F(GenericLandingPages, KeyedDecoderNeedsItsSearchLoopAndThreeDeletions) {
@@ -60,11 +55,11 @@ TEST_F(GenericLandingPages, KeyedDecoderNeedsItsSearchLoopAndThreeDeletions) {
         std::string object;
         u32 number;
     } cases[] = {
-        {"the decoder on a page", page_with(script(keyed_decoder("'array'", loop, 3))), 30285},
-        {"two deletions", page_with(script(keyed_decoder("'array'", loop, 2))), 0},
-        {"the array reached by a plain name", page_with(script(keyed_decoder("array", loop, 3))), 0},
+        {"the decoder on a page", page_with(script_element(keyed_decoder("'array'", loop, 3))), 30285},
+        {"two deletions", page_with(script_element(keyed_decoder("'array'", loop, 2))), 0},
+        {"the array reached by a plain name", page_with(script_element(keyed_decoder("array", loop, 3))), 0},
         {"the loop's bound over 50 bytes from its start",
-         page_with(script(keyed_decoder("'array'", far_loop, 3))), 0},
+         page_with(script_element(keyed_decoder("'array'", far_loop, 3))), 0},
     };
     for (const auto& row : cases) EXPECT_EQ(scan(row.object).number, row.number) << row.why;
 }

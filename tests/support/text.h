@@ -33,6 +33,10 @@ inline std::string repeat(std::string_view piece, size_t count) {
     return text;
 }
 
+inline std::string script_element(const std::string& code) {
+    return "<script>" + code + "</script>";
+}
+
 inline std::string page_with(const std::string& body) {
     return "<html><head><title>News</title></head><body>" + body + "</body></html>";
 }
