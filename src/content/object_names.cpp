@@ -5,9 +5,6 @@
 namespace zq {
 namespace {
 
-// Ends the walk in a host whose entries form a cycle.
-constexpr i32 ANCESTORS_MAX = 64;
-
 struct NamePart {
     std::string_view text;
     ContentType type;
@@ -62,18 +59,25 @@ bool ctype_is_office_member(const wchar_t* name, const HostContext& host) {
     const HostObjectInfo& info = *host.object_info;
     if (!has_extension(name, ".xml") || !info.get_parent || !info.get_entry_info) return false;
 
+    // Every ancestor is asked, however deep the containers nest. In a host whose entries form a cycle, the
+    // walk comes back to `marked`, the entry reached after 1, 2, 4, 8 ... steps, by the time that it has
+    // asked every entry of the cycle.
     HostEntry entry = host.handle;
-    for (i32 level = 0; level < ANCESTORS_MAX; ++level) {
-        ContainerInfo container{};
+    HostEntry marked = nullptr;
+    for (u64 steps = 1, lap = 1;; ++steps) {
         entry = info.get_parent(host.iface, entry);
-        if (!entry || info.get_entry_info(host.iface, entry, &container.value, &container.kind,
-                                          &container.type_name) != 0)
+        if (!entry || entry == marked) return false;
+        ContainerInfo ancestor{};
+        if (info.get_entry_info(host.iface, entry, &ancestor.value, &ancestor.kind, &ancestor.type_name) != 0)
             return false;
-        const TextSpan type_name = container.type_name ? container.type_name : "";
-        if (level == 0 && type_name != "ZIP") return false;
+        const TextSpan type_name = ancestor.type_name ? ancestor.type_name : "";
+        if (steps == 1 && type_name != "ZIP") return false;
         if (type_name == "OLE2" || type_name == "RTF") return true;
+        if (steps == lap) {
+            marked = entry;
+            lap *= 2;
+        }
     }
-    return false;
 }
 
 }  // namespace zq

@@ -138,9 +138,19 @@ TEST_F(Typing, LooksBeyondTheHead) {
     for (const auto& [what, bytes, type, options] : CASES) EXPECT_EQ(detect(bytes, options), type) << what;
 }
 
+// Containers, the innermost first: `count` of the given type between the archive and the document.
+std::vector<host::Entry> office_file_through(size_t count, const char* type_name) {
+    std::vector<host::Entry> containers(count + 2, {.type_name = type_name});
+    containers.front() = {.type_name = "ZIP"};
+    containers.back() = {.type_name = "OLE2"};
+    return containers;
+}
+
 TEST_F(Typing, AsksTheContainer) {
     const std::string xml = word(w::tag_query_xml) + "?>" + PROSE;
     const TypeCase CASES[] = {
+        {"an office part far inside", xml, CT_XML_PART, {"a.xml", office_file_through(1000, "FOLDER")}},
+        {"an office part inside archives", xml, CT_XML_PART, {"a.xml", office_file_through(64, "ZIP")}},
         {"a PDF script", PROSE, CT_PDF_SCRIPT, {"PDF_JS_1", in_pdf(5000)}},
         {"a PDF link", PROSE, CT_PDF_LINK, {"pdf_uri_1", in_pdf(5000)}},
         {"another PDF object", JAVASCRIPT, CT_NONE, {"pdf_", in_pdf(5000)}},
@@ -156,12 +166,28 @@ TEST_F(Typing, AsksTheContainer) {
     EXPECT_EQ(ctype_get_parent_value(*detector_), 5000);
 }
 
+// The walk up a host whose containers form a cycle ends, and only once it has asked each of them.
 TEST_F(Typing, SurvivesACycleOfContainers) {
-    host_.object_info.get_parent = [](HostInterface*, void*) -> HostEntry {
-        static host::Entry archive{.type_name = "ZIP"};
-        return &archive;
+    // The archive, then `lead_in` - 1 more containers, and then a ring of the others.
+    static std::vector<host::Entry> chain;
+    static size_t lead_in;
+    host_.object_info.get_parent = [](HostInterface*, void* entry) -> HostEntry {
+        auto* const at = static_cast<host::Entry*>(entry);
+        if (at < chain.data() || at >= chain.data() + chain.size()) return chain.data();
+        return at == &chain.back() ? &chain[lead_in] : at + 1;
     };
-    EXPECT_EQ(detect(word(w::tag_query_xml) + "?>" + PROSE, {.name = "a.xml"}), CT_HTML);
+    const std::string xml = word(w::tag_query_xml) + "?>" + PROSE;
+    for (const size_t length : {1, 2, 3, 5, 64, 65, 200}) {
+        for (const size_t entry : {size_t{0}, length / 2, length - 1}) {
+            lead_in = entry;
+            chain.assign(length, {.type_name = "FOLDER"});
+            chain.front() = {.type_name = "ZIP"};
+            EXPECT_EQ(detect(xml, {.name = "a.xml"}), CT_HTML) << length << " " << entry;
+            if (length == 1) continue;
+            chain.back() = {.type_name = "OLE2"};
+            EXPECT_EQ(detect(xml, {.name = "a.xml"}), CT_XML_PART) << length << " " << entry;
+        }
+    }
 }
 
 TEST_F(Typing, SizesTheWindowOfLargeObjects) {
