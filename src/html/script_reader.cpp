@@ -162,7 +162,13 @@ bool ScriptReader::ends_at_end_tag(i32 opening_length) {
         if (!is_blank_) reader_.copy(1);
         return is_blank_;
     }
-    if (!is_quoted() || reread_ > REREAD_FACTOR_MAX * reader_.input.len) return true;
+    if (!is_quoted()) return true;
+    if (reread_ > REREAD_FACTOR_MAX * reader_.input.len) {
+        // Read as a browser reads it, which ends a script at its first "</" and never at "<\/".
+        if (opening_length == 2) return true;
+        reader_.copy(length);
+        return false;
+    }
     quoted_end_offset_ = reader_.used;
     quoted_end_position_ = reader_.position;
     reader_.copy(length);

@@ -138,6 +138,19 @@ TEST_F(HtmlParser, ReadsScriptContentAsCode) {
     EXPECT_EQ(scripts(), "{<b>a</script>}");
 }
 
+// A script whose string is left open, as each of these, makes the reader read the rest of the page again.
+// Once it has read the page four times over, it reads as a browser does, which ends a script at its first
+// "</" and never at "<\/".
+TEST_F(HtmlParser, ReadsAsABrowserOnceItHasReadThePageFourTimesOver) {
+    const std::string spender = "<script>a='</script>'/*";
+    const std::string tested = R"(<script>a='<\/script>b';c</script><script>a='</script>b';c</script>)";
+    const std::string end = repeat(".", 1000);
+    parse(repeat(spender, 4) + tested + end);
+    EXPECT_EQ(scripts(), repeat("{a='}", 4) + R"({a='<\/script>b';c}{a='</script>b';c})");
+    parse(repeat(spender, 5) + tested + end);
+    EXPECT_EQ(scripts(), repeat("{a='}", 5) + R"({a='<\/script>b';c}{a='})");
+}
+
 // Any of these would take many minutes if its cost were quadratic.
 TEST_F(HtmlParser, HostilePagesTakeLinearTime) {
     host_.pool_mode = host::PoolMode::PACKED;
