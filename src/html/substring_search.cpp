@@ -86,10 +86,8 @@ bool sorts_before(const Cursor& left, const Cursor& right) {
     return std::ranges::lexicographical_compare(left.needle, right.needle);
 }
 
-}  // namespace
-
-Status find_proper_substrings(std::span<const SubstringQuery> queries, std::span<const TextSpan> texts,
-                              const HostContext& host) {
+Status search_texts(std::span<const SubstringQuery> queries, std::span<const TextSpan> texts, bool proper,
+                    const HostContext& host) {
     if (queries.empty()) return RES_OK;
     const HostArray<Cursor> cursors(static_cast<i32>(queries.size()), host);
     i32 capacity = 1;
@@ -103,14 +101,30 @@ Status find_proper_substrings(std::span<const SubstringQuery> queries, std::span
     std::sort(cursors.begin(), cursors.end(), sorts_before);
     automaton.build({cursors.begin(), cursors.end()});
 
-    // A shorter needle leaves out the text's first byte or its last.
     for (const TextSpan text : texts) {
+        if (!proper) {
+            automaton.search(text);
+            continue;
+        }
+        // A shorter needle leaves out the text's first byte or its last.
         automaton.search(text.from(1));
         automaton.search(text.first(text.len - 1));
     }
     automaton.finish_searches();
     for (const Cursor& cursor : cursors) *cursor.found = automaton.occurs(cursor.state);
     return RES_OK;
+}
+
+}  // namespace
+
+Status find_substrings(std::span<const SubstringQuery> queries, std::span<const TextSpan> texts,
+                       const HostContext& host) {
+    return search_texts(queries, texts, false, host);
+}
+
+Status find_proper_substrings(std::span<const SubstringQuery> queries, std::span<const TextSpan> texts,
+                              const HostContext& host) {
+    return search_texts(queries, texts, true, host);
 }
 
 }  // namespace zq

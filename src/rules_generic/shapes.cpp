@@ -1,5 +1,7 @@
 #include "rules_generic/shapes.h"
 
+#include "html/substring_search.h"
+
 namespace zq {
 
 i32 count_quoted_pluses(const RuleView& v, i32 from, i32 length) {
@@ -33,23 +35,31 @@ bool is_remove_child_loader(const RuleView& v) {
 }
 
 bool scripts_exploited_object(const RuleView& v) {
-    // Every id costs a search of every script, so a hostile page must not choose their number.
-    constexpr size_t OBJECTS_MAX = 64;
-    std::array<TextSpan, OBJECTS_MAX> ids;
-    size_t found = 0;
-    for (const Node object : v.page.all(TAG_OBJECT)) {
+    const Page& page = v.page;
+    const HostArray<SubstringQuery> ids(page.count(TAG_OBJECT), v.host());
+    const HostArray<bool> found(page.count(TAG_OBJECT), v.host());
+    const HostArray<TextSpan> scripts(page.script_count(), v.host());
+    if (!ids || !found || !scripts) return false;
+
+    i32 id_count = 0;
+    for (const Node object : page.all(TAG_OBJECT)) {
         if (!object.is_start() || object.attr(ATTR_ID).empty() ||
             !v.holds(object.attr(ATTR_CLASSID), w::unset_1661))
             continue;
-        ids[found] = object.attr(ATTR_ID);
-        if (++found == OBJECTS_MAX) break;
+        ids[id_count] = {object.attr(ATTR_ID), &found[id_count]};
+        ++id_count;
     }
-    return found > 0 && v.page.scripts().any([&](const Script& script) {
-        return script.language == SCRIPT_LANG_VBSCRIPT &&
-               v.holds_all(script.text, {w::unset_1692, w::unset_1353, w::unset_1412}) &&
-               std::any_of(ids.begin(), ids.begin() + found,
-                           [&script](TextSpan id) { return contains(script.text, id); });
-    });
+    i32 script_count = 0;
+    for (const Script& script : page.scripts()) {
+        if (script.language == SCRIPT_LANG_VBSCRIPT &&
+            v.holds_all(script.text, {w::unset_1692, w::unset_1353, w::unset_1412}))
+            scripts[script_count++] = script.text;
+    }
+    // All ids are looked for at once, so that the page's numbers of objects and scripts cost it no more than
+    // their bytes.
+    return find_substrings({ids.data(), static_cast<size_t>(id_count)},
+                           {scripts.data(), static_cast<size_t>(script_count)}, v.host()) == RES_OK &&
+           std::any_of(found.begin(), found.begin() + id_count, std::identity());
 }
 
 }  // namespace zq
