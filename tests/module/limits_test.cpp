@@ -1,0 +1,86 @@
+// Past a limit that the module sets itself, a file is judged as it is without the trick that reaches the
+// limit, or its scan fails. It never passes as clean.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/module_fixture.h"
+
+namespace zq {
+namespace {
+
+std::string sample(const char* name) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(std::filesystem::path(SAMPLES_FOLDER) / name, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+struct File {
+    std::string bytes;
+    ScanOptions options = {};
+};
+
+// A detected file, and the same with the trick just short of the limit and just past it.
+struct PastLimit {
+    const char* limit;
+    File plain;
+    File below;
+    File past;
+};
+
+// A redirector that writes a script element first, as droppers do, with the end tag escaped in its string.
+const std::string WRITER =
+    script_element("document.write(\"<script src=a.js><\\/script>\");\n" + sample("hidden_address.js"));
+
+// Each leaves its string open, so that the rest of the page is read twice.
+std::string open_strings(size_t count) {
+    return repeat("<script>a='</script>'/*", count);
+}
+
+// A part that names an exploitable control, in `count` folders between its archive and the document.
+File office_part(size_t count) {
+    std::vector<host::Entry> containers(count + 2, {.type_name = "FOLDER"});
+    containers.front() = {.type_name = "ZIP"};
+    containers.back() = {.type_name = "OLE2"};
+    return {"<?xml version=\"1.0\"?><ax:ocx ax:classid=\"{" + word(w::clsid_1efb6596) +
+                "}\" xmlns:ax=\"http://schemas.microsoft.com/office/2006/activeX\"/>",
+            {.name = "activeX1.xml", .containers = containers, .report_mode = REPORT_MODE_ALL}};
+}
+
+const PastLimit LIMITS[] = {
+    {"the script reader's budget of bytes read again",
+     {page_with(WRITER)},
+     {page_with(open_strings(4) + WRITER)},
+     {page_with(open_strings(5) + WRITER)}},
+    {"the containers above an office part", office_part(0), office_part(62), office_part(63)},
+};
+
+class Limits : public ModuleFixture {
+protected:
+    // What a host learns of a file: its own verdict, or that of the object decoded from it.
+    Outcome judge(const File& file) const {
+        Outcome outcome = scan(file.bytes, file.options);
+        for (int level = 0; level < 4 && outcome.type == CT_ENCODED_SCRIPT && outcome.decode_status == RES_OK;
+             ++level) {
+            outcome = scan(std::move(outcome.decoded), file.options);
+        }
+        return outcome;
+    }
+};
+
+TEST_F(Limits, NoneLetsADetectedFilePassAsClean) {
+    for (const PastLimit& row : LIMITS) {
+        SCOPED_TRACE(row.limit);
+        const Outcome plain = judge(row.plain);
+        ASSERT_NE(plain.number, 0u);
+        const Outcome below = judge(row.below);
+        EXPECT_EQ(below.status, RES_OK);
+        EXPECT_EQ(below.number, plain.number);
+        const Outcome past = judge(row.past);
+        const bool fails = failed(past.status) || failed(past.decode_status);
+        EXPECT_TRUE(fails || past.number == plain.number) << "past it: " << past.number;
+    }
+}
+
+}  // namespace
+}  // namespace zq
