@@ -138,10 +138,10 @@ TEST_F(HtmlParser, ReadsScriptContentAsCode) {
     EXPECT_EQ(scripts(), "{<b>a</script>}");
 }
 
-// A script whose string is left open, as each of these, makes the reader read the rest of the page again.
-// Once it has read the page four times over, it reads as a browser does, which ends a script at its first
-// "</" and never at "<\/".
+// Once the reader has read the page four times over, it reads as a browser does, which ends a script at its
+// first "</" and never at "<\/".
 TEST_F(HtmlParser, ReadsAsABrowserOnceItHasReadThePageFourTimesOver) {
+    // Its string is left open, so that the reader goes on to the page's end and comes back.
     const std::string spender = "<script>a='</script>'/*";
     const std::string tested = R"(<script>a='<\/script>b';c</script><script>a='</script>b';c</script>)";
     const std::string end = repeat(".", 1000);
