@@ -238,12 +238,13 @@ constexpr Rule RULES[] = {
         return v.chain(180, {w::document_write, w::tag_script_src_http, w::dot_php_blank_gt_tag}, tail) &&
                v.has_none({w::google, w::counter, w::referrer, w::random, w::text_javascript}, tail);
     }},
-    // Visitors who come from a search engine are sent to a traffic director.
+    // Reads an element's markup, turns its letters into codes mixed with a key, and runs the result through
+    // the function constructor, reached as the constructor of an array's constructor.
     {30052, kind::script_injected, [](const RuleView& v) {
         if (!between(v.length, 501, 2499)) return false;
         return v
-            .chain(1500, {w::document_referrer, w::google, w::yahoo, w::location, w::http_colon_slash_slash,
-                          w::cgi_query})
+            .chain(500, {w::getelementbyid, w::dot_innerhtml, w::dot_charcodeat, w::string_fromcharcode,
+                         w::dot_charcodeat, w::constructor_quote_unbracket_bracket_quote_constructor})
             .found();
     }},
     // A frame's tag spelled in character codes and written or evaluated.

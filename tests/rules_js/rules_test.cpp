@@ -75,5 +75,41 @@ TEST_F(JavaScriptRules, RandomKeyLoopNeedsAnyOneSignOfDecoding) {
     EXPECT_EQ(detection(script("")), 0u);
 }
 
+// Reads the letters of an element's markup in pairs, mixes them with a key and runs the result.
+std::string letter_decoder(const std::string& between, const std::string& run) {
+    return "var step = 1;\n"
+           "var names = ['rv:11', 'msie'];\n"
+           "for (var n = 0; n < names.length; n++)\n"
+           "  if (navigator.userAgent.indexOf(names[n]) > 0) step = 2;\n"
+           "var text = document.getElementById('store').innerHTML;\n" +
+           between +
+           "var key = 'example', out = '', high = 0;\n"
+           "for (var i = 0; i < text.length; i += step) {\n"
+           "  var code = text.charCodeAt(i);\n"
+           "  if (code >= 97 && code <= 122) {\n"
+           "    if (i % 2)\n"
+           "      out += String.fromCharCode(((high + code - 97) ^ key.charCodeAt(i % key.length)) % 255);\n"
+           "    else high = (code - 97) * 26;\n"
+           "  }\n"
+           "}\n" +
+           run + "\n";
+}
+
+TEST_F(JavaScriptRules, ElementLettersRunThroughTheConstructorOfAnArraysConstructor) {
+    const std::string quoted = "[][\"constructor\"][\"constructor\"](out)();";
+    const struct {
+        const char* why;
+        std::string script;
+        u32 number;
+    } cases[] = {
+        {"the decoder", letter_decoder("", quoted), 30052},
+        {"evaluated instead", letter_decoder("", "eval(out);"), 0},
+        {"the markup read 500 bytes before the last step",
+         letter_decoder("var note = '" + std::string(300, 'z') + "';\n", quoted), 0},
+        {"a longer script", letter_decoder("", quoted) + repeat("var note = 'a line of text';\n", 70), 0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
+}
+
 }  // namespace
 }  // namespace zq
