@@ -209,15 +209,16 @@ constexpr Rule RULES[] = {
         return check - table < 2000 && v.has(w::eval) && v.digits > v.length / 10 &&
                count_pattern(v.text, "D)/D") >= 6;
     }},
-    // A one-pixel frame to a PHP page, shown once to each visitor with the help of a cookie.
+    // A box made in code and given markup that places a frame far off the screen, once for each visitor:
+    // the script reads its cookie back with a regular expression.
     {10153, kind::html_malicious_page, [](const RuleView& v) {
         if (!between(v.length, 501, 3999)) return false;
-        return v.has_seq(40, {w::createelement, w::iframe}) &&
-               v.has_seq(150, {w::dot_src, w::http_colon_slash_slash, w::dot_php}) &&
-               v.has_seq(100, {w::navigator, w::cookieenabled}) && !v.has(w::copyright) &&
-               v.has_all({w::style, w::position, w::absolute, w::height, w::width, w::left, w::top,
-                          w::getelementbyid, w::document_write, w::appendchild, w::document_cookie,
-                          w::gettime, w::escape, w::indexof});
+        return v.has_seq(40, {w::document_createelement, w::div}) &&
+               v.has_seq(100, {w::dot_innerhtml, w::position, w::absolute, w::tag_iframe_src}) &&
+               v.has_seq(80, {w::regexp, w::dot_exec, w::document_cookie}) && !v.has(w::copyright) &&
+               v.has_all({w::document_cookie, w::regexp, w::dot_exec, w::new_date_paren_close,
+                          w::document_createelement, w::div, w::dot_innerhtml, w::style, w::position,
+                          w::absolute, w::top_colon_dash, w::tag_iframe_src, w::document_body, w::appendchild});
     }},
     // A decoder that writes its zeros and ones as sums of a squared sine and cosine.
     {10164, kind::html_malicious_page, [](const RuleView& v) {

@@ -111,5 +111,43 @@ TEST_F(JavaScriptRules, ElementLettersRunThroughTheConstructorOfAnArraysConstruc
     for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
 
+// Sets a cookie for a day, reads it back, and on the first visit adds a box that holds a frame.
+std::string frame_once(const std::string& style, const std::string& reader) {
+    return "function setMark(name, value, days) {\n"
+           "  var d = new Date(); d.setDate(d.getDate() + days);\n"
+           "  document.cookie = name + '=' + value + '; expires=' + d.toUTCString();\n"
+           "}\n"
+           "function getMark(name) {\n" +
+           reader +
+           "  return m ? m[1] : false;\n"
+           "}\n"
+           "if (!getMark('seen')) {\n"
+           "  setMark('seen', '1', 1);\n"
+           "  var box = document.createElement('div');\n"
+           "  var address = 'http://example.invalid/page';\n"
+           "  box.innerHTML = \"<div style='position:absolute;" +
+           style +
+           "'><iframe src='\" + address + \"'></iframe></div>\";\n"
+           "  document.body.appendChild(box);\n"
+           "}\n";
+}
+
+TEST_F(JavaScriptRules, FrameOffTheScreenIsAddedOncePerVisitor) {
+    const std::string reader = "  var r = new RegExp(name + '=([^;]+)'); var m = r.exec(document.cookie);\n";
+    const struct {
+        const char* why;
+        std::string script;
+        u32 number;
+    } cases[] = {
+        {"off the screen", frame_once("top:-1000px;left:-1000px;", reader), 10153},
+        {"on the screen", frame_once("top:10px;left:10px;", reader), 0},
+        {"the cookie read by a search",
+         frame_once("top:-1000px;", "  var m = document.cookie.split(name);\n"), 0},
+        {"a product that names its owner",
+         "var about = 'copyright example';\n" + frame_once("top:-1000px;", reader), 0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
+}
+
 }  // namespace
 }  // namespace zq
