@@ -329,19 +329,20 @@ constexpr Rule RULES[] = {
                between(v.count(w::savetofile, loop, handler), 1, 7) && v.has(w::dot_exe, loop, handler) &&
                v.seq(80, {w::open, w::write}, loop) < handler;
     }},
-    // Near its start or end, names are added up from syllables that functions return as soon as they are
-    // defined.
+    // Near its end (or its start), pairs of hex digits are made into escapes and unescaped as the text of new
+    // script elements, one of them in VBScript.
     {20235, kind::script_downloader, [](const RuleView& v) {
         if (v.length <= 1024) return false;
-        constexpr WordId JOINT = w::semi_unbrace_paren_close;
-        const auto sum_from = [&v](Pos from) {
-            return v.chain(500, {JOINT, w::return_, JOINT, w::return_, JOINT, w::return_, JOINT}, from);
+        const auto launch_from = [&v](Pos from) {
+            return v.chain(500, {w::dot_match, w::dot_join, w::unescape_paren, w::document_createelement,
+                                 w::language, w::vbscript, w::text},
+                           from);
         };
-        const Pos last = sum_from(v.length - 2048).or_else(sum_from(0));
-        const Pos first = v.first(JOINT, (last - 500).at_least(0));
-        const Pos later = v.first(w::function, first + 300);
-        return later - first <= 500 && v.count(w::return_, first, later) >= 3 &&
-               v.has_any({w::wscript, w::this_bracket}) &&
+        const Pos last = launch_from(v.length - 2048).or_else(launch_from(0));
+        const Pos pairs = v.first(w::dot_match, (last - 500).at_least(0));
+        const Pos element = v.first(w::vbscript, pairs + 300);
+        return element - pairs <= 500 && v.has(w::percent_u00_apostrophe, pairs, element) &&
+               v.count(w::document_createelement, pairs, element) >= 2 &&
                !(v.length >= 2049 && between(last, 1024, v.length - 2048));
     }},
     // Hundreds of arithmetic functions and try blocks around one automation object.

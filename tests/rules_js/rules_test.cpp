@@ -149,5 +149,46 @@ TEST_F(JavaScriptRules, FrameOffTheScreenIsAddedOncePerVisitor) {
     for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
 
+// Hex pairs made into escapes become the text of two script elements, one in VBScript, near the end of a
+// script of `before` harmless lines.
+std::string pairs_launcher(size_t before, const std::string& between, bool both) {
+    std::string code = "function show(text) { return text.split('').join(''); }\n" +
+                       repeat("var note = show('a harmless line of text that pads the script');\n", before) +
+                       "function fromPairs(hex) {\n"
+                       "  hex = '%u00' + hex.match(/(..)/g).join('%u00');\n"
+                       "  return unescape(hex);\n"
+                       "}\n"
+                       "var one = '646f63756d656e742e7469746c65203d202268656c6c6f223b';\n"
+                       "var two = '4d7367426f78202268656c6c6f22';\n" +
+                       between;
+    if (both)
+        code +=
+            "var first = document.createElement('script');\n"
+            "first.language = 'javascript';\n"
+            "first.text = fromPairs(one);\n";
+    return code +
+           "var second = document.createElement('script');\n"
+           "second.language = 'vbscript';\n"
+           "second.text = fromPairs(two);\n"
+           "document.getElementById('holder').appendChild(second);\n";
+}
+
+TEST_F(JavaScriptRules, HexPairsBecomeTheTextOfScriptElementsNearTheEnd) {
+    const struct {
+        const char* why;
+        std::string script;
+        u32 number;
+    } cases[] = {
+        {"near the end", pairs_launcher(20, "", true), 20235},
+        {"near the start", pairs_launcher(0, "", true) + repeat("var note = 'a harmless line';\n", 100),
+         20235},
+        {"in the middle", pairs_launcher(20, "", true) + repeat("var note = 'a harmless line';\n", 100), 0},
+        {"one element", pairs_launcher(20, repeat("var note = 'a line';\n", 6), false), 0},
+        {"the elements far from the pairs",
+         pairs_launcher(20, "var note = '" + std::string(150, 'z') + "';\n", true), 0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
+}
+
 }  // namespace
 }  // namespace zq
