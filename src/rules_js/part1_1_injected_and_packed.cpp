@@ -245,7 +245,7 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 501, 2499)) return false;
         return v
             .chain(500, {w::getelementbyid, w::dot_innerhtml, w::dot_charcodeat, w::string_fromcharcode,
-                         w::dot_charcodeat, w::constructor_quote_unbracket_bracket_quote_constructor})
+                         w::dot_charcodeat, w::constructor, w::constructor})
             .found();
     }},
     // A frame's tag spelled in character codes and written or evaluated.

@@ -97,12 +97,14 @@ std::string letter_decoder(const std::string& between, const std::string& run) {
 
 TEST_F(JavaScriptRules, ElementLettersRunThroughTheConstructorOfAnArraysConstructor) {
     const std::string quoted = "[][\"constructor\"][\"constructor\"](out)();";
+    const std::string dotted = "[].constructor.constructor(out)();";
     const struct {
         const char* why;
         std::string script;
         u32 number;
     } cases[] = {
         {"the decoder", letter_decoder("", quoted), 30052},
+        {"the constructors reached by name", letter_decoder("", dotted), 30052},
         {"evaluated instead", letter_decoder("", "eval(out);"), 0},
         {"the markup read 500 bytes before the last step",
          letter_decoder("var note = '" + std::string(300, 'z') + "';\n", quoted), 0},
