@@ -232,12 +232,17 @@ constexpr Rule RULES[] = {
             v.seq(40, {w::document_write, w::tag_iframe, w::name_twitter_scrolling_auto}, 10000);
         return v.has(w::src_http, frame);
     }},
-    // A last line that loads a PHP page as a script, in an unquoted tag with a space before its end.
+    // Salted pieces of hexadecimal joined in an array, which a last replacement turns into percent escapes.
+    // They are written through properties whose names are cleaned of the same salt, so that the end of the
+    // script names nothing that it calls.
     {30051, kind::script_injected, [](const RuleView& v) {
         if (v.size >= 25000 || !between(v.length, 201, 24999)) return false;
         const i32 tail = v.length - 200;
-        return v.chain(180, {w::document_write, w::tag_script_src_http, w::dot_php_blank_gt_tag}, tail) &&
-               v.has_none({w::google, w::counter, w::referrer, w::random, w::text_javascript}, tail);
+        return v.chain(200,
+                       {w::slash_g_comma_apostrophe_apostrophe_close_unbracket_paren, w::dot_tostring,
+                        w::dot_replace, w::slash_g_comma_apostrophe_percent_apostrophe},
+                       tail) &&
+               v.has_none({w::eval, w::function, w::escape, w::write, w::fromcharcode}, tail);
     }},
     // Reads an element's markup, turns its letters into codes mixed with a key, and runs the result through
     // the function constructor, reached as the constructor of an array's constructor.

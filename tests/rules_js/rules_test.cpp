@@ -192,5 +192,51 @@ TEST_F(JavaScriptRules, HexPairsBecomeTheTextOfScriptElementsNearTheEnd) {
     for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
 
+// Each byte after a salt, as two hexadecimal digits or as itself.
+std::string salted(std::string_view text, bool as_hex) {
+    constexpr std::string_view SALT = "QzXwK";
+    constexpr std::string_view DIGITS = "0123456789ABCDEF";
+    std::string pieces;
+    for (const unsigned char c : text) {
+        pieces += SALT;
+        if (as_hex) {
+            pieces += DIGITS[c >> 4];
+            pieces += DIGITS[c & 15];
+        } else {
+            pieces += static_cast<char>(c);
+        }
+    }
+    return pieces;
+}
+
+TEST_F(JavaScriptRules, SaltedPiecesAreWrittenThroughNamesCleanedOfTheSalt) {
+    const auto script = [](const std::string& writer, const std::string& end) {
+        return "var head = '" + salted("<p>example", true) + "';\nvar tail = '" + salted("</p>", true) +
+               "';\nvar list = new Array();\nlist[0] = new Array(head + tail);\n" + writer + "(window['" +
+               salted("unescape", false) + "'.replace(/QzXwK/g,'')](list.toString().replace(/QzXwK/g," + end +
+               ")));";
+    };
+    const std::string named = "document['" + salted("write", false) + "'.replace(/QzXwK/g,'')]";
+    const std::string script_as_written = script(named, "'%'");
+    // The bytes from the last name that is cleaned and called.
+    const auto with_last_lines = [&](size_t length) {
+        const size_t start = script_as_written.rfind("/g,'')](");
+        return script_as_written + std::string(length - (script_as_written.size() - start), ';');
+    };
+    const struct {
+        const char* why;
+        std::string script;
+        u32 number;
+    } cases[] = {
+        {"as the kit writes it", script_as_written, 30051},
+        {"the call and the escapes in the last 200 bytes", with_last_lines(200), 30051},
+        {"in the last 201 bytes", with_last_lines(201), 0},
+        {"the salt removed, no escapes made", script(named, "''"), 0},
+        {"the writer called by its name", script("document.write", "'%'"), 0},
+        {"a function declared at the end", script_as_written + "\nfunction shown() {}", 0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
+}
+
 }  // namespace
 }  // namespace zq
