@@ -33,13 +33,46 @@ bool may_retry(const JsParser& parser) {
            parser.assignment_depth < JS_MAX_ASSIGN_DEPTH;
 }
 
+// A construct nested past JS_MAX_NESTING fails its top-level element, since the stack bounds the depth, but
+// the script may be valid, and a sender can put such a construct in front of anything or around it. So from
+// then on the parse reads on from each failure at no cost: the deeper constructs come out as top-level
+// elements, and then the closing brackets and the rest of the constructs that were left open (an `else`, a
+// `catch`, the next property) fail one by one. Where that rest ends only the lost context could tell, so
+// this lasts to the end of the script. A failure costs nothing only when it ends further into the script
+// than the last one that did, which keeps the time linear, and one that nests 48 assignments deep still
+// ends the parse.
+struct Recovery {
+    bool past_nesting = false;
+    i32 furthest_failure = -1;
+};
+
+// Whether the failure of an element costs nothing. When it does, the parse reads on as at the start of a
+// script, with the assignment depth that the element began with.
+bool forgive(JsParser& parser, Recovery& recovery, i32 assignment_depth) {
+    const bool too_deep = std::exchange(parser.too_deep, false);
+    recovery.past_nesting |= too_deep;
+    const i32 failure = parser.lexer.index;
+    if (!recovery.past_nesting || parser.out_of_memory || failure <= recovery.furthest_failure) return false;
+    if (!too_deep && parser.assignment_depth >= JS_MAX_ASSIGN_DEPTH) return false;
+
+    recovery.furthest_failure = failure;
+    parser.assignment_depth = assignment_depth;
+    parser.allow_in = true;
+    // The labels of the statements that failed are out of scope.
+    parser.scope.labels = {};
+    return true;
+}
+
 void js_parse_program_elements(JsParser& parser, JsChildren& elements) {
-    if (!js_parse_directives(parser, elements)) {
+    Recovery recovery;
+    if (!js_parse_directives(parser, elements) && !forgive(parser, recovery, 0)) {
         ++parser.failed_elements;
         return;
     }
     while (parser.lexer.index < parser.lexer.source.len && !js_match(parser, JS_TOKEN_EOF)) {
-        if (elements.add(js_parse_source_element(parser))) continue;
+        const i32 assignment_depth = parser.assignment_depth;
+        if (elements.add(js_parse_source_element(parser)) || forgive(parser, recovery, assignment_depth))
+            continue;
         ++parser.failed_elements;
         if (!may_retry(parser)) return;
     }

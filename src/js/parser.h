@@ -21,7 +21,7 @@ Status js_parse_script(JsParser& parser, TextSpan script);
 // The JS_NODE_PROGRAM, or null when not one element could be parsed.
 JsNode* js_get_root(const JsParser& parser);
 
-// How many attempts at a top-level element failed, and the first error met.
+// How many failed attempts at a top-level element counted against the retries, and the first error met.
 i32 js_get_failed_elements(const JsParser& parser);
 JsSyntaxError js_get_first_error(const JsParser& parser);
 

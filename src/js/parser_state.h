@@ -17,7 +17,8 @@ namespace zq {
 // stays one count because together the two decide where a broken script is given up, and with it the tree
 // that the detectors see; counted apart, they could change detections.
 constexpr i32 JS_MAX_ASSIGN_DEPTH = 48;
-// Bounds the stack for what does not: statements, prefix operators and `new`.
+// Bounds the stack for what does not: statements, prefix operators and `new`. A construct nested deeper
+// fails its top-level element, and the parse reads on behind it at no cost (see parser.cpp).
 constexpr i32 JS_MAX_NESTING = 500;
 
 // The head of a block too large for the arena, which the parser takes from the host and frees with itself.
@@ -39,6 +40,7 @@ struct JsParser {
     bool allow_in;         // false in the head of a for statement, where `in` is no operator
     i32 assignment_depth;  // the open assignment expressions and the levels that failures kept
     i32 nesting;
+    bool too_deep;  // the element being read went past JS_MAX_NESTING
 
     const HostContext* host;
     HostPool arena;
@@ -104,7 +106,10 @@ inline bool js_expect(JsParser& parser, JsTokenType type) {
 // Runs a parse function one level deeper.
 template <typename Parse>
 JsNode* js_parse_nested(JsParser& parser, Parse parse) {
-    if (parser.nesting == JS_MAX_NESTING) return js_reject(parser, JS_MSG_NESTED_TOO_DEEPLY);
+    if (parser.nesting == JS_MAX_NESTING) {
+        parser.too_deep = true;
+        return js_reject(parser, JS_MSG_NESTED_TOO_DEEPLY);
+    }
     ++parser.nesting;
     JsNode* node = parse(parser);
     --parser.nesting;

@@ -1,6 +1,7 @@
 #include "js/parser.h"
 
 #include "js/parsed_script.h"
+#include "js/script_fixture.h"
 
 namespace zq {
 namespace {
@@ -194,6 +195,90 @@ TEST(JsParser, LimitsNesting) {
     for (const char* opener :
          {"!", "new ", "{", "if(a)", "if(a);else ", "function f(){", "try{", "switch(a){case 1:"}) {
         EXPECT_EQ(ParsedScript(repeat(opener, 50000)).error().message, JS_MSG_NESTED_TOO_DEEPLY) << opener;
+    }
+    // Past the limit, a failure costs nothing when it ends further into the script than the last, so that a
+    // byte that makes no token still ends the parse.
+    const std::string past_limit = repeat("{", 501) + repeat("}", 501);
+    EXPECT_EQ(ParsedScript(past_limit + repeat(")", 30) + "a").outline(), "block() stmt(a)");
+    EXPECT_EQ(ParsedScript(past_limit + "a; @ b").failures(), 21);
+}
+
+using ParserLimits = ScriptFixture;
+
+// A script that a detector recognises wherever it stands, as long as the parse reads it.
+const std::string DETECTED = says({w::replace, w::eval, w::unescape}) + "r=/a/g;a=" + string_of(500);
+constexpr u32 DETECTION = 85;
+
+// A construct nested `depth` deep: a head, the openers, an inner part, the closers and a tail. A '#' in an
+// opener stands for its level, so that labels differ.
+struct Nesting {
+    const char* opener;
+    const char* closer;
+    i32 deepest;  // the most that parse whole
+    u32 past;     // what the script gets behind a construct nested deeper
+    const char* inner = "x;";
+    bool holds_block = true;  // whether the inner part may be a block
+    const char* head = "";
+    const char* tail = "";
+
+    std::string around(i32 depth, const std::string& inside) const {
+        std::string openers;
+        for (i32 level = 0; level < depth; ++level) {
+            std::string piece = opener;
+            if (const size_t mark = piece.find('#'); mark != std::string::npos)
+                piece.replace(mark, 1, std::to_string(level));
+            openers += piece;
+        }
+        return head + openers + inside + repeat(closer, depth) + tail;
+    }
+};
+
+// Past the limit of 500 levels of statements, prefix operators and `new`, the parse reads on, and the rest of
+// the constructs that the failure left open costs it none of its retries. The limit of 48 assignment levels
+// is also the parser's budget of errors, so past it the parse ends.
+const Nesting NESTINGS[] = {
+    {"{", "}", 499, DETECTION},
+    {"if(a)", "", 499, DETECTION},
+    {"if(a);else ", "", 499, DETECTION},
+    {"if(a){", "}else{}", 249, DETECTION},  // two levels each
+    {"while(a)", "", 499, DETECTION},
+    {"for(;;)", "", 499, DETECTION},
+    {"with(a)", "", 499, DETECTION},
+    {"do ", "while(a);", 499, DETECTION},
+    {"l#:", "", 499, DETECTION},
+    {"function f(){", "}", 499, DETECTION},
+    {"try{", "}catch(e){}", 499, DETECTION},
+    {"switch(a){case 1:", "}", 499, DETECTION},
+    {"!", "", 499, DETECTION, "x", false},
+    {"typeof ", "", 499, DETECTION, "x", false},
+    {"new ", "", 499, DETECTION, "x", false},
+    // Inside a directive, an object literal and the head of a for statement, whose rest reads as two whole
+    // statements before it fails.
+    {"{", "}", 498, DETECTION, "x;", true, "'a'+function(){", "}"},
+    {"{", "}", 498, DETECTION, "x;", true, "x={a:function(){", "},b:1,b:1,b:1,b:1,b:1,b:1,b:1,b:1}"},
+    {"{", "}", 498, DETECTION, "x;", true, "for(x=function(){", "};;)break;"},
+    {"!", "", 499, DETECTION, "x", false, "for(x=", ";;)break;"},
+    {"(", ")", 47, 0, "x", false},
+};
+
+TEST_F(ParserLimits, AScriptNestedPastALimitIsReadAsWithoutIt) {
+    EXPECT_EQ(detect(DETECTED), DETECTION);
+    for (const Nesting& row : NESTINGS) {
+        SCOPED_TRACE(row.around(2, row.inner));
+        const auto expect_for = [&](i32 depth, i32 times) {
+            const u32 expected = depth <= row.deepest ? DETECTION : row.past;
+            EXPECT_EQ(detect(repeat(row.around(depth, row.inner) + "\n", times) + DETECTED), expected)
+                << depth;
+            // The block takes the place of one level.
+            if (row.holds_block && times == 1) {
+                EXPECT_EQ(detect(row.around(depth - 1, "{" + DETECTED + "}")), expected) << depth;
+            }
+        };
+        for (const i32 depth : {row.deepest, row.deepest + 1, row.deepest + 2}) expect_for(depth, 1);
+        // More constructs past the limit, and more pieces of the limit's depth, than a script may have failed
+        // elements.
+        expect_for(row.deepest + 1, 21);
+        expect_for(25 * (row.deepest + 1), 1);
     }
 }
 
