@@ -57,7 +57,8 @@ class Case:
         return (head + self.piece * (room // len(self.piece)) + tail).encode("latin-1")
 
     def __str__(self):
-        return f"{self.frame.name} of {min(self.size, self.frame.window) // KIB} KiB: {self.head + self.piece!r:.70}"
+        shown = re.sub(r"(.)\1{9,}", lambda run: f"{run[1]}*{len(run[0])}", self.head + self.piece)
+        return f"{self.frame.name} of {min(self.size, self.frame.window) // KIB} KiB: {shown!r:.70}"
 
 
 FRAME_TAG = '<iframe src="http://h{n}.example.invalid/a.php?id=1" width=1 height=1></iframe>'
@@ -82,6 +83,11 @@ LANGUAGE_CASES = [
     *(Case(PARSED, piece) for piece in ("!", "new ", "(", "[", "{", "{}", "if(a)", "function f(){", "a,", "a+", "a=", "a?a:", "a:", "l{n}:", "@", "/[", "'")),
     Case(PARSED, ".b", head="a"),
     Case(PARSED, "k{n}:1,", head="a={", tail="}"),
+    # Every statement and operator that counts towards the parser's limit of nesting, then constructs just past
+    # it in a row, and what the parse reads on through behind one.
+    *(Case(PARSED, piece) for piece in ("if(a);else ", "if(a){", "while(a)", "for(;;)", "with(a)", "do ", "try{", "switch(a){case 1:", "typeof ", "-", "x=function(){")),
+    *(Case(PARSED, "{" * 501 + "x;" + "}" * 501 + tail) for tail in ("", "else{}", ";;)")),
+    *(Case(PARSED, piece, head="{" * 501) for piece in ("}", ")", "a ", "else ", "/[", "a=/[/]/\n", "(a,")),
 ]
 
 
