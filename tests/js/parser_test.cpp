@@ -252,8 +252,8 @@ const Nesting NESTINGS[] = {
     {"!", "", 499, DETECTION, "x", false},
     {"typeof ", "", 499, DETECTION, "x", false},
     {"new ", "", 499, DETECTION, "x", false},
-    // Inside a directive, an object literal and the head of a for statement, whose rest reads as two whole
-    // statements before it fails.
+    // Inside a directive, an object literal and the head of a for statement, whose rest holds two whole
+    // statements before the part that fails.
     {"{", "}", 498, DETECTION, "x;", true, "'a'+function(){", "}"},
     {"{", "}", 498, DETECTION, "x;", true, "x={a:function(){", "},b:1,b:1,b:1,b:1,b:1,b:1,b:1,b:1}"},
     {"{", "}", 498, DETECTION, "x;", true, "for(x=function(){", "};;)break;"},
@@ -261,7 +261,7 @@ const Nesting NESTINGS[] = {
     {"(", ")", 47, 0, "x", false},
 };
 
-TEST_F(ParserLimits, AScriptNestedPastALimitIsReadAsWithoutIt) {
+TEST_F(ParserLimits, ReadsAScriptBehindOrInsideNestingPastTheLimit) {
     EXPECT_EQ(detect(DETECTED), DETECTION);
     for (const Nesting& row : NESTINGS) {
         SCOPED_TRACE(row.around(2, row.inner));
