@@ -1,5 +1,7 @@
 #include "content/encoded_script.h"
 
+#include <bit>
+
 #include "content/encoded_script_tables.h"
 
 namespace zq {
@@ -12,7 +14,6 @@ constexpr i32 LENGTH_FIELD = 6;
 constexpr std::string_view CLOSING = "==^#~@";
 static_assert(ENCODED_END_LENGTH == LENGTH_FIELD + static_cast<i32>(CLOSING.size()));
 constexpr u8 FIRST_NON_ASCII = 0x80;
-constexpr i32 NOT_AT_HAND = -1;
 
 // Control codes that no alphabet uses stand for themselves.
 constexpr auto PLAIN_BYTES = [] {
@@ -58,90 +59,97 @@ void enter(EncodedScriptState& state, DecoderPhase phase) {
     state.count = 0;
 }
 
-// A byte that may stand at `index` of a field and the closing: six base64 characters, then "==^#~@". A
-// header is the first eight of these bytes, a length field and its separator; a trailer is all twelve.
+// A byte that may stand at `index` of a header: a length field and its separator, six base64 characters and
+// "==", as a checksum and its closing "==^#~@" also begin.
 constexpr bool fits_field(i32 index, u8 byte) {
     return index < LENGTH_FIELD ? is_base64(byte) : byte == CLOSING[index - LENGTH_FIELD];
 }
 static_assert(ENCODED_HEADER_LENGTH <= ENCODED_END_LENGTH);
 
-// Where the body that starts at `at` ends by the decoder's count, or, when a byte of it is not at hand, the
-// earliest place where it can end.
-struct BodyEnd {
-    i64 at;
-    bool is_exact;
-};
+constexpr i32 WORD_BITS = 64;
+constexpr i32 READ_LENGTH = 0x4000;
 
-i32 byte_at(const ObjectView& object, i64 offset) {
-    if (offset < 0 || offset >= object.size) return NOT_AT_HAND;
-    if (offset < object.head.len) return object.head[static_cast<i32>(offset)];
-    const i64 tail_start = object.size - object.tail.len;
-    return offset >= tail_start ? object.tail[static_cast<i32>(offset - tail_start)] : NOT_AT_HAND;
+void set_bit(u64* bits, i32 at) {
+    bits[at / WORD_BITS] |= u64{1} << (at % WORD_BITS);
 }
 
-// Walks the body as decode_body and decode_escape do. A body that runs off the object ends at its size.
-BodyEnd find_body_end(const ObjectView& object, i64 at, u32 remaining) {
-    while (at < object.size) {
-        const i32 byte = byte_at(object, at);
-        if (byte == NOT_AT_HAND) return {at + remaining, false};
-        if (is_utf8_continuation(static_cast<u8>(byte))) {
-            ++at;
-            continue;
-        }
-        if (remaining == 0) return {at, true};
-        --remaining;
-        ++at;
-        if (byte != '@') continue;
-        // The decoder fails on an escape that the length cuts off.
-        if (remaining == 0) break;
-        --remaining;
-        ++at;
-    }
-    return {object.size, true};
+bool has_bit(const u64* bits, i32 at) {
+    return (bits[at / WORD_BITS] >> (at % WORD_BITS) & 1) != 0;
 }
 
-// Unknown bytes are no evidence against a trailer.
-bool has_trailer_at(const ObjectView& object, i64 at) {
-    for (i32 i = 0; i < ENCODED_END_LENGTH; ++i) {
-        const i32 byte = byte_at(object, at + i);
-        if (byte != NOT_AT_HAND && !fits_field(i, static_cast<u8>(byte))) return false;
-    }
-    return true;
-}
-
-// The stream has no position to ask for, so it is put back where its owner said it stands.
-Status read_block_end(BlockEndReader& reader, i64 at, std::array<u8, ENCODED_END_LENGTH>& out) {
-    const auto seek = [&](i64 offset) {
-        const auto position = static_cast<u64>(offset);
-        return host_seek(reader.stream, static_cast<u32>(position), static_cast<u32>(position >> 32),
-                         HOST_SEEK_SET, *reader.host) == 0;
-    };
-    const auto count = static_cast<u32>(out.size());
-    if (!seek(at) || host_read(out.data(), 1, count, reader.stream, *reader.host) != count ||
-        !seek(reader.resume))
-        return RES_READ_FAILED;
+// One block for all that is learnt, zero-filled, since bits are only ever set.
+Status allocate(BlockEnds& blocks) {
+    const size_t words = static_cast<size_t>(blocks.size) / WORD_BITS + 1;
+    const size_t length = words * (2 * sizeof(u64) + sizeof(u32)) + READ_LENGTH;
+    auto* block = static_cast<u8*>(host_calloc(length, 1, *blocks.host));
+    if (!block) return RES_OUT_OF_MEMORY;
+    blocks.counted = reinterpret_cast<u64*>(block);
+    blocks.ends = blocks.counted + words;
+    blocks.before = reinterpret_cast<u32*>(blocks.ends + words);
+    blocks.buffer = reinterpret_cast<u8*>(blocks.before + words);
     return RES_OK;
 }
 
-// Judges the end by the bytes there, read once for the object. With no read left, the end stays unknown,
-// and the block is text: a marker that leads to no trailer in sight is more likely a stray one.
-Status has_read_trailer_at(const ObjectView& object, i64 at, bool* fits) {
-    *fits = false;
-    BlockEndReader* reader = object.reader;
-    if (!reader) return RES_OK;
-    const auto kept = std::span(reader->offsets).first(static_cast<size_t>(reader->count));
-    const auto index = static_cast<i32>(std::ranges::find(kept, at) - kept.begin());
-    if (index == reader->count) {
-        if (reader->count == ENCODED_END_READS) return RES_OK;
-        ZQ_TRY(read_block_end(*reader, at, reader->ends[reader->count]));
-        reader->offsets[reader->count++] = at;
+// True when `byte` completes six base64 characters and "==^#~@".
+bool completes_trailer(BlockEnds& blocks, u8 byte) {
+    if (blocks.closing > 0 && byte == CLOSING[blocks.closing]) {
+        if (++blocks.closing < CLOSING.size()) return false;
+        blocks.closing = 0;
+        blocks.base64_run = 0;
+        return true;
     }
-    const auto& end = reader->ends[index];
-    for (i32 i = 0; i < ENCODED_END_LENGTH; ++i) {
-        if (!fits_field(i, end[i])) return RES_OK;
+    blocks.closing = byte == CLOSING[0] && blocks.base64_run == LENGTH_FIELD ? 1 : 0;
+    blocks.base64_run = is_base64(byte) ? static_cast<u8>(std::min(blocks.base64_run + 1, LENGTH_FIELD)) : 0;
+    return false;
+}
+
+// A body counts its characters as the decoder does: the second byte of an escape, and every byte that is no
+// UTF-8 continuation. Every body starts behind a header's '=', where no escape is open, and so counts the
+// bytes that it shares with another body alike: what is learnt serves every body.
+void learn(BlockEnds& blocks, u8 byte) {
+    const i32 at = blocks.seen++;
+    if (at % WORD_BITS == 0) blocks.before[at / WORD_BITS] = blocks.characters;
+    const bool is_escaped = blocks.escaping;
+    if (is_escaped || !is_utf8_continuation(byte)) {
+        set_bit(blocks.counted, at);
+        ++blocks.characters;
     }
-    *fits = true;
+    blocks.escaping = !is_escaped && byte == '@';
+    blocks.escaped = blocks.escaped << 1 | u32{is_escaped};
+    // A body that reaches a trailer behind the '@' of an escape ends inside the escape, which is no block.
+    constexpr i32 BACK = ENCODED_END_LENGTH - 1;
+    if (completes_trailer(blocks, byte) && (blocks.escaped >> BACK & 1) == 0) set_bit(blocks.ends, at - BACK);
+}
+
+// Reads on, so that the first `count` bytes of the object are known.
+Status read_to(BlockEnds& blocks, i64 count) {
+    if (!blocks.counted) ZQ_TRY(allocate(blocks));
+    while (blocks.seen < count) {
+        const auto length = static_cast<u32>(std::min(blocks.size - blocks.seen, READ_LENGTH));
+        if (host_seek(blocks.stream, static_cast<u32>(blocks.seen), 0, HOST_SEEK_SET, *blocks.host) != 0 ||
+            host_read(blocks.buffer, 1, length, blocks.stream, *blocks.host) != length)
+            return RES_READ_FAILED;
+        for (const u8 byte : std::span(blocks.buffer, length)) learn(blocks, byte);
+    }
     return RES_OK;
+}
+
+// The characters that come before offset `at`, which has been read.
+u32 characters_before(const BlockEnds& blocks, i32 at) {
+    const u64 below = (u64{1} << (at % WORD_BITS)) - 1;
+    return blocks.before[at / WORD_BITS] +
+           static_cast<u32>(std::popcount(blocks.counted[at / WORD_BITS] & below));
+}
+
+// Where the character that is `index` from the start of the object lies, when it lies at `from` or later
+// among the bytes read.
+i32 place_of_character(const BlockEnds& blocks, i32 from, u32 index) {
+    const u32* first = blocks.before + from / WORD_BITS;
+    const u32* last = blocks.before + (blocks.seen - 1) / WORD_BITS + 1;
+    const auto word = static_cast<i32>(std::upper_bound(first, last, index) - blocks.before) - 1;
+    u64 counted = blocks.counted[word];
+    for (u32 skipped = blocks.before[word]; skipped < index; ++skipped) counted &= counted - 1;
+    return word * WORD_BITS + std::countr_zero(counted);
 }
 
 void hold(EncodedScriptDecoder& decoder) {
@@ -179,7 +187,7 @@ Status check_block(EncodedScriptDecoder& decoder) {
     u32 length = 0;
     bool fits = false;
     if (text_read_encoded_header(header, &length))
-        ZQ_TRY(text_fits_encoded_body(*decoder.object, body, length, &fits));
+        ZQ_TRY(text_fits_encoded_body(*decoder.blocks, body, length, &fits));
     if (!fits) {
         enter(state, REPLAY);
         return RES_OK;
@@ -287,31 +295,37 @@ bool text_read_encoded_header(TextSpan header, u32* length) {
     return !failed(text_decode_base64_field(field, length));
 }
 
-Status text_fits_encoded_body(const ObjectView& object, i64 body, u32 length, bool* fits) {
-    *fits = false;
-    if (body + length + ENCODED_END_LENGTH > object.size) return RES_OK;
-    const BodyEnd end = find_body_end(object, body, length);
-    const i64 last = object.size - ENCODED_END_LENGTH;
-    if (end.at > last) return RES_OK;
-    if (end.is_exact) {
-        *fits = has_trailer_at(object, end.at);
-        return RES_OK;
-    }
+BlockEnds text_open_block_ends(HostStream stream, i32 size, const HostContext& host) {
+    return {.stream = stream, .host = &host, .size = size};
+}
 
-    // Somewhere from end.at on. Where that lies in the tail, the trailer must be found there.
-    const i64 tail_start = object.size - object.tail.len;
-    if (end.at < tail_start) return has_read_trailer_at(object, end.at, fits);
-    for (i64 at = end.at; at <= last && !*fits; ++at) *fits = has_trailer_at(object, at);
+void text_close_block_ends(BlockEnds& blocks) {
+    if (blocks.host) host_free(blocks.counted, *blocks.host);
+    blocks = {};
+}
+
+// The body ends where the character after its last one begins: a continuation byte belongs to the character
+// before it.
+Status text_fits_encoded_body(BlockEnds& blocks, i64 body, u32 length, bool* fits) {
+    *fits = false;
+    if (body < 0 || body + length + ENCODED_END_LENGTH > blocks.size) return RES_OK;
+    ZQ_TRY(read_to(blocks, body + 1));
+    const u32 after = characters_before(blocks, static_cast<i32>(body)) + length;
+    while (blocks.characters <= after && blocks.seen < blocks.size) ZQ_TRY(read_to(blocks, blocks.seen + 1));
+    if (blocks.characters <= after) return RES_OK;
+    const i32 end = place_of_character(blocks, static_cast<i32>(body), after);
+    if (end + ENCODED_END_LENGTH > blocks.size) return RES_OK;
+    ZQ_TRY(read_to(blocks, end + ENCODED_END_LENGTH));
+    *fits = has_bit(blocks.ends, end);
     return RES_OK;
 }
 
-Status text_is_encoded_block(const ObjectView& object, TextSpan text, i32 marker, i64 text_offset,
-                             bool* is_block) {
+Status text_is_encoded_block(BlockEnds& blocks, TextSpan text, i32 marker, i64 text_offset, bool* is_block) {
     *is_block = false;
     const i32 header = marker + static_cast<i32>(ENCODED_SCRIPT_MARKER.size());
     u32 length = 0;
     if (!text_read_encoded_header(text.sub(header, ENCODED_HEADER_LENGTH), &length)) return RES_OK;
-    return text_fits_encoded_body(object, text_offset + header + ENCODED_HEADER_LENGTH, length, is_block);
+    return text_fits_encoded_body(blocks, text_offset + header + ENCODED_HEADER_LENGTH, length, is_block);
 }
 
 Status text_decode_base64_field(const Base64Field& field, u32* out) {

@@ -25,45 +25,46 @@ using Base64Field = std::array<u8, 6>;
 
 // A block's checksum field, its separator and the closing marker.
 constexpr i32 ENCODED_END_LENGTH = 12;
-// Reads of the bytes where a body ends that one object may cost.
-constexpr i32 ENCODED_END_READS = 8;
 
-// Reads the bytes where a body ends, when the host's buffers do not show them. Each read is kept, so that
-// typing and the decoder, which share one, judge a block by the same bytes. Once the reads are spent, a block
-// whose end is out of sight counts as text.
-struct BlockEndReader {
+// What typing and the decoder learn of an object's bytes to tell whether a marker opens a well-formed block:
+// of each byte, whether a body counts it as a character, and whether a block's checksum and closing marker
+// can begin there. The bytes are read through the object's stream, once, and only as far as a question
+// needs. So a block is judged by its own bytes wherever it ends, and however many come before it, at the cost
+// of one reading of the object and a few bits a byte.
+struct BlockEnds {
     HostStream stream = nullptr;
     const HostContext* host = nullptr;
-    i64 resume = 0;  // where the stream is left after a read: its owner's next byte
-    i32 count = 0;   // of the reads kept
-    std::array<i64, ENCODED_END_READS> offsets{};
-    std::array<std::array<u8, ENCODED_END_LENGTH>, ENCODED_END_READS> ends{};
+    i32 size = 0;            // of the object
+    i32 seen = 0;            // bytes read, from the start of the object
+    u32 characters = 0;      // that a body counts among them
+    u64* counted = nullptr;  // a bit a byte: a body counts it as a character
+    u64* ends = nullptr;     // a bit a byte: a checksum and its closing begin there, and no escape is open
+    u32* before = nullptr;   // the characters counted before each 64 bytes
+    u8* buffer = nullptr;    // for one read
+    // What the bytes read so far leave open.
+    bool escaping = false;  // the next byte is the second of an escape
+    u32 escaped = 0;        // bit n: the byte n places back was the second of an escape
+    u8 base64_run = 0;      // base64 characters at the end, up to six
+    u8 closing = 0;         // bytes of "==^#~@" at the end, behind six base64 characters
 };
 
-// The bytes of an object that are at hand without reading it again: its first and its last ones. Both views
-// may overlap, and cover the whole of a small object. Without a reader, the bytes between them stay unknown.
-struct ObjectView {
-    TextSpan head;  // from offset 0
-    TextSpan tail;  // up to the end
-    i64 size = 0;
-    BlockEndReader* reader = nullptr;
-};
+// Takes no memory until a question needs it.
+BlockEnds text_open_block_ends(HostStream stream, i32 size, const HostContext& host);
+void text_close_block_ends(BlockEnds& blocks);
 
 // True when `header` begins with six base64 characters and "==". `*length` is then the body's length.
 bool text_read_encoded_header(TextSpan header, u32* length);
 
-// `*fits` tells whether a body of `length` characters that starts at offset `body`, and the checksum and
-// trailer behind it, fit in the object, with the checksum's six base64 characters and "==^#~@" where the
-// body ends. Where the view does not show that place, the bytes there are read. It is then the earliest
-// place where the body can end: the body's bytes out of sight are taken to be one a character.
-// RES_READ_FAILED when the host fails that read.
-Status text_fits_encoded_body(const ObjectView& object, i64 body, u32 length, bool* fits);
+// `*fits` tells whether a body of `length` characters that starts at offset `body`, behind a header, ends
+// where a checksum's six base64 characters and "==^#~@" follow it inside the object, as the decoder counts
+// the characters. RES_READ_FAILED when the host fails a read, RES_OUT_OF_MEMORY when it has no memory for
+// what is learnt.
+Status text_fits_encoded_body(BlockEnds& blocks, i64 body, u32 length, bool* fits);
 
 // Both tests together: `*is_block` tells whether the marker at `marker` in `text`, which starts at offset
 // `text_offset` of the object, opens a well-formed block. Type detection and the decoder ask the same
 // question.
-Status text_is_encoded_block(const ObjectView& object, TextSpan text, i32 marker, i64 text_offset,
-                             bool* is_block);
+Status text_is_encoded_block(BlockEnds& blocks, TextSpan text, i32 marker, i64 text_offset, bool* is_block);
 
 enum class DecoderPhase : u8 {
     SEEK,
@@ -93,16 +94,17 @@ struct EncodedScriptDecoder {
     TextSpan in;
     i32 in_pos = 0;
     i64 in_offset = 0;  // of in[0] in the object
-    const ObjectView* object = nullptr;
+    BlockEnds* blocks = nullptr;
     u8* out = nullptr;
     i32 out_count = 0;
     EncodedScriptState state;
 };
 
 // Consumes at most one byte and writes at most one: there must be one to read and room for one.
-// RES_BAD_ENCODING for a damaged checksum, RES_BAD_DATA for a body that ends inside an escape, both only
-// where the view did not show them; RES_READ_FAILED when reading a block's end fails. The checksum is not
-// verified, since a damaged script is still worth scanning.
+// A block is judged by the bytes that `blocks` reads; RES_BAD_ENCODING for a damaged checksum and
+// RES_BAD_DATA for a body that ends inside an escape come only from an input that differs from them, and the
+// failures of text_fits_encoded_body pass on. The checksum is not verified, since a damaged script is still
+// worth scanning.
 Status text_decode_encoded_step(EncodedScriptDecoder& decoder);
 
 // What is left to write at the end of the input: the start of a block that was never completed.

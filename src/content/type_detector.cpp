@@ -38,10 +38,6 @@ Status get_object_end(TextSpan* out, u32 which, i32 size, const HostContext& hos
     return out->empty() ? RES_READ_FAILED : RES_OK;
 }
 
-ObjectView view_of(TypeDetector& detector) {
-    return {detector.head, detector.tail, detector.size, &detector.block_ends};
-}
-
 Status normalise_into(TextBuffer& buffer, TextSpan source, const HostContext& host) {
     ZQ_TRY(ctype_allocate_window(buffer, source.len, host));
     buffer = text_normalise(source, buffer.ptr);
@@ -95,13 +91,12 @@ bool is_office_xml(const TypeDetector& detector, const HostContext& host) {
 
 // The blocks that start in `raw`, the bytes of the object from `offset` on, as places in its normalised form.
 Status find_encoded_blocks(EncodedBlocks* out, TypeDetector& detector, TextSpan raw, i64 offset) {
-    const ObjectView object = view_of(detector);
     EncodedBlocks blocks;
     for (i32 from = 0; const u8* found = text_find(raw.from(from), ENCODED_SCRIPT_MARKER);) {
         const i32 marker = raw.offset_of(found);
         from = marker + 1;
         bool is_block = false;
-        ZQ_TRY(text_is_encoded_block(object, raw, marker, offset, &is_block));
+        ZQ_TRY(text_is_encoded_block(detector.block_ends, raw, marker, offset, &is_block));
         if (!is_block) continue;
         if (blocks.count == 0) blocks.first = text_normalised_length(raw.first(marker));
         if (++blocks.count == 2) break;
@@ -201,8 +196,10 @@ void ctype_destroy_detector(TypeDetector* detector, const HostContext& host) {
 
 Status ctype_detect(TypeDetector& detector, const HostContext& host) {
     forget_object(detector, host);
-    // Every read of the object seeks first, so a read of a block's end may leave the stream at its start.
-    detector.block_ends = {.stream = detector.object, .host = &host};
+    // Every read of the object seeks first, so that learning about blocks may leave the stream anywhere. The
+    // decoder learns on its own, from the bytes that it decodes.
+    detector.block_ends = text_open_block_ends(detector.object, detector.size, host);
+    const ScopeExit forget_blocks([&] { text_close_block_ends(detector.block_ends); });
     ZQ_TRY(get_object_end(&detector.head, HOST_BUFFER_HEAD, detector.size, host));
     detector.magic = ctype_sniff_magic(detector.head);
     if (ctype_is_foreign_magic(detector.magic)) return RES_OK;
@@ -210,7 +207,7 @@ Status ctype_detect(TypeDetector& detector, const HostContext& host) {
     ZQ_TRY(get_object_end(&detector.tail, HOST_BUFFER_TAIL, detector.size, host));
     if (detector.magic == MAGIC_ENCODED_SCRIPT) {
         bool is_block = false;
-        ZQ_TRY(text_is_encoded_block(view_of(detector), detector.head, 0, 0, &is_block));
+        ZQ_TRY(text_is_encoded_block(detector.block_ends, detector.head, 0, 0, &is_block));
         if (is_block) {
             detector.type = CT_ENCODED_SCRIPT;
             return RES_OK;
@@ -229,14 +226,6 @@ Status ctype_detect(TypeDetector& detector, const HostContext& host) {
     detector.origin =
         is_behind_image ? ORIGIN_APPENDED : ctype_get_origin_from_type_name(container.type_name);
     return classify_object(detector, host);
-}
-
-Status ctype_get_object_view(ObjectView* out, TypeDetector& detector, const HostContext& host) {
-    out->size = detector.size;
-    out->reader = &detector.block_ends;
-    out->reader->host = &host;
-    ZQ_TRY(get_object_end(&out->head, HOST_BUFFER_HEAD, detector.size, host));
-    return get_object_end(&out->tail, HOST_BUFFER_TAIL, detector.size, host);
 }
 
 Origin ctype_get_origin_from_type_name(const char* type_name) {

@@ -37,9 +37,8 @@ struct TypeDetector {
     ContentType type;
     Subtype subtype;
     Origin origin;
-    u64 parent_value;  // the size of the PDF document that holds the object
-    BlockEndReader
-        block_ends;  // what typing read of the ends of encoded blocks; the decoder reads on with it
+    u64 parent_value;      // the size of the PDF document that holds the object
+    BlockEnds block_ends;  // what detection learns of encoded blocks; given back when it ends
 };
 
 Status ctype_create_detector(TypeDetector** out, HostStream object, const wchar_t* name, i32 size,
@@ -59,11 +58,6 @@ i32 ctype_get_scan_window(const TypeDetector& detector, const HostContext& host)
 Status ctype_extract_content(TypeDetector& detector, TextBuffer* out, const HostContext& host);
 
 Origin ctype_get_origin_from_type_name(const char* type_name);
-
-// The bytes of the object that typing judged encoded blocks by: the host's head and tail buffers, cut to the
-// object's size, and the ends of blocks that typing read. The decoder judges blocks by the same bytes, so
-// that it finds one in every object that was typed as an encoded script.
-Status ctype_get_object_view(ObjectView* out, TypeDetector& detector, const HostContext& host);
 
 inline ContentType ctype_get_type(const TypeDetector& detector) {
     return detector.type;

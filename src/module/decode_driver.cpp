@@ -1,6 +1,6 @@
 #include "module/decode_driver.h"
 
-#include "content/type_detector.h"
+#include "content/encoded_script.h"
 #include "module/instance.h"
 
 namespace zq {
@@ -34,25 +34,24 @@ Status decode_block(EncodedScriptDecoder& decoder, TextSpan block, HostStream ou
 Status scan_decode_encoded_script(const ScanInstance& instance, HostStream output) {
     if (instance.content_type != CT_ENCODED_SCRIPT) return RES_OK;
     const HostContext& host = *instance.host;
-    if (host_seek(instance.object, 0, 0, HOST_SEEK_SET, host) == -1) return RES_READ_FAILED;
 
     const HostArray<u8> in(INPUT_BLOCK_SIZE, host);
     const HostArray<u8> out(OUTPUT_BLOCK_SIZE, host);
     if (!in || !out) return RES_OUT_OF_MEMORY;
-    // Blocks are judged by the bytes that typing saw, so that an object typed as encoded has one to decode.
-    ObjectView object;
-    ZQ_TRY(ctype_get_object_view(&object, *instance.detector, host));
+    // Blocks are judged by the object's own bytes, read on as far as a block's end lies.
+    BlockEnds blocks = text_open_block_ends(instance.object, static_cast<i32>(instance.size_low), host);
+    const ScopeExit forget_blocks([&] { text_close_block_ends(blocks); });
     EncodedScriptDecoder decoder;
-    decoder.object = &object;
+    decoder.blocks = &blocks;
     decoder.out = out.data();
 
-    for (u32 remaining = instance.size_low; remaining > 0;) {
-        const u32 count =
-            host_read(in.data(), 1, std::min<u32>(remaining, INPUT_BLOCK_SIZE), instance.object, host);
+    // Judging a block reads the stream elsewhere, so each read seeks first.
+    for (u32 offset = 0; offset < instance.size_low;) {
+        if (host_seek(instance.object, offset, 0, HOST_SEEK_SET, host) != 0) return RES_READ_FAILED;
+        const u32 count = host_read(in.data(), 1, std::min<u32>(instance.size_low - offset, INPUT_BLOCK_SIZE),
+                                    instance.object, host);
         if (count == 0) return RES_READ_FAILED;
-        remaining -= count;
-        // A read of a block's end puts the stream back behind this input block.
-        object.reader->resume = instance.size_low - remaining;
+        offset += count;
         ZQ_TRY(decode_block(decoder, {in.data(), static_cast<i32>(count)}, output, host));
     }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/script_encoder.h"
 #include "support/test_host.h"
 #include "support/text.h"
@@ -14,19 +16,20 @@ struct Decoded {
     std::string text;
 };
 
-// Both buffers hold one byte, so that every step meets their ends. The decoder sees the first `head` and the
-// last `tail` bytes of the input, or all of it, and reads others through `reader`, if there is one.
-Decoded decode(std::string_view input, size_t head = std::string_view::npos, size_t tail = 0,
-               BlockEndReader* reader = nullptr) {
+// Both buffers hold one byte, so that every step meets their ends. Blocks are judged by reading `object`,
+// which is the input itself unless a test makes the host read otherwise.
+Decoded decode(std::string_view input, std::optional<std::string> object = std::nullopt) {
     Decoded result;
+    TestHost host(object.value_or(std::string(input)));
+    BlockEnds blocks =
+        text_open_block_ends(host.stream().handle(), static_cast<i32>(input.size()), host.context());
+    const ScopeExit forget_blocks([&] { text_close_block_ends(blocks); });
     u8 out = 0;
-    const ObjectView object{span_of(input.substr(0, head)), span_of(input.substr(input.size() - tail)),
-                            static_cast<i64>(input.size()), reader};
     EncodedScriptDecoder decoder;
-    decoder.object = &object;
+    decoder.blocks = &blocks;
     decoder.out = &out;
     for (const u8& in : span_of(input)) {
-        decoder.in_offset = &in - object.head.ptr;
+        decoder.in_offset = &in - span_of(input).ptr;
         decoder.in = {&in, 1};
         for (decoder.in_pos = 0; decoder.in_pos == 0;) {
             decoder.out_count = 0;
@@ -103,66 +106,52 @@ TEST(EncodedScript, CopiesMalformedBlocksAsText) {
     EXPECT_EQ(decode("#@~^AAAAAA==" + block).text, "#@~^AAAAAA==a");
 }
 
-// A block whose end the view does not show is judged by the bytes there, read through the host's stream.
-// Damage in between is found only when it is reached.
-TEST(EncodedScript, ReadsTheEndOfABlockThatIsNotAtHand) {
-    const std::string long_text = repeat("x = 1\n", 100);
+// A block is judged by the bytes where its body ends, as the decoder counts its characters, however far
+// that lies.
+TEST(EncodedScript, JudgesABlockByTheBytesWhereItEnds) {
+    const std::string long_text = repeat("x = 1\n", 5000);
+    const std::string letters = repeat("\u00e4", 30000);
     const std::string stray =
         "/*#@~^" + encode_number(static_cast<u32>(long_text.size() / 2)) + "*/\n" + long_text;
+    const std::string end = "AAAAAA==^#~@";
     const struct {
         const char* what;
         std::string input;
         std::string output;
-        Status status = RES_OK;
     } CASES[] = {
-        {"a block", encode_script(long_text), long_text},
-        {"a stray marker whose length ends out of sight", stray, stray},
-        {"a trailer one byte later", "#@~^" + encode_number(1) + "xxAAAAAA==^#~@",
-         "#@~^AQAAAA==xxAAAAAA==^#~@"},
-        {"a damaged checksum", "#@~^AAAAAA==AAAAA\xC3==^#~@", "#@~^AAAAAA==AAAAA\xC3==^#~@"},
-        {"an escape cut off", "#@~^AQAAAA==@AAAAAA==^#~@", "", RES_BAD_DATA},
+        {"a long block", encode_script(long_text), long_text},
+        {"letters of two bytes", "#@~^" + encode_number(30000) + letters + end, letters},
+        {"escapes across the reads", encode_script("a" + repeat("@", 20000)), "a" + repeat("@", 20000)},
+        {"an escaped continuation byte", "#@~^BAAAAA==@@@\x80" + end, "?\x80"},
+        {"a stray marker whose length ends inside the text", stray, stray},
+        {"a trailer one byte later", "#@~^" + encode_number(1) + "xx" + end, "#@~^AQAAAA==xx" + end},
+        {"a trailer one byte sooner", "#@~^" + encode_number(2) + "x" + end, "#@~^AgAAAA==x" + end},
+        {"a run of escapes cut off", "#@~^AwAAAA==@@@" + end, "#@~^AwAAAA==@@@" + end},
     };
-    for (const auto& [what, input, output, status] : CASES) {
-        TestHost host(input);
-        BlockEndReader reader{.stream = host.stream().handle(), .host = &host.context(), .resume = 3};
-        const Decoded decoded = decode(input, 12, 2, &reader);
-        EXPECT_EQ(decoded.status, status) << what;
-        EXPECT_EQ(decoded.text, output) << what;
-
-        // The stream is put back where its owner reads on.
-        u8 next = 0;
-        EXPECT_EQ(host_read(&next, 1, 1, host.stream().handle(), host.context()), 1u) << what;
-        EXPECT_EQ(next, input[3]) << what;
+    for (const auto& [what, input, output] : CASES) {
+        const Decoded decoded = decode(input);
+        EXPECT_EQ(decoded.status, RES_OK) << what;
+        EXPECT_TRUE(decoded.text == output) << what;
     }
 
-    // Without a reader, or when the host fails the read, nothing is taken on trust.
+    // The host's stream is the one source: a read that it fails fails the step, and a block that it does not
+    // hold is text.
     const std::string block = encode_script(long_text);
-    EXPECT_EQ(decode(block, 20, 2).text, block);
-    TestHost host(block.substr(0, 200));
-    BlockEndReader reader{.stream = host.stream().handle(), .host = &host.context()};
-    EXPECT_EQ(decode(block, 20, 2, &reader).status, RES_READ_FAILED);
+    EXPECT_EQ(decode(block, block.substr(0, 200)).status, RES_READ_FAILED);
+    EXPECT_EQ(decode(block, repeat(" ", block.size())).text, block);
 }
 
-// Only a few ends are read for an object; a block whose end would need one more is text. An end that was
-// read is judged again by the same bytes.
-TEST(EncodedScript, ReadsFewBlockEnds) {
-    const std::string trailer = "AAAAAA==^#~@";
-    const std::string middle = repeat(repeat(".", 100) + trailer, ENCODED_END_READS + 1);
-    const std::string input = repeat(" ", 20) + middle + repeat(" ", 20);
-    TestHost host(input);
-    BlockEndReader reader{.stream = host.stream().handle(), .host = &host.context()};
-    const ObjectView object{span_of(input).first(20), span_of(input).last(20), static_cast<i64>(input.size()),
-                            &reader};
-    const auto fits = [&](i32 end) {
-        bool result = false;
-        EXPECT_EQ(text_fits_encoded_body(object, 10, static_cast<u32>(end - 10), &result), RES_OK);
-        return result;
-    };
-    const auto end_of = [&](i32 index) { return 20 + index * 112 + 100; };
-    for (i32 index = 0; index < ENCODED_END_READS; ++index) EXPECT_TRUE(fits(end_of(index))) << index;
-    EXPECT_FALSE(fits(end_of(ENCODED_END_READS)));
-    EXPECT_TRUE(fits(end_of(0)));
-    EXPECT_EQ(reader.count, ENCODED_END_READS);
+// Each block is judged alike, whatever came before it: stray markers and other blocks cost no budget.
+TEST(EncodedScript, DecodesEveryBlockHoweverManyComeFirst) {
+    const std::string stray = "#@~^" + encode_number(50) + "?";
+    std::string input;
+    std::string output;
+    for (int block = 0; block < 200; ++block) {
+        const std::string plain = "x" + std::to_string(block);
+        input += stray + encode_script(plain) + "><";
+        output += stray + plain + "><";
+    }
+    EXPECT_EQ(decode(input).text, output);
 }
 
 }  // namespace

@@ -267,12 +267,15 @@ TEST_F(Typing, ReportsAnObjectThatIsShorterThanStated) {
     EXPECT_EQ(ctype_extract_content(*detector_, &content, host_.context()), RES_READ_FAILED);
 }
 
-// A stray marker's stated end lies between the head and the tail, where typing reads it, as other parts of
-// the object, through the host's stream.
+// Where a block ends between the head and the tail, typing reads it, as other parts of the object, through
+// the host's stream, and counts the characters of the body as the decoder does.
 TEST_F(Typing, ReadsTheEndOfABlockOutOfSight) {
-    const std::string object = padded("/*#@~^" + encode_number(2 * HEAD) + "*/\n" + JAVASCRIPT, 4 * HEAD);
-    EXPECT_EQ(detect(object), CT_JAVASCRIPT);
-    present(object);
+    const std::string stray = padded("/*#@~^" + encode_number(2 * HEAD) + "*/\n" + JAVASCRIPT, 4 * HEAD);
+    const std::string letters =
+        "#@~^" + encode_number(2 * HEAD) + repeat("\xC3\xA4", 2 * HEAD) + "AAAAAA==^#~@";
+    EXPECT_EQ(detect(stray), CT_JAVASCRIPT);
+    EXPECT_EQ(detect(letters + padded("\n", 2 * HEAD)), CT_ENCODED_SCRIPT);
+    present(stray);
     host_.services.seek = nullptr;
     EXPECT_EQ(ctype_detect(*detector_, host_.context()), RES_READ_FAILED);
 }

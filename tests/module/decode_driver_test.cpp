@@ -12,8 +12,10 @@ const std::string PLAIN = "MsgBox \"Hello there\"\r\n";
 
 class DecodeDriver : public ModuleFixture {
 protected:
-    // Scans an object of the stated size, lets `sabotage` change the host, and decodes.
+    // Scans an object of the stated size, lets `sabotage` change the host, and decodes. The host's services
+    // are then put right.
     Status decode(const std::string& bytes, size_t stated_size, auto sabotage) {
+        const HostServices services = host_.services;
         host_.present(bytes);
         ScanInstance* instance = nullptr;
         EXPECT_EQ(api_.module_create_instance(engine_.get(), &host_, host_.object().handle(),
@@ -25,6 +27,7 @@ protected:
         sabotage();
         const Status status = api_.module_decode_encoded_script(instance, 0, output_.handle());
         api_.module_destroy_instance(instance);
+        host_.services = services;
         return status;
     }
 
@@ -83,8 +86,8 @@ TEST_F(DecodeDriver, ReadsNoMoreThanTheStatedSize) {
 
 TEST_F(DecodeDriver, PassesOnTheHostsFailures) {
     const std::string block = encode_script(PLAIN);
-    EXPECT_EQ(decode(block, block.size() + 1, [] {}), RES_READ_FAILED);
-    for (const u64 request : {1, 2})
+    EXPECT_EQ(decode(block, block.size(), [&] { host_.services.read = nullptr; }), RES_READ_FAILED);
+    for (const u64 request : {1, 2, 3})
         EXPECT_EQ(decode(block, block.size(), [&] { host_.heap.fail_request(request); }), RES_OUT_OF_MEMORY);
     EXPECT_EQ(decode(block, block.size(), [&] { host_.services.write = nullptr; }), RES_WRITE_FAILED);
     EXPECT_EQ(decode(block, block.size(), [&] { host_.services.seek = nullptr; }), RES_READ_FAILED);
