@@ -1,4 +1,5 @@
-// An encoded-script marker that opens no well-formed block must not hide the object behind it.
+// Neither an encoded-script marker that opens no well-formed block, nor the blocks in front of a script, may
+// hide what comes behind them.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,66 @@ TEST_F(EncodedMarker, DecodesLargeScripts) {
             EXPECT_EQ(outcome.decode_status, RES_OK);
             EXPECT_TRUE(outcome.decoded == large + after);
             EXPECT_EQ(detection(encode_script(large) + after), detection(large + after));
+        }
+    }
+}
+
+// However many harmless blocks come first, and wherever the script's block ends, the decoded object is the
+// file written in plain text, and is judged as that is. Each block is followed by a comment that holds a '>'
+// and a
+// '<', behind which the decoder looks for the next.
+TEST_F(EncodedMarker, DecodesAScriptBehindAnyNumberOfBlocks) {
+    constexpr size_t HEAD = HOST_BUFFER_MAX;
+    const std::string padding(HEAD + 520, ' ');
+    const struct {
+        const char* name;
+        std::string (*harmless)(int number);
+        std::string comment;
+    } SAMPLES[] = {
+        {"hidden_address.js",
+         [](int n) { return "var a" + std::to_string(n) + "=" + std::to_string(n) + ";"; }, "//><"},
+        {"launcher.vbs", [](int n) { return "' " + std::to_string(n); }, "'><"},
+    };
+    enum Place { HEAD_BUFFER, BETWEEN, TAIL_BUFFER };
+    const struct {
+        Place place;
+        const char* where;
+        std::string before;  // the script's block
+        std::string after;
+    } PLACES[] = {
+        {HEAD_BUFFER, "in the head", "", ""},
+        {BETWEEN, "between the buffers", padding, padding},
+        {TAIL_BUFFER, "in the tail", padding, ""},
+    };
+    for (const auto& [name, harmless, comment] : SAMPLES) {
+        const std::string script = sample(name);
+        for (const int count : {0, 1, 7, 8, 9, 64, 1000}) {
+            for (const auto& [place, where, before, after] : PLACES) {
+                // A thousand blocks fill more than the head.
+                if (count == 1000 && place == HEAD_BUFFER) continue;
+                SCOPED_TRACE(std::string(name) + ", " + std::to_string(count) + " blocks, " + where);
+                size_t end = 0;
+                const auto file = [&](auto block) {
+                    std::string bytes;
+                    for (int number = 0; number < count; ++number) {
+                        bytes += block(harmless(number));
+                        bytes += number == 0 ? "\r\n" + comment + "\r\n" + before : " " + comment + "\r\n";
+                    }
+                    if (count == 0) bytes += before;
+                    bytes += block(script);
+                    end = bytes.size();
+                    return bytes + "\r\n" + after;
+                };
+                const std::string plain = file([](const std::string& text) { return text; });
+                const std::string encoded = file(encode_script);
+                const size_t tail = encoded.size() - HEAD;
+                ASSERT_EQ(place, end <= HEAD ? HEAD_BUFFER : end <= tail ? BETWEEN : TAIL_BUFFER);
+
+                const Outcome outcome = scan(encoded);
+                EXPECT_EQ(outcome.type, CT_ENCODED_SCRIPT);
+                EXPECT_TRUE(outcome.decoded == plain);
+                EXPECT_EQ(detection(encoded), detection(plain));
+            }
         }
     }
 }

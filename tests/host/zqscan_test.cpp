@@ -236,6 +236,31 @@ TEST_F(Zqscan, DecodesEightLevelsAndNoMore) {
     EXPECT_TRUE(out_.ends_with(line("nine" + repeat("!decoded", 9), "-", "error"))) << out_;
 }
 
+// The decoder looks for another block only behind a '>' and then a '<', so blocks with nothing between them
+// are decoded one a level. Past the levels that zqscan decodes, the file is an error, never clean.
+TEST_F(Zqscan, DecodesBlocksWithNothingBetweenThemOneALevel) {
+    const auto blocks = [](int count) {
+        std::string bytes;
+        for (int number = 1; number < count; ++number)
+            bytes += encode_script("' " + std::to_string(number) + "\r\n");
+        return bytes + encode_script(sample("launcher.vbs"));
+    };
+    write("eight", blocks(8));
+    EXPECT_EQ(run("eight"), 1);
+    EXPECT_TRUE(out_.ends_with(
+        detected("eight" + repeat("!decoded", 8), w::name_vbscript, 20557, w::name_script_command_launcher)))
+        << out_;
+
+    for (const int count : {9, 100}) {
+        write("many", blocks(count));
+        EXPECT_EQ(run("many"), 2) << count;
+        std::string expected;
+        for (int level = 0; level <= 8; ++level)
+            expected += line("many" + repeat("!decoded", level), word(w::name_encoded), "clean");
+        EXPECT_EQ(out_, expected + line("many" + repeat("!decoded", 9), "-", "error")) << count;
+    }
+}
+
 TEST_F(Zqscan, LostResultsAreAnError) {
     write("a.js", sample("greeting.js"));
     EXPECT_EQ(run("a.js >/dev/full"), 2);
