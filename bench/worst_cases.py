@@ -1,6 +1,7 @@
 """Inputs made to be slow, deep or large: a piece repeated until it fills the scan window."""
 
 import ast
+import base64
 import dataclasses
 import pathlib
 import re
@@ -30,6 +31,15 @@ PDF_SCRIPT = Frame("pdf_js_1", "", " execute", 2 * MIB)
 PDF_FORM = Frame("pdf_form_1", "<script>", " execute", 2 * MIB)
 PDF_LINK = Frame("pdf_uri_1", "(http://example.invalid", " execute)", 2 * MIB)
 EXTENSION = Frame("case", "first = chrome.runtime;\n", "", 5 * MIB)
+
+
+def encoded_number(value):
+    """A length or checksum field of an encoded block: four little-endian bytes in base64."""
+    return base64.b64encode(value.to_bytes(4, "little")).decode()
+
+
+EMPTY_BLOCK = "#@~^" + encoded_number(0) + encoded_number(0) + "^#~@"
+ENCODED = Frame("case.vbe", EMPTY_BLOCK + "\n", "", 5 * MIB)
 
 RULE_SET_FRAMES = {
     "js": [PARSED],
@@ -88,6 +98,19 @@ LANGUAGE_CASES = [
     *(Case(PARSED, piece) for piece in ("if(a);else ", "if(a){", "while(a)", "for(;;)", "with(a)", "do ", "try{", "switch(a){case 1:", "typeof ", "-", "x=function(){")),
     *(Case(PARSED, "{" * 501 + "x;" + "}" * 501 + tail) for tail in ("", "else{}", ";;)")),
     *(Case(PARSED, piece, head="{" * 501) for piece in ("}", ")", "a ", "else ", "/[", "a=/[/]/\n", "(a,")),
+]
+
+
+# Each further marker asks where a block would end; the lengths put the ends out of the host's sight.
+FAR_HEADER = "#@~^" + encoded_number(MIB)
+LONG_BODY = "@&" * 40000  # of new lines, longer than the decoder's input
+ENCODED_CASES = [
+    *(Case(ENCODED, piece) for piece in ("#@~^", "#@~^" + encoded_number(0), FAR_HEADER, EMPTY_BLOCK, EMPTY_BLOCK + "><")),
+    Case(ENCODED, "#@~^" + encoded_number(len(LONG_BODY)) + LONG_BODY + encoded_number(0) + "^#~@><"),
+    Case(ENCODED, "\xc3\xa4", head=FAR_HEADER),
+    Case(ENCODED, "@", head=FAR_HEADER),
+    Case(ENCODED, FAR_HEADER + "\xa4" * 20),
+    Case(SCRIPT, FAR_HEADER),
 ]
 
 
