@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
 
     const host::Outcome outcome = module.engine.scan(stream, {});
     if (!trial.passed(outcome.status) || outcome.type != CT_ENCODED_SCRIPT) return 0;
-    if (outcome.decode_status == RES_BAD_DATA || outcome.decode_status == RES_BAD_ENCODING) return 0;
-    // A host scans what was decoded, which may be encoded again.
+    // Typing and the decoder judge a block by the same bytes, so an object typed as encoded decodes. A host
+    // scans what was decoded, which may be encoded again.
     if (trial.passed(outcome.decode_status))
         require(outcome.decoded.size() < stream.size(), "repeated decoding comes to an end");
     return 0;
