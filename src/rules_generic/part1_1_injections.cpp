@@ -67,6 +67,7 @@ constexpr Rule RULES[] = {
                               {w::document_write_paren, w::in_cgi, w::tag_iframe_src, w::height, w::width});
     }},
     // A GIF image with a short script appended that writes a sized frame to a traffic distributor.
+    // The word that it rules out has no text yet, so that check is empty today.
     {30081, kind::html_injected_iframe, [](const RuleView& v) {
         return v.magic == MAGIC_GIF && !v.holds(v.content, w::unset_905) &&
                v.script_holds(140, 300, {w::document_write_paren, w::in_cgi, w::height, w::width});
@@ -93,6 +94,7 @@ constexpr Rule RULES[] = {
     // A small script that writes several flat iframes with relative addresses.
     {10006, kind::html_malicious_page, writes_flat_iframes},
     // A list of character codes handed straight to eval.
+    // The word that it rules out after the call has no text yet, so that check is empty today.
     {208, kind::script_encrypted, [](const RuleView& v) {
         if (v.content.len <= 1000) return false;
         const Pos call = v.chain(30, {w::eval, w::string_fromcharcode});
@@ -109,6 +111,7 @@ constexpr Rule RULES[] = {
             {w::n60_105_102_114_97_109_101_32_115, w::n3c696672616d65207372633d, w::eq_crs_emarfi_tag});
     }},
     // A loop that parses slices of a string into characters and writes the result.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {298, kind::script_encrypted, [](const RuleView& v) {
         return v.magic != MAGIC_PDF &&
                (v.has(w::n3c696672616d65) || v.has_all({w::n3c736372697074, w::n646f63756d656e74})) &&
@@ -138,6 +141,7 @@ constexpr Rule RULES[] = {
                            w::undefined, w::comma_16_close});
     }},
     // Character codes that are run or written, beside a telling run of codes.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {209, kind::suspicious_script, [](const RuleView& v) {
         return v.has_any({w::eval, w::document_write}) &&
                v.has_all({w::string_fromcharcode, w::n105_102_114_97_109_101}) &&
@@ -188,20 +192,24 @@ constexpr Rule RULES[] = {
         return v.has_all({w::function_p_a_c_k_e_comma, w::bar_shellcode_bar});
     }},
     // A packed script with a short word list that holds a no-op sled.
+    // The word that it rules out has no text yet, so that check is empty today.
     {399, kind::script_encrypted, [](const RuleView& v) {
         return v.has_all({w::function_p_a_c_k_e_comma, w::bar_u9090_bar}) && v.bytes('|') < 150 &&
                !v.has(w::unset_412);
     }},
     // A small packed script that creates automation objects.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {400, kind::script_encrypted, [](const RuleView& v) {
         return v.has_all({w::function_p_a_c_k_e_comma, w::bar_savetofile_bar}) &&
                v.has_any({w::activexobject, w::createobject}) &&
                v.has_none({w::unset_503, w::unset_1449, w::unset_394}) && v.bytes('|') < 200;
     }},
     // Markers of five known threats.
+    // This one's exclusion list names only words without a text, so that check is empty today.
     {203, kind::script_known_threat, [](const RuleView& v) {
         return v.has(w::windows_scripting_host_settings) && v.has_none({w::unset_517, w::unset_426});
     }},
+    // Another of these markers. The word that it rules out has no text yet, so that check is empty today.
     {236, kind::script_known_threat, [](const RuleView& v) {
         return v.has_all({w::kj_start_paren_close, w::kjappendto}) && !v.has(w::unset_1021);
     }},
@@ -212,6 +220,7 @@ constexpr Rule RULES[] = {
     {238, kind::script_known_threat, [](const RuleView& v) {
         return v.has(w::slash_star_lgpl_try_window_onload);
     }},
+    // Another of these markers. The words whose counts it bounds have no text yet, so that check is empty today.
     {63, kind::script_known_threat, [](const RuleView& v) {
         return v.has_all({w::slash_star_gnu_gpl_try_window_onload,
                           w::slash_ig_comma_blank_apostrophe_apostrophe}) &&
@@ -237,6 +246,7 @@ constexpr Rule RULES[] = {
             {w::quote_version_paren_close_plus_quote, w::eval, w::unescape, w::slash_g_close, w::replace});
     }},
     // A long literal, then one replacement, eval and unescape in quick succession.
+    // The words and chains that it rules out all need a word without a text, so those checks are empty today.
     {87, kind::script_encrypted, [](const RuleView& v) {
         if (v.count(w::replace) >= 10) return false;
         const Pos decode = v.seq(50, {w::replace, w::eval, w::unescape});
@@ -264,6 +274,7 @@ constexpr Rule RULES[] = {
                             w::dot_indexof, w::dot_charat, w::string_fromcharcode, w::eval});
     }},
     // A character-by-character substitution whose result is unescaped and run.
+    // The words, chain and count that it rules out all need a word without a text, so those checks are empty today.
     {94, kind::script_encrypted, [](const RuleView& v) {
         return v.has_seq(129, {w::function, w::for_, w::dot_length, w::dot_charat, w::else_, w::dot_charat,
                             w::unescape, w::eval_paren}) &&
@@ -286,6 +297,7 @@ constexpr Rule RULES[] = {
                             w::dot_innerhtml, w::replace, w::slash_g_comma});
     }},
     // A substitution alphabet looked up character by character and written.
+    // The word that it rules out has no text yet, so that check is empty today.
     {110, kind::script_encrypted, [](const RuleView& v) {
         return v.has_seq(144, {w::indexof, w::dot_charat, w::dot_charat, w::dot_charat, w::dot_substring,
                             w::dot_charat, w::document_write}) &&
@@ -311,6 +323,7 @@ constexpr Rule RULES[] = {
                           w::dot_fromcharcode, w::replace, w::function});
     }},
     // A known encoded opening that is written into the page.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {407, kind::script_packed, [](const RuleView& v) {
         return v.has_all({w::brace_var_s1_unescape_s_substr_0_s_close_close, w::document_write}) &&
                v.has_none({w::unset_338, w::unset_722, w::unset_592, w::unset_140, w::unset_1802,
@@ -327,16 +340,19 @@ constexpr Rule RULES[] = {
                           w::dot_fromcharcode, w::dot_charcodeat, w::dot_split, w::dot_length});
     }},
     // A decoding loop with eval, beside a known marker.
+    // The word that it rules out has no text yet, so that check is empty today.
     {497, kind::suspicious_script, [](const RuleView& v) {
         return v.has_all({w::arguments_callee_tostring, w::eval, w::for_, w::dot_length}) &&
                !v.has(w::unset_1382);
     }},
     // The marker of a known packer.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {440, kind::script_packed, [](const RuleView& v) {
         return v.has(w::eval_function_m_c_h_function_z_i_close) &&
                v.has_none({w::unset_1554, w::unset_1356, w::unset_1132}) && v.count(w::src_http_1251) < 200;
     }},
     // A packed script that is almost all backslash escapes.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {23, kind::script_packed, [](const RuleView& v) {
         return v.size < 20000 && v.has(w::function_p_a_c_k_e_comma) && 70 * v.bytes('e') < v.bytes('\\') &&
                v.has_none({w::unset_660, w::unset_999});
@@ -360,6 +376,7 @@ constexpr Rule RULES[] = {
                (v.has_any({w::dot_run, w::shellexecute}) || v.has_seq(100, {w::unset_1177, w::unset_846}));
     }},
     // Markers of three known encoders.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {442, kind::script_packed, [](const RuleView& v) {
         return v.has(w::percent_u0c0c_u0c0c) && v.has_any({w::unset_1582, w::heapspray, w::dot_length}) &&
                v.has_none({w::unset_1382, w::unset_987});
@@ -369,6 +386,7 @@ constexpr Rule RULES[] = {
     }},
     {503, kind::suspicious_script, [](const RuleView& v) { return v.has(w::function_h_u_n_t_e_r_close); }},
     // A page that writes a file to disk through a stream object.
+    // Two of its exclusion lists and both counts name only words without a text, so those checks are empty today.
     {480, kind::script_infector, [](const RuleView& v) {
         return v.page.element_count() >= 3 && v.has_all({w::adodb_stream, w::dot_responsebody}) &&
                v.has_none({w::unset_1531, w::unset_345}) &&

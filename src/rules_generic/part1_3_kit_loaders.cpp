@@ -269,6 +269,7 @@ constexpr Rule RULES[] = {
                v.has_seq(70, {w::document_write, w::unset_1388, w::href}, gate);
     }},
     // A spam page: a short notice, and an array of escaped strings that redirects.
+    // The chain that the second notice rules out needs words without a text, so that check is empty today.
     {redirect_with_notice},
     // An iframe created and moved many ems off the screen, at once or on load.
     {[](const RuleView& v) -> Detection {

@@ -340,6 +340,7 @@ constexpr Rule RULES[] = {
                    start;
     }},
     // A dense script that reaches the global object through a function returning this.
+    // The word whose count it bounds has no text yet, so that check is empty today.
     {20199, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 16385, 32767) && !between(v.length, 65537, 102399)) return false;
         const Pos start = v.first(w::string);

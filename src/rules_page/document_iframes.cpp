@@ -186,6 +186,7 @@ constexpr DocumentRuleOf<Iframe> RULES[] = {
         return v.content.len == 51 && v.checksum(v.content) == 0xbb7d98a9;
     }},
     // A flat frame in a file that begins like a GIF image.
+    // The word that it rules out has no text yet, so that check is empty today.
     {30081, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return v.magic == MAGIC_GIF && between(frame.height, 0, 2) && frame.has_http_host() &&
                v.content.len > 20 && v.page.element_count() < 50 && !v.holds(v.content, w::unset_905);
@@ -243,6 +244,7 @@ constexpr DocumentRuleOf<Iframe> RULES[] = {
                !frame.url.file().empty() && has_numbered_query(frame.url);
     }},
     // A hidden "counter" appended to the page.
+    // The words that it rules out have no text yet, so that check is empty today.
     {30289, kind::html_injected_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.is_square(10) && frame.before.is_end(TAG_HTML) && frame.is_http() &&
                frame.address.len >= 10 && frame.url.extension() == EXT_PHP &&
@@ -282,6 +284,7 @@ constexpr DocumentRuleOf<Iframe> RULES[] = {
                frame.is_http() && v.holds(frame.address, w::slash_traff_php) && v.page.hides(frame.node);
     }},
     // A tiny frame at the end of the body whose host name is written in escapes.
+    // The words that it rules out have no text yet, so that check is empty today.
     {137, kind::html_hidden_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.width < 3 && frame.height < 3 && frame.ends_body() &&
                has_all(frame.node, {ATTR_WIDTH, ATTR_HEIGHT, ATTR_FRAMEBORDER}) &&
@@ -289,6 +292,7 @@ constexpr DocumentRuleOf<Iframe> RULES[] = {
                frame.url.has_escaped_host() && !v.holds_any(frame.address, {w::unset_138, w::unset_1210});
     }},
     // A tiny frame appended to the page, to one of two much-abused top-level domains.
+    // The words that it rules out have no text yet, so that check is empty today.
     {138, kind::html_hidden_iframe, [](const DocumentView& v, const Iframe& frame) {
         return frame.before.is_end(TAG_HTML) && has_all(frame.node, {ATTR_WIDTH, ATTR_HEIGHT}) &&
                frame.width < 5 && frame.height < 5 && !frame.node.has(ATTR_NAME) &&
@@ -322,6 +326,7 @@ constexpr DocumentRuleOf<Iframe> RULES[] = {
     // A hidden foreign frame at a seam of the page, to a traffic distributor.
     {10009, kind::html_malicious_page, is_hidden_traffic_frame},
     // A frame that loads a web archive, which escapes the page's security zone.
+    // The word that it rules out has no text yet, so that check is empty today.
     {10213, kind::html_malicious_page, [](const DocumentView& v, const Iframe& frame) {
         return frame.url.scheme() == SCHEME_MHTML && !v.holds(frame.address, w::unset_733);
     }},

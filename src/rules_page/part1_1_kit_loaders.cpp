@@ -78,6 +78,7 @@ constexpr Rule RULES[] = {
         return v.length == 68 && v.checksum(v.text) == 0x414ca183;
     }},
     // The opening of a stock shellcode, a spray filler or a heap-grooming library.
+    // The word that it rules out has no text yet, so that check is empty today.
     {452, kind::script_packed, [](const RuleView& v) {
         return v.has_any({w::percent_u0b0b_u0b0b, w::new_heaplib_ie_paren, w::percent_u8960_u31e5,
                           w::percent_u74d9_uf424, w::percent_u5350_u5251_u5756, w::percent_u8366_ufce4,
@@ -91,6 +92,7 @@ constexpr Rule RULES[] = {
                                w::document_write});
     }},
     // An injected loader that provokes exceptions to tell a browser from an emulator.
+    // The words that it rules out have no text yet, so that check is empty today.
     {50013, kind::script_injected_loader, [](const RuleView& v) {
         return between(v.content.len, 2001, 49999) &&
                v.has_seq(2000, {w::try_, w::prototype, w::catch_, w::window, w::document,
@@ -236,12 +238,14 @@ constexpr Rule RULES[] = {
                            w::unset_604, w::unset_655});
     }},
     // A short packed script whose word list is Unicode escapes of markup.
+    // The word that it rules out has no text yet, so that check is empty today.
     {81, kind::script_encrypted, [](const RuleView& v) {
         const WordId words[] = {
             w::function_p_a_c_k_e_comma, w::bar_u00, w::bar_u006, w::bar_u007, w::dot_split, w::bar_u003c};
         return v.has_all(words) && v.script_holds(490, 650, words) && !v.has(w::unset_1200);
     }},
     // Runs the cleaned text of an element, beside a character decoder.
+    // The word that it rules out has no text yet, so that check is empty today.
     {123, kind::script_packed, [](const RuleView& v) {
         return v.has_seq(99, {w::document_getelementbyid, w::dot_innerhtml, w::replace, w::slash_g_comma,
                             w::eval}) &&
@@ -249,6 +253,7 @@ constexpr Rule RULES[] = {
                !v.has(w::unset_165);
     }},
     // Creates objects and runs something, with a class id or file name of the data-access exploit.
+    // The words that it rules out have no text yet, so that check is empty today.
     {456, kind::script_packed, [](const RuleView& v) {
         return v.has_all({w::createobject, w::document_createelement}) &&
                v.has_any({w::dot_run, w::dot_shellexecute, w::on_error_resume_next, w::wscript_shell}) &&

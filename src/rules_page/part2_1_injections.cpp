@@ -145,6 +145,7 @@ constexpr Rule RULES[] = {
         });
     }},
     // A remote PHP script before the page begins.
+    // The file name and the words that it rules out have no text yet, so those checks are empty today.
     {30079, kind::script_injected, [](const RuleView& v) {
         if (v.size >= 100000 || !between(v.length, 201, 99999)) return false;
         const Node script = v.page.first(TAG_SCRIPT);

@@ -246,24 +246,28 @@ constexpr Rule RULES[] = {
         return v.has_any({w::function_p_a_c_k_e_comma, w::function_p_r_o_x_y_s_close});
     }},
     // An array of character codes, decoded and run near the start.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {214, kind::pdf_encoded_script, [](const RuleView& v) {
         return v.has_all({w::eval, w::dot_fromcharcode, w::charat, w::replace, w::dot_length, w::new_array},
                          0, 2000) &&
                v.has_none({w::unset_1516, w::unset_642, w::unset_201, w::unset_620, w::unset_1604});
     }},
     // Eval beside a known marker, in none of the known honest scripts.
+    // Its exclusion list names only words without a text, so that check is empty today.
     {215, kind::pdf_encoded_script, [](const RuleView& v) {
         return v.has_all({w::math_min, w::eval}) &&
                v.has_none({w::unset_642, w::unset_514, w::unset_1102, w::unset_352, w::unset_306,
                            w::unset_841, w::unset_1775, w::unset_1522, w::unset_1100});
     }},
     // A base64 decoder of a known size.
+    // The word that it rules out has no text yet, so that check is empty today.
     {218, kind::pdf_encoded_script, [](const RuleView& v) {
         if (!between(v.length, 5001, 6499)) return false;
         return v.has_all({w::base64, w::dot_charat, w::dot_fromcharcode, w::dot_indexof}) &&
                !v.has(w::unset_1555);
     }},
     // A base64 alphabet at the very start, decoded into eval.
+    // The word that it rules out has no text yet, so that check is empty today.
     {219, kind::pdf_encoded_script, [](const RuleView& v) {
         if (v.length >= 8000) return false;
         return v.has(w::n0123456789_plus_slash_eq, 0, 100) &&

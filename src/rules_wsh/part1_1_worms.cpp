@@ -156,6 +156,7 @@ constexpr Rule RULES[] = {
     // The marker of another infector.
     {488, kind::script_infector, [](const RuleView& v) { return v.has(w::kjcreatemilieu); }},
     // The two neighbouring markers of a known worm.
+    // The word whose count it bounds has no text yet, so that check is empty today.
     {114, kind::script_known_threat, [](const RuleView& v) {
         return v.has_seq(19, {w::barok, w::dash_loveletter}) && v.has(w::on_error_resume_next) &&
                v.has_none(

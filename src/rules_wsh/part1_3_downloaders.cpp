@@ -272,6 +272,7 @@ constexpr Rule RULES[] = {
                reversing_decoder_is_used_throughout(v);
     }},
     // A batch file that changes the code page around its variables, and back.
+    // Of the two counts that it bounds, that of the word without a text is always 0, so that check is empty today.
     {20204, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 201, 1023) || (v.count(w::set_blank) < 4 && v.count(w::unset_51) < 4)) {
             return false;

@@ -215,6 +215,7 @@ constexpr Rule RULES[] = {
         return between(switches.switch_count, 3, 5) && switches.value.len >= 301;
     }},
     // Two lines that run a program from a known folder.
+    // The word that it rules out before the run has no text yet, so that check is empty today.
     {20569, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 100, 200) ||
             !v.counts({{w::dot_exe, 1, 1}, {w::createobject, 1, 1}, {w::set_blank, 0, 3}})) {
