@@ -17,7 +17,8 @@ typedef uint32_t Status;
 // container entry or information, no parent size, no rule engine or no hash sets; or such a call failed.
 // Also when the host refuses a scan the memory for its punctuation counts.
 #define RES_HOST_FAILURE 0x800003u
-// A switch id cannot be placed, or there was nothing to decode.
+// A switch id cannot be placed, there was nothing to decode, or an encoded script's body ends inside an
+// escape.
 #define RES_BAD_DATA 0x800004u
 // An option value is out of range.
 #define RES_OUT_OF_RANGE 0x800005u
@@ -25,7 +26,8 @@ typedef uint32_t Status;
 #define RES_READ_FAILED 0x80000bu
 // The output stream took less than it was given, also for want of the service.
 #define RES_WRITE_FAILED 0x80000cu
-// An encoded script has a damaged length or checksum field.
+// An encoded script's checksum field holds a byte outside ASCII, so that it cannot be read. What a
+// checksum says is never compared with the body.
 #define RES_BAD_ENCODING 0x80001eu
 
 // A status is a failure when any of these bits is set.

@@ -101,10 +101,10 @@ struct EncodedScriptDecoder {
 };
 
 // Consumes at most one byte and writes at most one: there must be one to read and room for one.
-// A block is judged by the bytes that `blocks` reads; RES_BAD_ENCODING for a damaged checksum and
-// RES_BAD_DATA for a body that ends inside an escape come only from an input that differs from them, and the
-// failures of text_fits_encoded_body pass on. The checksum is not verified, since a damaged script is still
-// worth scanning.
+// A block is judged by the bytes that `blocks` reads. RES_BAD_ENCODING for a checksum field that holds a byte
+// outside ASCII and RES_BAD_DATA for a body that ends inside an escape come only from an input that differs
+// from those bytes, and the failures of text_fits_encoded_body pass on. The checksum field is read but its
+// value is not compared with the body, since a damaged script is still worth scanning.
 Status text_decode_encoded_step(EncodedScriptDecoder& decoder);
 
 // What is left to write at the end of the input: the start of a block that was never completed.

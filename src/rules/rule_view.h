@@ -12,7 +12,8 @@
 namespace zq {
 
 // Everything that a rule of the document stage may ask about the object being scanned. That stage runs
-// before the words of the scan text are indexed, so this view has no word queries.
+// before the words of the scan text are indexed, so this view asks no queries of the index: it finds words
+// only by searching spans byte by byte (find_word, holds, narrow, script_holds).
 class DocumentView {
 public:
     explicit DocumentView(ScanContext& context);
