@@ -7,14 +7,6 @@
 
 namespace zq {
 
-// How often a word or a pattern must occur; both bounds are included.
-template <typename What>
-struct Occurs {
-    What what;
-    i32 low;
-    i32 high = INT32_MAX;
-};
-
 // One slot of the index and the text that it was built over. Ranges include both ends, and a `to` of 0 means
 // no upper bound. A query that starts or ends at an absent position finds nothing and counts 0, so a caller
 // that wants "none" or "fewer than" in a range first makes sure of the range's ends.

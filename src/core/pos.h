@@ -50,4 +50,12 @@ constexpr bool between(Pos value, Pos low, Pos high) {
     return low <= value && value <= high;
 }
 
+// How often a word, a tag or a pattern must occur; both bounds are included.
+template <typename What>
+struct Occurs {
+    What what;
+    i32 low;
+    i32 high = INT32_MAX;
+};
+
 }  // namespace zq

@@ -34,6 +34,11 @@ bool Page::has_any(std::initializer_list<TagId> tags) const {
     return std::ranges::any_of(tags, [this](TagId tag) { return has(tag); });
 }
 
+bool Page::counts(std::initializer_list<Occurs<TagId>> profile) const {
+    return std::ranges::all_of(
+        profile, [this](const auto& row) { return between(count(row.what), row.low, row.high); });
+}
+
 Script Page::script(i32 index) const {
     if (!between(index, 0, script_count() - 1)) return {};
     const ScriptItem* item = &html_get_scripts(document_)[index];

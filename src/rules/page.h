@@ -138,6 +138,8 @@ public:
     bool has(TagId tag) const { return count(tag) > 0; }
     bool has_all(std::initializer_list<TagId> tags) const;
     bool has_any(std::initializer_list<TagId> tags) const;
+    // Whether the count of each tag lies in its range.
+    bool counts(std::initializer_list<Occurs<TagId>> profile) const;
 
     Node first(TagId tag) const { return node(html_get_first_by_tag(document_, tag)); }
     Node first_element() const { return node(html_get_first_element(document_)); }

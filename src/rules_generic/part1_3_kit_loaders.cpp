@@ -1,5 +1,5 @@
 // The loaders that exploit kits inject into pages: number lists behind a deliberately thrown exception.
-#include "rules_generic/shapes.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {

@@ -1,5 +1,5 @@
 // Written iframes, and the landing pages of exploit kits that they lead to.
-#include "rules_generic/shapes.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {

@@ -1,5 +1,5 @@
 // Exploits and landing pages under a layer of packing, and pages that hijack clicks.
-#include "rules_generic/shapes.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {

@@ -1,5 +1,5 @@
 // Click-jacking scripts, injected loaders, and the first generations of mailed downloaders.
-#include "rules_generic/shapes.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {

@@ -1,5 +1,5 @@
 // Downloaders that join their code from many small pieces, and injected loaders of fake libraries.
-#include "rules_generic/shapes.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {

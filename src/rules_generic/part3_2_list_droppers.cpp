@@ -1,6 +1,6 @@
 // Downloaders that keep their code in one long list, or hide it among library code.
 #include "rules/techniques.h"
-#include "rules_generic/shapes.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {

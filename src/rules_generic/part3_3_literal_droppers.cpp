@@ -1,5 +1,5 @@
 // Downloaders that wrap their code in one literal, and families known by their counts of words.
-#include "rules_generic/shapes.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {

@@ -1,5 +1,5 @@
 // Downloaders known by their counts of words and punctuation, and a few injected loaders.
-#include "rules_generic/profiles.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {

@@ -1,5 +1,5 @@
 // More downloader families known by their punctuation, and scripts injected into pages.
-#include "rules_generic/profiles.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {
@@ -7,7 +7,7 @@ namespace {
 
 // A script of a few KB that saves a response and starts it, in a loop.
 bool is_looping_saver(const RuleView& v) {
-    return is_script_file(v, 2048, 10240, v.length) && v.bytes(':') > 0 &&
+    return is_plain_script_file(v, 2048, 10240, v.length) && v.bytes(':') > 0 &&
            v.has_all({w::savetofile, w::write, w::responsebody}) && v.has_any({w::dot_run, w::dot_exec}) &&
            v.ifs() < 5 && between(v.loops(), 1, 4);
 }
@@ -126,7 +126,7 @@ constexpr Rule RULES[] = {
     }},
     // A script that enters itself in the registry's run key and executes VBScript through a control.
     {60226, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_script_file(v, 501, 32767) || !v.has_all({w::wscript, w::appdata})) return false;
+        if (!is_bare_script_file(v, 501, 32767) || !v.has_all({w::wscript, w::appdata})) return false;
         const Pos run = v.whole(w::exec);
         const Pos start = (run - 1200).at_least(0);
         return run > 0 && v.has_any({w::function_blank, w::sub_blank}, start, run) &&
@@ -201,7 +201,7 @@ constexpr Rule RULES[] = {
     }},
     // A short XOR decoder with a random key that feeds new Function.
     {60234, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 4096, 65536, 100) && v.bytes('^') != 0 && between(v.bytes('['), 1, 9) &&
+        return is_plain_script_file(v, 4096, 65536, 100) && v.bytes('^') != 0 && between(v.bytes('['), 1, 9) &&
                between(v.bytes('.'), 1, 9) && v.has_all({w::var_blank, w::match}) &&
                v.has_seq(5, {w::new_blank, w::function}) && v.has_seq(30, {w::return_, w::math}) &&
                v.counts({{w::function, 1, 5}, {w::return_, 1, 5}, {w::new_blank, 1, 5}}) && v.ifs() < 2 &&
@@ -214,7 +214,7 @@ constexpr Rule RULES[] = {
     }},
     // A downloader whose names come from a rotated, encrypted string table.
     {60237, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 4096, 8192, v.length) &&
+        return is_plain_script_file(v, 4096, 8192, v.length) &&
                v.has_all({w::activexobject, w::fromcharcode, w::charcodeat}) && between(v.ifs(), 2, 9) &&
                between(v.loops(), 6, 14) &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 11}, {PUNCT_BRACKET_QUOTE, 11},
@@ -225,7 +225,7 @@ constexpr Rule RULES[] = {
     }},
     // A huge comma-separated list with a few lines that decode and drop it.
     {60238, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 65536, 262144, 100) && percent_of_histogram(v, v.bytes(',')) > 15 &&
+        return is_plain_script_file(v, 65536, 262144, 100) && percent_of_histogram(v, v.bytes(',')) > 15 &&
                v.has_all({w::fromchar, w::substr, w::text}) &&
                v.counts({{w::function_blank, 1, 10}, {w::new_blank, 1, 5}, {w::wscript, 1, 5},
                          {w::activexobject, 1, 5}}) &&
@@ -235,7 +235,7 @@ constexpr Rule RULES[] = {
     }},
     // A plain downloader with a character decoder that runs a program.
     {60239, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 2048, 8192, 100) &&
+        return is_plain_script_file(v, 2048, 8192, 100) &&
                v.has_all({w::text, w::shell, w::adodb, w::write, w::msxml2, w::activex, w::xmlhttp,
                           w::wscript, w::function, w::substring, w::charcodeat, w::savetofile,
                           w::fromcharcode, w::responsebody}) &&
@@ -243,14 +243,14 @@ constexpr Rule RULES[] = {
     }},
     // A small script that fetches a text, takes a separator out and evaluates it.
     {60242, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 500, 4096, 200) && v.bytes('[') < 5 &&
+        return is_plain_script_file(v, 500, 4096, 200) && v.bytes('[') < 5 &&
                v.has_all({w::split, w::msxml2, w::xmlhttp, w::responsetext}) &&
                has_whole_words(v, {w::get, w::open, w::join, w::eval}) && v.counts(w::activexobject, 1, 10) &&
                v.count(w::new_blank) == v.count(w::activexobject) && v.loops() < 2;
     }},
     // Names summed from calls whose arguments are arithmetic.
     {60243, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 8192, 32768, 200) && percent_of_histogram(v, v.bytes('=')) >= 1 &&
+        return is_plain_script_file(v, 8192, 32768, 200) && percent_of_histogram(v, v.bytes('=')) >= 1 &&
                v.has_all({w::wscript, w::activexobject}) && between(v.loops(), 1, 3) &&
                (v.patterns(PUNCT_COMMA_QUOTE) > 10 || v.patterns(PUNCT_QUOTE_COMMA) > 10) &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 16}, {PUNCT_CLOSE_UNBRACKET, 11},
@@ -260,7 +260,7 @@ constexpr Rule RULES[] = {
     }},
     // Lists under very long names, whose cells are summed for new Function.
     {60244, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 16384, 65536, 100) && v.bytes('.') < 20 && v.bytes('(') < 40 &&
+        return is_plain_script_file(v, 16384, 65536, 100) && v.bytes('.') < 20 && v.bytes('(') < 40 &&
                percent_of_histogram(v, v.letters) > 80 && percent_of_histogram(v, v.bytes("[]")) >= 1 &&
                v.has_seq(5, {w::new_blank, w::function}) && v.ifs() < 5 && v.loops() < 2 &&
                v.has_patterns({{PUNCT_UNBRACKET_OPEN, 6}, {PUNCT_CLOSE_PLUS, 1}}) &&
@@ -271,7 +271,7 @@ constexpr Rule RULES[] = {
     }},
     // Pieces picked from literal lists by indexes made with bit operators.
     {60245, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 2000, 4000, v.length) && v.has(w::this_) && v.counts(w::function, 1, 5) &&
+        return is_plain_script_file(v, 2000, 4000, v.length) && v.has(w::this_) && v.counts(w::function, 1, 5) &&
                v.ifs() <= 5 && v.loops() <= 5 &&
                v.has_patterns({{PUNCT_BRACKET_QUOTE, 31, 59}, {PUNCT_UNBRACKET_PLUS, 21, 59},
                                {PUNCT_OPEN_QUOTE, 1, 9}, {PUNCT_CLOSE_COMMA, 6, 19},
@@ -282,7 +282,7 @@ constexpr Rule RULES[] = {
     }},
     // Assigned lists and next to no code: their cells are summed and called.
     {60246, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 8192, 65536, 100) && between(v.bytes('.'), 6, 19) &&
+        return is_plain_script_file(v, 8192, 65536, 100) && between(v.bytes('.'), 6, 19) &&
                between(v.bytes('('), 11, 34) && per_mille_of_histogram(v, v.bytes("+")) >= 1 && per_mille_of_histogram(v, v.bytes("=")) >= 2 &&
                per_mille_of_histogram(v, v.bytes("'\"")) >= 4 && per_mille_of_histogram(v, v.bytes("[")) >= 10 &&
                v.counts({{w::function, 1, 5}, {w::new_blank, 1, 10}}) && v.ifs() < 5 && v.loops() < 2 &&
@@ -293,7 +293,7 @@ constexpr Rule RULES[] = {
     }},
     // An escaped text, decoded by one loop and run by a computed call in the last bytes.
     {60247, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 10000, 15000) && between(v.content.len, 30000, 60000) &&
+        return is_bare_script_file(v, 10000, 15000) && between(v.content.len, 30000, 60000) &&
                between(v.bytes('('), 1, 14) && between(v.bytes('.'), 1, 9) && between(v.bytes('['), 1, 4) &&
                percent_of_histogram(v, v.digits) > 30 && !v.has(w::function) &&
                v.counts({{w::this_, 1, 5}, {w::length, 1, 5}, {w::charcodeat, 1, 5}, {w::fromcharcode, 1, 5},
@@ -303,7 +303,7 @@ constexpr Rule RULES[] = {
     }},
     // One command in a maze of comparisons with constants of every type.
     {60248, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_script_file(v, 2048, 32768, 100) || percent_of_histogram(v, v.bytes('=')) <= 2 ||
+        if (!is_plain_script_file(v, 2048, 32768, 100) || percent_of_histogram(v, v.bytes('=')) <= 2 ||
             !v.has_all({w::undefined, w::null})) {
             return false;
         }
@@ -325,13 +325,13 @@ constexpr Rule RULES[] = {
     }},
     // Tiny literals appended from the first line to the last, and evaluated.
     {60249, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 1024, 8192, 100) && percent_of_histogram(v, v.quotes()) >= 10 && v.whole(w::eval) &&
-               contains(v.text.first(51), "+=") && contains(v.text.last(50), "+=") &&
+        return is_plain_script_file(v, 1024, 8192, 100) && percent_of_histogram(v, v.quotes()) >= 10 &&
+               v.whole(w::eval) && contains(v.text.first(51), "+=") && contains(v.text.last(50), "+=") &&
                percent_of_length(v, v.patterns(PUNCT_APPEND_QUOTE)) >= 5;
     }},
     // A downloader whose methods are plain while the names of its objects are salted.
     {60250, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 1024, 4096, 100) &&
+        return is_plain_script_file(v, 1024, 4096, 100) &&
                v.has_all({w::activexobject, w::responsebody, w::savetofile, w::function_blank, w::replace,
                           w::return_, w::write}) &&
                v.has_none({w::document, w::ttp_colon_slash_slash, w::xmlhttp, w::wscript, w::adodb}) &&
@@ -339,7 +339,7 @@ constexpr Rule RULES[] = {
     }},
     // A salted literal that is cleaned and run in the last lines.
     {60251, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 512, 4096, v.length) &&
+        return is_plain_script_file(v, 512, 4096, v.length) &&
                v.counts({{w::var_blank, 1}, {w::replace, 1, 5}, {w::activexobject, 1, 5}}) && v.ifs() < 2 &&
                v.loops() < 2 &&
                (v.seq(5, {w::new_blank, w::function}) > v.length - 200 ||
@@ -351,7 +351,7 @@ constexpr Rule RULES[] = {
     }},
     // Functions that return lists, whose cells are picked and summed.
     {60252, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 16384, 65536, 16384) && v.bytes('&') < 10 && v.bytes('.') < 20 &&
+        return is_plain_script_file(v, 16384, 65536, 16384) && v.bytes('&') < 10 && v.bytes('.') < 20 &&
                v.bytes('[') == v.bytes(']') && percent_of_histogram(v, v.bytes("[]")) > 0 && v.has(w::var_blank) &&
                v.counts(w::new_blank, 2, 6) && v.count(w::function_blank, 0, 2048) > 5 &&
                v.count(w::return_, 0, 2048) > 5 && between(v.ifs(), 1, 4) && v.loops() < 5 &&
@@ -365,7 +365,7 @@ constexpr Rule RULES[] = {
     }},
     // Nested lists of pieces, summed for new Function.
     {60253, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 16384, 102400, 100) && v.bytes('[') == v.bytes(']') &&
+        return is_plain_script_file(v, 16384, 102400, 100) && v.bytes('[') == v.bytes(']') &&
                percent_of_histogram(v, v.bytes("[]")) > 0 && percent_of_histogram(v, v.quotes()) > 5 && v.has(w::var_blank) &&
                v.has_seq(5, {w::new_blank, w::function}) && v.whole(w::this_) && between(v.ifs(), 1, 4) &&
                v.loops() < 5 && (contains(v.text.last(1024), "])") || count_closing_calls(v, 1024) > 0) &&
@@ -378,7 +378,7 @@ constexpr Rule RULES[] = {
     }},
     // A short downloader with one self-calling function, padded to any size.
     {60254, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_script_file(v, 1024, 524288, 1024) || v.bytes('[') >= 10) return false;
+        if (!is_plain_script_file(v, 1024, 524288, 1024) || v.bytes('[') >= 10) return false;
         const Pos start = v.first(w::function);
         return v.has_all({w::activexobject, w::responsebody, w::savetofile}, start,
                          v.first(w::this_, start)) &&
@@ -391,7 +391,8 @@ constexpr Rule RULES[] = {
     }},
     // Every name is the result of an XOR decoder called with a literal and a key.
     {60255, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 2048, 8192, 100) && v.bytes('^') > 0 && percent_of_histogram(v, v.bytes("()")) > 2 &&
+        return is_plain_script_file(v, 2048, 8192, 100) && v.bytes('^') > 0 &&
+               percent_of_histogram(v, v.bytes("()")) > 2 &&
                v.has_all({w::var_blank, w::join, w::split, w::activex}) &&
                v.count(w::function_blank, 0, 1024) > 4 && v.count(w::return_, 0, 1024) > 2 &&
                between(v.loops(), 1, 4) && count_closing_calls(v, 1024) > 5 &&
@@ -402,7 +403,7 @@ constexpr Rule RULES[] = {
     }},
     // Hundreds of assigned pieces, one sum and one constructed call.
     {60256, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 8192, 32768, 100) && between(v.bytes(']'), 1, 9) &&
+        return is_plain_script_file(v, 8192, 32768, 100) && between(v.bytes(']'), 1, 9) &&
                between(v.bytes(')'), 6, 19) && percent_of_histogram(v, v.bytes('+')) > 2 &&
                percent_of_histogram(v, v.quotes()) >= 5 && v.first(w::var_blank) < 10 && v.counts(w::function, 1, 3) &&
                between(v.ifs(), 1, 4) && v.loops() < 2 &&
@@ -413,7 +414,7 @@ constexpr Rule RULES[] = {
     }},
     // A command summed from one cell of each of hundreds of lists, among filler functions.
     {60257, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 32768, 65536, 100) && percent_of_histogram(v, v.bytes("[]")) > 1 &&
+        return is_plain_script_file(v, 32768, 65536, 100) && percent_of_histogram(v, v.bytes("[]")) > 1 &&
                percent_of_histogram(v, v.quotes()) > 4 && v.count(w::var_blank, v.length - 1024) > 5 &&
                v.count(w::function_blank) > 10 &&
                between(v.count(w::return_) - v.count(w::function_blank), -5, 5) &&
@@ -425,7 +426,7 @@ constexpr Rule RULES[] = {
     }},
     // Nothing but functions that return a piece, and sums of their calls.
     {60258, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 8192, 65536, 100) && between(v.bytes('='), 11, 29) &&
+        return is_plain_script_file(v, 8192, 65536, 100) && between(v.bytes('='), 11, 29) &&
                between(v.bytes('['), 11, 29) && per_mille_of_histogram(v, v.bytes("()")) > 5 && per_mille_of_histogram(v, v.bytes("'\"")) > 2 &&
                v.has(w::var_blank) && v.count(w::return_, 0, 512) >= 10 &&
                v.count(w::function_blank, 0, 512) >= 10 && between(v.ifs(), 1, 4) && v.loops() < 2 &&

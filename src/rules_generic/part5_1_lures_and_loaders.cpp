@@ -1,5 +1,5 @@
 // Phishing forms, browser lockers, injected loaders and downloaders that evaluate what they fetch.
-#include "rules_generic/profiles.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {
@@ -189,7 +189,7 @@ constexpr Rule RULES[] = {
     {20391, kind::script_downloader, is_fetch_loop},
     // A small loop over hosts that evaluates the first good response, its names cut into summed literals.
     {60259, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 600, 1300, 100) && v.bytes('=') < 20 && v.bytes('(') >= 6 &&
+        return is_plain_script_file(v, 600, 1300, 100) && v.bytes('=') < 20 && v.bytes('(') >= 6 &&
                v.bytes('.') >= 11 && v.bytes('+') >= 16 && v.quotes() > 20 &&
                v.has_all({w::join, w::split, w::length}) &&
                v.has_any({w::dot_send, w::xmlhttp, w::responsetext}) &&
@@ -201,7 +201,7 @@ constexpr Rule RULES[] = {
     }},
     // A decoder that guesses its own key and constructs a function from the result.
     {60260, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 4000, 6000, 200) && v.bytes('(') < 35 && v.bytes('=') < 20 &&
+        return is_plain_script_file(v, 4000, 6000, 200) && v.bytes('(') < 35 && v.bytes('=') < 20 &&
                v.bytes('.') < 15 && v.bytes('[') < 5 && v.bytes(',') >= 11 && v.bytes('+') >= 21 &&
                v.has_all({w::math, w::match}) && v.has_any({w::random, w::fromcharcode}) &&
                v.has_any({w::true_, w::array}) &&
@@ -337,7 +337,7 @@ constexpr Rule RULES[] = {
     }},
     // One command built up through hundreds of small blocks and executed.
     {60261, kind::script_obfuscated, [](const RuleView& v) {
-        if (!is_script_file(v, 20480, 65536, 500) || !v.counts({{w::wscript, 1, 3}, {w::activexobject, 1, 3},
+        if (!is_plain_script_file(v, 20480, 65536, 500) || !v.counts({{w::wscript, 1, 3}, {w::activexobject, 1, 3},
                                                                 {w::exec, 1, 3}, {w::new_blank, 1, 5}})) {
             return false;
         }

@@ -1,5 +1,5 @@
 // Redirects, escaped phishing pages, scare pages and further downloader families.
-#include "rules_generic/profiles.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {
@@ -129,7 +129,7 @@ constexpr Rule RULES[] = {
         const Pos check = v.first(w::function_blank);
         const Pos end = v.seq(15, {w::return_, w::true_}, check);
         const Node form = v.page.first(TAG_FORM);
-        return has_tags(v, {{TAG_SCRIPT, 2, 2}, {TAG_FORM, 2, 2}, {TAG_INPUT, 2, 5}}) &&
+        return v.page.counts({{TAG_SCRIPT, 2, 2}, {TAG_FORM, 2, 2}, {TAG_INPUT, 2, 5}}) &&
                v.counts(w::return_, 1, 3) && between(end - check, 200, 400) &&
                percent_of_length(v, end - check) > 85 && v.has(w::alert, check, end) &&
                v.holds(form.attr(ATTR_ACTION), w::dot_php) && v.holds(form.attr(ATTR_ONSUBMIT), w::return_);
@@ -167,7 +167,7 @@ constexpr Rule RULES[] = {
     }},
     // A small script that decodes its names with bit operators and calls them by index.
     {60262, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 2048, 8192, 128) &&
+        return is_plain_script_file(v, 2048, 8192, 128) &&
                v.has_all({w::fromcharcode, w::parseint, w::unset_806}) &&
                v.counts({{w::this_, 1, 5}, {w::split, 1, 5}, {w::length, 2, 6}}) && between(v.ifs(), 5, 11) &&
                between(v.loops(), 3, 7) &&
@@ -177,14 +177,14 @@ constexpr Rule RULES[] = {
     }},
     // A script that fetches a text, decrypts it and evaluates it.
     {60263, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 2048, 6144, 128) &&
+        return is_plain_script_file(v, 2048, 6144, 128) &&
                v.has_all({w::http, w::eval, w::shell, w::charat, w::replace, w::fromchar, w::responsetext}) &&
                v.counts({{w::function, 1, 6}, {w::wscript, 1, 6}}) && between(v.ifs(), 1, 4) &&
                between(v.loops(), 1, 4) && has_each_pattern(v, {PUNCT_BIT_OPERATOR, PUNCT_OPEN_NEW});
     }},
     // A commented or escaped downloader that also writes to the registry.
     {60264, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 4096, 16384) && v.content.len > v.length &&
+        return is_bare_script_file(v, 4096, 16384) && v.content.len > v.length &&
                v.has_all({w::savetofile, w::regwrite, w::stream, w::xmlhttp, w::activex, w::wscript,
                           w::msxml2, w::adodb, w::shell}) &&
                v.has_any({w::responsetext, w::responsebody}) && v.has_any({w::substr, w::substring}) &&
@@ -192,7 +192,7 @@ constexpr Rule RULES[] = {
     }},
     // A downloader spread over dozens of functions, with eval and computed calls.
     {60265, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 8192, 32768) &&
+        return is_bare_script_file(v, 8192, 32768) &&
                v.has_all({w::eval, w::http, w::adodb, w::typeof_, w::fromcharcode}) &&
                v.counts(w::function_blank, 30, 80) && between(v.loops(), 1, 4) &&
                has_each_pattern(
@@ -202,7 +202,7 @@ constexpr Rule RULES[] = {
     }},
     // A large embedded file with a few lines that decode and save it.
     {60266, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 102400, 204800) && v.content.len > v.length &&
+        return is_bare_script_file(v, 102400, 204800) && v.content.len > v.length &&
                v.has_all({w::shell, w::adodb, w::charat, w::activex, w::fromcharcode}) &&
                v.has_any({w::substring, w::substr}) &&
                v.counts({{w::this_, 1, 5}, {w::text, 1, 5}, {w::wscript, 1, 5}, {w::function, 1, 5},
@@ -211,14 +211,14 @@ constexpr Rule RULES[] = {
     }},
     // A downloader into a special folder whose strings are reversed.
     {60270, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 1024, 4096, 128) &&
+        return is_plain_script_file(v, 1024, 4096, 128) &&
                v.has_all({w::dot_run, w::split, w::substr, w::activex, w::reverse, w::savetofile,
                           w::responsebody, w::getspecialfolder}) &&
                between(v.ifs(), 6, 14) && v.loops() < 2;
     }},
     // An escaped downloader that saves under a random name in a special folder.
     {60273, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 1024, 4096) && v.content.len > v.length &&
+        return is_bare_script_file(v, 1024, 4096) && v.content.len > v.length &&
                v.has_none({w::html, w::document}) &&
                v.has_all({w::dot_run, w::adodb, w::shell, w::msxml2, w::substr, w::random, w::activex,
                           w::xmlhttp, w::wscript, w::savetofile, w::responsebody, w::getspecialfolder}) &&
@@ -253,7 +253,7 @@ constexpr Rule RULES[] = {
     }},
     // A large salted literal that is cleaned and evaluated after a sleep.
     {60274, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 32768, 131072, 128) && between(v.bytes('['), 1, 4) &&
+        return is_plain_script_file(v, 32768, 131072, 128) && between(v.bytes('['), 1, 4) &&
                between(v.bytes('{'), 6, 14) && v.has_none({w::html, w::document}) &&
                v.counts({{w::eval_paren, 1}, {w::len, 1, 3}, {w::replace, 1, 3}, {w::wscript, 1, 3},
                          {w::sleep, 1, 3}, {w::regexp, 1, 3}, {w::var_blank, 1, 10}}) &&
@@ -261,7 +261,7 @@ constexpr Rule RULES[] = {
     }},
     // A dropper that decodes an embedded file into a special folder.
     {60275, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 32768, 524288) && v.has_none({w::html, w::document}) &&
+        return is_bare_script_file(v, 32768, 524288) && v.has_none({w::html, w::document}) &&
                v.has_all({w::activex, w::substring, w::savetofile, w::fromcharcode, w::getspecialfolder}) &&
                v.counts({{w::write, 1, 3}, {w::adodb, 1, 3}, {w::shell, 1, 3}, {w::wscript, 1, 3},
                          {w::function, 1, 3}, {w::var_blank, 5, 15}}) &&
@@ -299,7 +299,7 @@ constexpr Rule RULES[] = {
     {20522, kind::html_malicious_page, [](const RuleView& v) {
         return between(v.content.len, 4096, 32768) && between(v.length, 100, 300) &&
                between(v.page.element_count(), 100, 200) &&
-               has_tags(v, {{TAG_FORM, 1, 4}, {TAG_IMG, 0, 29}, {TAG_INPUT, 0, 7}}) &&
+               v.page.counts({{TAG_FORM, 1, 4}, {TAG_IMG, 0, 29}, {TAG_INPUT, 0, 7}}) &&
                names_mail_providers(v) && count_php_forms(v) > 0;
     }},
     // A phishing page with a form for each of the mail providers it offers.
@@ -310,7 +310,7 @@ constexpr Rule RULES[] = {
         }
         const i32 form_tags = v.page.count(TAG_FORM);
         return between(form_tags, 4, 12) &&
-               has_tags(v, {{TAG_IMG, 0, 29}, {TAG_INPUT, 2 * form_tags, 4 * form_tags}}) &&
+               v.page.counts({{TAG_IMG, 0, 29}, {TAG_INPUT, 2 * form_tags, 4 * form_tags}}) &&
                names_mail_providers(v) && count_php_forms(v) == form_tags / 2;
     }},
     // One known phishing page with a long labelled form.
@@ -322,7 +322,7 @@ constexpr Rule RULES[] = {
         const i32 scripts = v.page.script_count();
         const TextSpan action = v.page.first(TAG_FORM).attr(ATTR_ACTION);
         return between(inputs, 11, 19) && scripts >= 5 &&
-               has_tags(v, {{TAG_LABEL, 2 * inputs - 2, 2 * inputs + 2},
+               v.page.counts({{TAG_LABEL, 2 * inputs - 2, 2 * inputs + 2},
                             {TAG_SCRIPT, 4 * scripts, 6 * scripts}}) &&
                v.counts(w::var_blank, 1, 3) && between(action.len, 5, 15) && v.holds(action, w::dot_php) &&
                v.checksum(v.text) == 0x6fb502c4;

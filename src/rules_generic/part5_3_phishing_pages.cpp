@@ -1,6 +1,6 @@
 // Phishing pages known by their forms, titles and links, and scripts that skim what is typed into a form.
 #include "env/facts.h"
-#include "rules_generic/profiles.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {
@@ -103,7 +103,7 @@ constexpr Rule RULES[] = {
         }
         const Pos popup = v.seq(20, {w::function_blank, w::popup});
         const Pos open = v.first(w::open, popup);
-        return has_tags(v, {{TAG_FORM, 0, 2}, {TAG_A, 5, 29}, {TAG_SCRIPT, 2, 2}}) &&
+        return v.page.counts({{TAG_FORM, 0, 2}, {TAG_A, 5, 29}, {TAG_SCRIPT, 2, 2}}) &&
                v.counts({{w::function_blank, 1, 3}, {w::popup, 6, 10}}) && between(open - popup, 200, 300) &&
                v.count(w::this_, popup, open) == 1 &&
                contains_any(first_child_text(v, TAG_TITLE), {t::onedrive, t::google, t::dropbox}) &&
@@ -133,7 +133,7 @@ constexpr Rule RULES[] = {
             return starts_with(input.attr(ATTR_TYPE), t::submit) &&
                    contains(input.attr(ATTR_VALUE), t::view_document);
         };
-        return has_tags(v, {{TAG_FORM, 2, 2}, {TAG_INPUT, 4, 4}, {TAG_STYLE, 2, 2}, {TAG_A, 10, 20}}) &&
+        return v.page.counts({{TAG_FORM, 2, 2}, {TAG_INPUT, 4, 4}, {TAG_STYLE, 2, 2}, {TAG_A, 10, 20}}) &&
                v.seq_of(80, {{w::document, w::password, w::value, w::if_blank},
                              {w::document, w::password, w::value, w::if_paren}}) &&
                first_child_text(v, TAG_STYLE).len > v.content.len / 2 &&
@@ -150,7 +150,7 @@ constexpr Rule RULES[] = {
         const TextSpan action = v.page.first(TAG_FORM).attr(ATTR_ACTION);
         const TextSpan title = first_child_text(v, TAG_TITLE);
         return between(v.page.script_count(), 3, 8) &&
-               has_tags(v, {{TAG_FORM, 2, 2}, {TAG_BUTTON, 2, 2}, {TAG_INPUT, 2, 20}}) &&
+               v.page.counts({{TAG_FORM, 2, 2}, {TAG_BUTTON, 2, 2}, {TAG_INPUT, 2, 20}}) &&
                between(action.len, 4, 16) && starts_with(action.last(4), t::dot_php) &&
                between(title.len, 12, 30) && contains(title, t::download) &&
                (contains(title, t::adobe) || contains_all(title, {t::shared, t::document})) &&
@@ -169,7 +169,7 @@ constexpr Rule RULES[] = {
                    contains_all(value, {t::dot_exe, t::cmd});
         };
         return between(v.page.script_count(), 1, 3) &&
-               has_tags(v, {{TAG_OBJECT, 2, 2}, {TAG_PARAM, 20, 30}}) &&
+               v.page.counts({{TAG_OBJECT, 2, 2}, {TAG_PARAM, 20, 30}}) &&
                v.counts({{w::click, 1, 1}, {w::var_blank, 2, 4}}) && v.first(w::click) > v.length - 20 &&
                head.offset() > 0 &&
                percent_of_content(v, (head.next_same().offset() - head.offset()).or_minus_one()) > 80 &&
@@ -178,7 +178,7 @@ constexpr Rule RULES[] = {
     // A mail sign-in page whose button promises a file.
     {20543, kind::html_malicious_page, [](const RuleView& v) {
         if (v.length >= 1024 || v.page.element_count() >= 100 ||
-            !has_tags(v, {{TAG_FORM, 2, 2}, {TAG_INPUT, 4, 4}})) {
+            !v.page.counts({{TAG_FORM, 2, 2}, {TAG_INPUT, 4, 4}})) {
             return false;
         }
         const TextSpan title = tag_text(v, TAG_TITLE);
@@ -252,7 +252,7 @@ constexpr Rule RULES[] = {
             return paragraph.is_start() && between(text.len, 20, 80) &&
                    contains_all(text, {t::gmail_comma, t::hotmail_comma, t::yahoo});
         };
-        return has_tags(v, {{TAG_TITLE, 2, 2}, {TAG_FORM, 1, 2}, {TAG_INPUT, 30, 50}}) &&
+        return v.page.counts({{TAG_TITLE, 2, 2}, {TAG_FORM, 1, 2}, {TAG_INPUT, 30, 50}}) &&
                between(v.page.script_count(), 15, 30) && fact_is_title_pattern(tag_text(v, TAG_TITLE)) &&
                has_open_password_form(v) && fact_is_button_text(tag_text(v, TAG_BUTTON)) &&
                v.page.all(TAG_P, 5).any(names_providers);
@@ -265,7 +265,7 @@ constexpr Rule RULES[] = {
             return false;
         }
         const TextSpan title = tag_text(v, TAG_TITLE);
-        return has_tags(v, {{TAG_TITLE, 2, 2},
+        return v.page.counts({{TAG_TITLE, 2, 2},
                             {TAG_FORM, 0, 0},
                             {TAG_DIV, elements / 2 + 1},
                             {TAG_A, 0, 49},
@@ -283,7 +283,7 @@ constexpr Rule RULES[] = {
             !between(elements, 151, 249)) {
             return false;
         }
-        return has_tags(v, {{TAG_TITLE, 2, 2},
+        return v.page.counts({{TAG_TITLE, 2, 2},
                             {TAG_FORM, 0, 0},
                             {TAG_H3, 4, 6},
                             {TAG_DIV, elements / 3, elements / 2},

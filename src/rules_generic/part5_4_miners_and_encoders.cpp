@@ -1,5 +1,5 @@
 // Coin miners, and scripts known by the encoder that made them.
-#include "rules_generic/profiles.h"
+#include "rules_generic/shared.h"
 #include "rules_generic/tables.h"
 
 namespace zq {
@@ -140,7 +140,7 @@ constexpr Rule RULES[] = {
         }
         const Node object = v.page.first(TAG_OBJECT);
         const TextSpan control = object.attr(ATTR_CODEBASE);
-        return between(v.page.script_count(), 1, 2) && has_tags(v, {{TAG_OBJECT, 1, 4}, {TAG_PARAM, 2, 6}}) &&
+        return between(v.page.script_count(), 1, 2) && v.page.counts({{TAG_OBJECT, 1, 4}, {TAG_PARAM, 2, 6}}) &&
                object.offset() < v.content.len / 100 && object.width() == 1 && between(control.len, 16, 64) &&
                contains(control, t::hhctrl_ocx) && has_download_parameter(v);
     }},
@@ -188,7 +188,7 @@ constexpr Rule RULES[] = {
     }},
     // A downloader of long names that sums its strings from the members of objects.
     {60281, kind::script_obfuscated, [](const RuleView& v) {
-        return is_script_file(v, 8193, 131071, 1024) && percent_of_histogram(v, v.punctuation) > 5 &&
+        return is_plain_script_file(v, 8193, 131071, 1024) && percent_of_histogram(v, v.punctuation) > 5 &&
                percent_of_histogram(v, v.letters) > 80 && percent_of_punctuation(v, v.bytes(".")) > 5 &&
                percent_of_punctuation(v, v.bytes("'\"")) > 5 && percent_of_punctuation(v, v.bytes("+")) > 10 &&
                percent_of_punctuation(v, v.bytes("[]")) > 10 && v.has_all({w::var_blank, w::getobject, w::activexobject}) &&

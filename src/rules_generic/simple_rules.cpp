@@ -34,7 +34,7 @@ bool body_opens_with_shape(const RuleView& v, u8 prefix) {
     return style && contains(opening.first(*style).last(10), TextSpan(qualifier, 2));
 }
 
-bool genrules_test_simple1(const RuleView& v) {
+bool is_vml_exploit_page(const RuleView& v) {
     if (!between(v.size, 10241, 20479) || !between(v.page.element_count(), 6, 29) || !v.page.has(TAG_SCRIPT))
         return false;
     const u8 prefix = vml_prefix(v);
@@ -44,12 +44,12 @@ bool genrules_test_simple1(const RuleView& v) {
            v.has(w::appendchild);
 }
 
-bool genrules_test_simple2(const RuleView& v) {
+bool probes_plugins_when_packed(const RuleView& v) {
     return v.bytes('|') < 300 &&
            v.has_all({w::function_p_a_c_k_e_comma, w::getversion, w::plugindetect, w::adobereader});
 }
 
-bool genrules_test_simple3(const RuleView& v) {
+bool spells_registry_writer_in_chr(const RuleView& v) {
     if (v.size < 32768 || v.length < 2048 || !v.has_all({w::createobject, w::regwrite})) return false;
     const Pos created = v.first(w::document_createelement);
     const Pos written =
@@ -69,11 +69,11 @@ bool genrules_test_simple3(const RuleView& v) {
 // clang-format off
 constexpr Rule RULES[] = {
     // A VML exploit page: a styled shape at the top of the body, and a script that decodes its payload.
-    {60001, kind::html_dropper, genrules_test_simple1},
+    {60001, kind::html_dropper, is_vml_exploit_page},
     // A lightly packed script that probes the browser's plug-ins.
-    {519, kind::suspicious_script, genrules_test_simple2},
+    {519, kind::suspicious_script, probes_plugins_when_packed},
     // An object created in the page to write the registry, with its names spelled as chr() calls.
-    {60023, kind::html_dropper, genrules_test_simple3},
+    {60023, kind::html_dropper, spells_registry_writer_in_chr},
 };
 // clang-format on
 

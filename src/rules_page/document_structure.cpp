@@ -11,10 +11,6 @@ TextSpan title_of(const DocumentView& v) {
     return v.page.first(TAG_TITLE).child_text();
 }
 
-bool has_tags(const DocumentView& v, TagId tag, i32 min, i32 max) {
-    return between(v.page.count(tag), min, max);
-}
-
 bool is_video_sized(Node frame) {
     return frame.width() == 640 && frame.height() == 360;
 }
@@ -236,7 +232,7 @@ Pos start_of_long_gap(const DocumentView& v) {
 bool has_dominant_form(const DocumentView& v) {
     const Pos start = v.page.first(TAG_FORM).offset();
     if (v.page.count(TAG_FORM) == 1) return start > v.content.len / 4;
-    const Pos end = closing_tag(v, TAG_FORM).offset();
+    const Pos end = second_of_tag(v, TAG_FORM).offset();
     return end - start > 1024 && end > v.content.len / 2;
 }
 
@@ -250,8 +246,9 @@ i32 count_form_divs(Node form) {
 }
 
 bool is_login_over_spreadsheet_picture(const DocumentView& v) {
-    if (v.page.element_count() >= 100 || !has_tags(v, TAG_FORM, 1, 2) || !has_tags(v, TAG_INPUT, 2, 4) ||
-        v.page.count(TAG_BUTTON) != 2 || !has_tags(v, TAG_DIV, 6, 40) || !has_tags(v, TAG_LINK, 1, 3))
+    if (v.page.element_count() >= 100 ||
+        !v.page.counts(
+            {{TAG_FORM, 1, 2}, {TAG_INPUT, 2, 4}, {TAG_BUTTON, 2, 2}, {TAG_DIV, 6, 40}, {TAG_LINK, 1, 3}}))
         return false;
     const TextSpan style = v.page.first(TAG_BODY).attr(ATTR_STYLE);
     const Node form = v.page.first(TAG_FORM);
@@ -266,8 +263,9 @@ bool is_login_over_spreadsheet_picture(const DocumentView& v) {
 bool is_xml_with_embedded_program(const DocumentView& v) {
     constexpr i32 WINDOW = 4096;
     const i32 objects = v.page.count(TAG_OBJECT);
-    if (!(has_elements(v, 1, 9) && has_elements(v, objects, 2 * objects) && v.content.at(0) == '<' &&
-          starts_with(v.content.first(8), t::tag_query_xml) && v.page.first_element().offset() >= 3))
+    if (!(has_element_count(v, 1, 9) && has_element_count(v, objects, 2 * objects) &&
+          v.content.at(0) == '<' && starts_with(v.content.first(8), t::tag_query_xml) &&
+          v.page.first_element().offset() >= 3))
         return false;
     const TextSpan hit =
         v.narrow(v.content.first(WINDOW), {w::adodb_stream, w::shell, w::application,
@@ -333,8 +331,8 @@ bool has_sign_in_heading(const DocumentView& v) {
 }
 
 Detection find_provider_choice_login(const DocumentView& v) {
-    if (!between(v.content.len, 16385, 65535) || !has_tags(v, TAG_SCRIPT, 4, 13) ||
-        !has_elements(v, 81, 799) || !has_tags(v, TAG_FORM, 1, 4) || !has_tags(v, TAG_SELECT, 1, 4))
+    if (!between(v.content.len, 16385, 65535) || !has_element_count(v, 81, 799) ||
+        !v.page.counts({{TAG_SCRIPT, 4, 13}, {TAG_FORM, 1, 4}, {TAG_SELECT, 1, 4}}))
         return {};
     const Node form = v.page.first(TAG_FORM);
     const TextSpan action = form.attr(ATTR_ACTION);
@@ -349,8 +347,9 @@ Detection find_provider_choice_login(const DocumentView& v) {
 
 bool has_form_for_each_provider(const DocumentView& v) {
     const i32 form_tags = v.page.count(TAG_FORM);
-    if (!between(form_tags, 8, 15) || !has_tags(v, TAG_INPUT, form_tags + 1, 3 * form_tags - 1) ||
-        !has_tags(v, TAG_SCRIPT, 4, 9) || !has_file_host_title(v))
+    if (!between(form_tags, 8, 15) ||
+        !v.page.counts({{TAG_INPUT, form_tags + 1, 3 * form_tags - 1}, {TAG_SCRIPT, 4, 9}}) ||
+        !has_file_host_title(v))
         return false;
     const i32 provider_forms = v.page.all(TAG_FORM).count([&](Node form) {
         const TextSpan action = form.attr(ATTR_ACTION);
@@ -363,7 +362,7 @@ bool has_form_for_each_provider(const DocumentView& v) {
 
 bool is_parcel_tracking_login(const DocumentView& v) {
     const TextSpan action = v.page.first(TAG_FORM).attr(ATTR_ACTION);
-    if (v.page.count(TAG_FORM) != 2 || !has_tags(v, TAG_INPUT, 2, 4) || !between(action.len, 4, 16) ||
+    if (v.page.count(TAG_FORM) != 2 || !v.page.counts({{TAG_INPUT, 2, 4}}) || !between(action.len, 4, 16) ||
         !ends_with(action, t::dot_php) || !contains(title_of(v), t::dhl) ||
         !contains(title_of(v), t::tracking))
         return false;
@@ -379,7 +378,7 @@ bool is_parcel_tracking_login(const DocumentView& v) {
 bool is_help_file_launcher(const DocumentView& v) {
     const Node object = v.page.first(TAG_OBJECT);
     if (v.page.count(TAG_OBJECT) != 2 || object.width() != object.height() || object.width() >= 5 ||
-        !has_tags(v, TAG_PARAM, 2, 6) || !v.flag(VAR_ORIGIN_CONTAINER_C))
+        !v.page.counts({{TAG_PARAM, 2, 6}}) || !v.flag(VAR_ORIGIN_CONTAINER_C))
         return false;
     const Node launcher = v.page.all(TAG_PARAM).find([&](Node param) {
         const TextSpan value = param.attr(ATTR_VALUE);
@@ -547,8 +546,8 @@ constexpr DocumentRule RULES[] = {
     {20542, kind::html_malicious_page, [](const DocumentView& v) {
         if (!between(v.content.len, 16384, 32768)) return false;
         const TextSpan action = v.page.first(TAG_FORM).attr(ATTR_ACTION);
-        return v.page.count(TAG_FORM) == 2 && has_tags(v, TAG_SCRIPT, 6, 12) &&
-               has_tags(v, TAG_INPUT, 3, 8) && has_elements(v, 81, 799) &&
+        return v.page.counts({{TAG_FORM, 2, 2}, {TAG_SCRIPT, 6, 12}, {TAG_INPUT, 3, 8}}) &&
+               has_element_count(v, 81, 799) &&
                (action == "#" || (action.len >= 5 && ends_with(action, t::dot_php))) &&
                has_file_host_title(v) && loads_validation_pair(v, [&](Url url) {
                    return url.extension() == EXT_JS || v.holds(url.file(), w::dot_js);
@@ -557,9 +556,9 @@ constexpr DocumentRule RULES[] = {
     // A small lure whose only link, mostly query, leads to a known host.
     {20572, kind::html_malicious_page, [](const DocumentView& v) {
         const i32 size = v.content.len;
-        if (!between(size, 2000, 6000) || !has_elements(v, 11, 49) ||
-            !has_elements(v, size / 200, size / 80) || v.page.count(TAG_A) != 2 ||
-            !has_tags(v, TAG_DIV, 2, 4) || v.page.script_count() > 2 || !has_tags(v, TAG_STYLE, 1, 2))
+        if (!between(size, 2000, 6000) || !has_element_count(v, 11, 49) ||
+            !has_element_count(v, size / 200, size / 80) || v.page.count(TAG_A) != 2 ||
+            !v.page.counts({{TAG_DIV, 2, 4}, {TAG_STYLE, 1, 2}}) || v.page.script_count() > 2)
             return false;
         const Url url = v.page.first(TAG_A).url(ATTR_HREF);
         return between(url.value().len, size / 40, size / 10) && between(url.host().len, 17, 30) &&

@@ -125,7 +125,7 @@ constexpr Rule RULES[] = {
     // A short decoder that cleans the markup's text with a series of replacements.
     {50000, kind::exploit_kit_landing, [](const RuleView& v) {
         if (!between(v.size, 10000, 20000) || !between(v.length, 500, 1000)) return false;
-        if (!has_elements(v, 4, 26) || !v.has_seq(30, {w::function, w::new_array}, 50)) return false;
+        if (!has_element_count(v, 4, 26) || !v.has_seq(30, {w::function, w::new_array}, 50)) return false;
         const Pos read = v.seq(110, {w::for_, w::dot_length, w::dot_innerhtml, w::replace, w::dot_substr});
         const Pos cleaned = v.seq(110, {w::replace, w::dot_substr, w::replace, w::replace}, read + 1);
         return v.has_seq(150, {w::for_, w::unset_1064, w::dot_charcodeat}, cleaned + 1);
@@ -136,7 +136,7 @@ constexpr Rule RULES[] = {
         const Pos gather = v.seq(220, {w::eq_window, w::eq_document, w::dot_getelementsbytagname, w::for_,
                                        w::length, w::innerhtml});
         const Pos split = v.first(w::dot_split, gather + 1);
-        return has_elements(v, 6, 40) && v.page.script_count() == 2 && between(v.size / v.length, 70, 110) &&
+        return has_element_count(v, 6, 40) && v.page.script_count() == 2 && between(v.size / v.length, 70, 110) &&
                v.script_holds(26, 50, {w::function}) &&
                v.has_seq(100, {w::for_, w::length, w::harcode}, split + 1);
     }},
@@ -183,13 +183,13 @@ constexpr Rule RULES[] = {
     {50008, kind::exploit_kit_landing, [](const RuleView& v) {
         if (!between(v.size, 18001, 27999) || !between(v.length, 701, 1199)) return false;
         const Pos probe = v.seq(70, {w::window, w::try_, w::catch_, w::document});
-        return v.page.script_count() == 2 && has_elements(v, 500, 1000) && v.page.has(TAG_APPLET) &&
+        return v.page.script_count() == 2 && has_element_count(v, 500, 1000) && v.page.has(TAG_APPLET) &&
                v.has_seq(500, {w::substr, w::regexp, w::regexp, w::fromchar}, probe + 150);
     }},
     // Data spread over hundreds of elements beside an applet, decoded after two exception probes.
     {50009, kind::exploit_kit_landing, [](const RuleView& v) {
         if (!between(v.size, 17001, 27999) || !between(v.length, 701, 1199)) return false;
-        return v.page.script_count() == 2 && has_elements(v, 520, 540) && v.page.has(TAG_APPLET) &&
+        return v.page.script_count() == 2 && has_element_count(v, 520, 540) && v.page.has(TAG_APPLET) &&
                v.has_seq(80, {w::try_, w::catch_, w::document, w::dot_createelement}) &&
                v.has_seq(100, {w::try_, w::catch_, w::window}) &&
                v.has_seq(400, {w::regexp, w::fromchar, w::while_, w::substr});

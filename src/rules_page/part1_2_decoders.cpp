@@ -327,7 +327,7 @@ constexpr Rule RULES[] = {
     }},
     // An unclosed page of hexadecimal pairs whose decoder lies in a file beside it.
     {10163, kind::script_downloader, [](const RuleView& v) {
-        if (!between(v.length, 5001, 19999) || !has_elements(v, 6, 14)) return false;
+        if (!between(v.length, 5001, 19999) || !has_element_count(v, 6, 14)) return false;
         return between(v.page.script_count(), 1, 3) && !v.page.has(TAG_HEAD) && v.page.count(TAG_HTML) == 1 &&
                v.page.count(TAG_BODY) == 1 && v.has(w::substr) && v.page.count(TAG_SCRIPT) > 1 &&
                has_relative_source(v.page.first(TAG_SCRIPT)) && v.counts(w::var_blank, 1, 19) &&
@@ -341,7 +341,7 @@ constexpr Rule RULES[] = {
     }},
     // A keyed decoder beside data that is full of punctuation.
     {10091, kind::script_downloader, [](const RuleView& v) {
-        return between(v.length, 5001, 49999) && has_elements(v, 6, 19) && v.punctuation > 2000 &&
+        return between(v.length, 5001, 49999) && has_element_count(v, 6, 19) && v.punctuation > 2000 &&
                v.has_all({w::dot_split, w::replace, w::unset_597}) &&
                v.has_seq(300, {w::function, w::dot_length, w::dot_substring, w::dot_length, w::dot_length,
                                w::dot_charcodeat});
@@ -397,7 +397,7 @@ constexpr Rule RULES[] = {
     // One function splits the text of an element and another runs it.
     {10137, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 10001, 39999) || !between(v.length, 401, 1999)) return false;
-        return has_elements(v, 1, 19) && v.page.script_count() > 0 &&
+        return has_element_count(v, 1, 19) && v.page.script_count() > 0 &&
                v.has_seq(100, {w::function, w::dot_split, w::return_}) &&
                v.has_seq(60, {w::function, w::eval, w::return_}) &&
                v.has_seq(50, {w::document_getelementbyid, w::dot_innerhtml}) &&
@@ -407,7 +407,7 @@ constexpr Rule RULES[] = {
     // document.
     {10155, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 1001, 99999) || !between(v.length, 401, 1999)) return false;
-        return has_elements(v, 1, 19) && v.has_seq(100, {w::function, w::dot_split, w::return_}) &&
+        return has_element_count(v, 1, 19) && v.has_seq(100, {w::function, w::dot_split, w::return_}) &&
                v.has_seq(50, {w::document_getelementbyid, w::dot_innerhtml}) &&
                v.has_all({w::quote_unbracket_paren, w::window_bracket, w::document_bracket, w::unset_957});
     }},

@@ -12,8 +12,8 @@ bool is_all_script(const RuleView& v, i32 min, i32 max) {
 
 // A window of more than `content` bytes with few elements and thousands of digits in its scripts.
 bool is_number_page(const RuleView& v, i32 content, i32 min_length, i32 max_length) {
-    return v.content.len > content && between(v.length, min_length, max_length) && has_elements(v, 3, 17) &&
-           v.digits > 2500;
+    return v.content.len > content && between(v.length, min_length, max_length) &&
+           has_element_count(v, 3, 17) && v.digits > 2500;
 }
 
 bool body_tags_enclose_script(const RuleView& v) {
@@ -22,7 +22,7 @@ bool body_tags_enclose_script(const RuleView& v) {
 }
 
 bool closed_script_ends_body(const RuleView& v) {
-    return closing_tag(v, TAG_BODY).prev().is_end(TAG_SCRIPT);
+    return second_of_tag(v, TAG_BODY).prev().is_end(TAG_SCRIPT);
 }
 
 bool is_applet_page_ending_in_script(const RuleView& v) {
@@ -39,7 +39,7 @@ bool is_made_of_number_divs(const RuleView& v) {
         digits += stats_count_digits(text);
         ++divs;
     }
-    return digits > 30000 && divs > 100 && has_elements(v, 2 * divs, 2 * divs + 14);
+    return digits > 30000 && divs > 100 && has_element_count(v, 2 * divs, 2 * divs + 14);
 }
 
 // A decoder in a script of min_script..1500 bytes gathers its data from dozens of divs.
@@ -86,7 +86,7 @@ constexpr Rule RULES[] = {
     // A short script beside one div of digits.
     {10239, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.size, 30001, 49999) || !between(v.length, 501, 819)) return false;
-        return has_elements(v, 6, 15) &&
+        return has_element_count(v, 6, 15) &&
                v.page.all(TAG_DIV).any([](Node div) { return stats_count_digits(div.child_text()) > 30000; });
     }},
     // A short script beside digits spread over more than a hundred divs.
@@ -130,7 +130,7 @@ constexpr Rule RULES[] = {
         if (!between(v.size, 10001, 29999) || !between(v.page.script_count(), 11, 49)) return false;
         const Pos decoder = v.seq(150, {w::for_, w::dot_substr, w::dot_substr, w::dot_length});
         const Pos matches = v.seq(150, {w::dot_match, w::dot_match, w::dot_match}, decoder + 1);
-        return has_elements(v, 23, 199) && v.length > 1000 && v.page.has_any({TAG_APPLET, TAG_OBJECT}) &&
+        return has_element_count(v, 23, 199) && v.length > 1000 && v.page.has_any({TAG_APPLET, TAG_OBJECT}) &&
                v.page.first(TAG_PARAM).has(ATTR_VALUE) &&
                v.has_seq(50, {w::try_, w::throw_, w::catch_}, matches + 1);
     }},
@@ -185,7 +185,7 @@ constexpr Rule RULES[] = {
     }},
     // Character codes kept in the value of an input.
     {30147, kind::script_redirector, [](const RuleView& v) {
-        if (v.content.len <= 5000 || !between(v.length, 101, 599) || !has_elements(v, 6, 27)) return false;
+        if (v.content.len <= 5000 || !between(v.length, 101, 599) || !has_element_count(v, 6, 27)) return false;
         return (v.seq_of(400, {{w::try_, w::dot_getelementsbytagname, w::split, w::dot_length,
                                 w::fromcharcode, w::eval},
                                {w::string, w::dot_value, w::dot_length, w::string, w::fromcharcode, w::eval},
@@ -267,7 +267,7 @@ constexpr Rule RULES[] = {
         if (!between(v.content.len, 40001, 49999) || !between(v.length, 501, 999)) return false;
         return v.has_all({w::eval, w::dot_getelementsbytagname, w::function, w::concat, w::document,
                           w::while_, w::object}) &&
-               script_ends_body(v) && closing_tag(v, TAG_BODY).next().is(TAG_HTML);
+               script_ends_body(v) && second_of_tag(v, TAG_BODY).next().is(TAG_HTML);
     }},
     // A closing script that cleans and decodes the texts of elements.
     {30218, kind::script_redirector, [](const RuleView& v) {
@@ -332,7 +332,7 @@ constexpr Rule RULES[] = {
     // A tiny closing decoder after 80 KB of data.
     {30227, kind::script_redirector, [](const RuleView& v) {
         if (!between(v.content.len, 81001, 84999) || !between(v.length, 351, 499)) return false;
-        return closing_tag(v, TAG_SCRIPT).next().is_end(TAG_BODY) &&
+        return second_of_tag(v, TAG_SCRIPT).next().is_end(TAG_BODY) &&
                v.has_seq(500,
                          {w::regexp, w::dot_substr, w::dot_innerhtml, w::dot_replace, w::dot_fromcharcode});
     }},

@@ -16,7 +16,7 @@ bool is_remote_script_after(Node script, TagId tag) {
 }
 
 bool script_follows_page(const RuleView& v) {
-    const Node end = closing_tag(v, TAG_HTML);
+    const Node end = second_of_tag(v, TAG_HTML);
     return end.is_end() && end.next().is(TAG_SCRIPT);
 }
 
@@ -80,7 +80,7 @@ constexpr Rule RULES[] = {
     // A body that ends with an applet, and data in which 'k' is the separator.
     {30239, kind::script_redirector, [](const RuleView& v) {
         return v.content.len < 55000 && v.bytes('k') >= 10801 &&
-               closing_tag(v, TAG_BODY).prev().is_end(TAG_APPLET) &&
+               second_of_tag(v, TAG_BODY).prev().is_end(TAG_APPLET) &&
                v.has_seq(400, {w::try_, w::dot_replace, w::dot_replace, w::dot_replace, w::dot_replace,
                                w::dot_split});
     }},
@@ -290,7 +290,7 @@ constexpr Rule RULES[] = {
     {30165, kind::script_injected, [](const RuleView& v) {
         return between(v.length, 10001, 99999) && v.page.element_count() <= 10 &&
                v.page.first(TAG_SCRIPT).prev().is(TAG_BODY) &&
-               closing_tag(v, TAG_SCRIPT).next().is(TAG_BODY) &&
+               second_of_tag(v, TAG_SCRIPT).next().is(TAG_BODY) &&
                v.has_seq(300, {w::eval, w::unescape, w::function, w::dot_length, w::charat, w::dot_indexof,
                                w::dot_charat, w::document_write});
     }},

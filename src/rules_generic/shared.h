@@ -1,16 +1,43 @@
-// The measures in which rules describe a family of scripts, and the element walks that several of them make.
+// What rules in several tables of the generic set ask: how much of a script is markup or was stripped, walks
+// of words and tags, and loaders that more than one table looks for.
 #pragma once
 
-#include "rules_generic/shapes.h"
+#include "rules/rule_view.h"
 
 namespace zq {
 
-// A plain script that is not wrapped in a page.
-inline bool is_script_file(const RuleView& v, i32 min, i32 max, i32 slack) {
+// A script of min..max bytes with next to no markup around it.
+inline bool is_bare_script(const RuleView& v, i32 min, i32 max = INT32_MAX) {
+    return between(v.length, min, max) && v.page.element_count() < 10;
+}
+
+// The same, and stripping its comments and escapes took away at most `slack` bytes.
+inline bool is_plain_script(const RuleView& v, i32 min, i32 max, i32 slack) {
+    return is_bare_script(v, min, max) && between(v.content.len, v.length, v.length + slack);
+}
+
+// The plus signs with a quote at most two bytes away on either side, in a window of the content.
+i32 count_quoted_pluses(const RuleView& v, i32 from, i32 length);
+// Whether 2 KB from each inner fifth of the content hold more than `count` of them.
+bool quoted_pluses_throughout(const RuleView& v, i32 count);
+
+// The bytes that a base64 text is made of, without its padding.
+i32 count_base64_bytes(TextSpan text);
+
+// A loader that throws from removeChild, then decodes a list of fractions.
+bool is_remove_child_loader(const RuleView& v);
+
+// Whether a VBScript item holds the calls of one control's exploit and names the id of an object of its
+// class.
+bool scripts_exploited_object(const RuleView& v);
+
+// A plain script (is_plain_script) that is not wrapped in a page.
+inline bool is_plain_script_file(const RuleView& v, i32 min, i32 max, i32 slack) {
     return is_plain_script(v, min, max, slack) && !v.page.has(TAG_HTML);
 }
-// The same, however much stripping its comments and escapes took away.
-inline bool is_script_file(const RuleView& v, i32 min, i32 max) {
+// A bare script (is_bare_script) that is not wrapped in a page, however much stripping its comments and
+// escapes took away.
+inline bool is_bare_script_file(const RuleView& v, i32 min, i32 max) {
     return is_bare_script(v, min, max) && !v.page.has(TAG_HTML);
 }
 
@@ -42,12 +69,6 @@ inline Pos follow(const RuleView& v, WordList words) {
     Pos position = 0;
     for (const WordId word : words) position = v.first(word, position);
     return position;
-}
-
-// Whether the page has so many nodes of each tag, end tags included.
-inline bool has_tags(const RuleView& v, std::initializer_list<Occurs<TagId>> profile) {
-    return std::ranges::all_of(
-        profile, [&v](const auto& row) { return between(v.page.count(row.what), row.low, row.high); });
 }
 
 class StartTagCursor {

@@ -1,4 +1,4 @@
-#include "rules_generic/shapes.h"
+#include "rules_generic/shared.h"
 
 #include "html/substring_search.h"
 
