@@ -37,7 +37,8 @@ bool stats_has_code_punct_over_e(const ByteHistogram& histogram);  // = ; + ( ) 
 u8 stats_get_top_byte(const ByteHistogram& histogram);
 i32 stats_get_top_count(const ByteHistogram& histogram);
 
-// Rounded down; 0 unless 1 <= part <= whole.
+// Rounded down; 0 unless 1 <= part <= whole. Rules have it as share_of_length and share_of_content, and
+// rules/rule_view.h says which share to use when.
 i32 stats_get_percent(i32 part, i32 whole);
 
 // How many bytes are in one of the classes, a mask of CC_ values.

@@ -98,19 +98,31 @@ public:
         : DocumentView(context), WordView(*context.keyword_index, slot, text) {}
 };
 
-// Shares of the scan's measures, each named by what it divides by. Those of the length and the content are
-// 0 unless the part lies in 1..whole (stats_get_percent), so an absent position gives 0; the others are
-// plain percent and per_mille, and 0 only for a whole of 0.
-inline i32 percent_of_length(const DocumentView& v, Pos part) {
+// Shares of the scan's measures, each named by what it divides by. Which to use:
+// - share_of_length and share_of_content: the percent of the whole that a part within 1..whole makes, and 0
+//   for any other part, an absent position included. For where a position lies, or how much a stretch covers.
+// - percent_of_ and per_mille_of_: plainly part * 100 / whole and part * 1000 / whole, which go past 100% and
+//   below 0, and are 0 only for a whole of 0. For how many bytes, patterns or elements there are of a
+//   measure.
+// - Of any other whole, percent and per_mille (rules/walks.h) divide plainly, and stats_get_percent
+//   (content/stats.h) is the share.
+// The histogram, its length and the counts of letters, digits and punctuation describe the text before
+// comments were stripped and escapes decoded; the length and every position describe the text after.
+inline i32 share_of_length(const DocumentView& v, Pos part) {
     return stats_get_percent(part.or_minus_one(), v.length);
 }
-inline i32 percent_of_content(const DocumentView& v, i32 part) {
+inline i32 share_of_content(const DocumentView& v, i32 part) {
     return stats_get_percent(part, v.content.len);
+}
+inline i32 percent_of_length(const DocumentView& v, i64 part) {
+    return percent(part, v.length);
 }
 inline i32 per_mille_of_length(const DocumentView& v, i64 part) {
     return per_mille(part, v.length);
 }
-// The histogram counts the text before comments were stripped and escapes decoded.
+inline i32 percent_of_content(const DocumentView& v, i64 part) {
+    return percent(part, v.content.len);
+}
 inline i32 percent_of_histogram(const DocumentView& v, i64 part) {
     return percent(part, v.histogram_length);
 }

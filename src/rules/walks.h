@@ -12,7 +12,7 @@
 namespace zq {
 
 // part * 100 / whole and part * 1000 / whole; 0 when `whole` is 0. Unlike stats_get_percent they go past
-// 100% and below 0. The shares of the scan's own measures are in rules/rule_view.h.
+// 100% and below 0. rules/rule_view.h says which share to use when, and has those of the scan's measures.
 constexpr i32 percent(i64 part, i32 whole) {
     return whole == 0 ? 0 : static_cast<i32>(part * 100 / whole);
 }

@@ -449,7 +449,7 @@ constexpr Rule RULES[] = {
             return false;
         }
         const Pos run = v.whole(w::eval);
-        return (run < 1024 || run > v.length - 1024) && percent(v.punctuation, content) > 45 &&
+        return (run < 1024 || run > v.length - 1024) && percent_of_content(v, v.punctuation) > 45 &&
                percent_of_punctuation(v, v.bytes('+')) > 20 && percent_of_punctuation(v, v.quotes()) > 40 &&
                count_quoted_pluses(v, 1024, 1024) >= 100 &&
                count_quoted_pluses(v, content / 2, 1024) >= 100 &&
@@ -464,7 +464,7 @@ constexpr Rule RULES[] = {
         }
         if (!quoted_pluses_throughout(v, 100)) return false;
         const auto share = [&v](TextSpan members) { return percent_of_punctuation(v, v.bytes(members)); };
-        const i32 density = percent(v.punctuation, v.content.len);
+        const i32 density = percent_of_content(v, v.punctuation);
         return (density > 40 && share("+") > 15 && (share("'") > 30 || share("\"") > 30)) ||
                (density > 35 && share("+") > 12 && share("'") > 23 && share("\\") > 10);
     }},

@@ -94,13 +94,13 @@ constexpr Rule RULES[] = {
                v.has_seq(10, {w::new_blank, w::function}) && v.has_seq(10, {w::new_blank, w::array}) &&
                v.has_seq(10, {w::new_blank, w::date}) && percent_of_punctuation(v, v.bytes("+")) > 10 &&
                percent_of_punctuation(v, v.bytes("=")) > 10 && percent_of_punctuation(v, v.bytes("'\"")) > 25 &&
-               percent(v.digits, v.content.len) > 12 && appends_pieces_at_both_ends(v, tail);
+               percent_of_content(v, v.digits) > 12 && appends_pieces_at_both_ends(v, tail);
     }},
     // A dropper that carries its executable in a few huge variables.
     {huge_variable_downloader},
     // One variable of short literals joined by plus signs, and eval.
     {60116, kind::script_obfuscated, [](const RuleView& v) {
-        if (v.content.len <= 20480 || v.length <= 10240 || percent(v.punctuation, v.content.len) <= 25) {
+        if (v.content.len <= 20480 || v.length <= 10240 || percent_of_content(v, v.punctuation) <= 25) {
             return false;
         }
         const TextSpan early = v.content.sub(1024, 1024);
@@ -161,7 +161,7 @@ constexpr Rule RULES[] = {
     }},
     // A downloader hidden among library code, with a base64 table and a list of salted words.
     {60121, kind::script_obfuscated, [](const RuleView& v) {
-        if (!between(v.length, 16384, 32768) || percent(v.letters, v.content.len) <= 70) return false;
+        if (!between(v.length, 16384, 32768) || percent_of_content(v, v.letters) <= 70) return false;
         const Pos decoder = v.first(w::dot_charcodeat);
         const Pos end = v.whole(w::function, decoder);
         const Pos table = v.first(w::new_array);
@@ -187,7 +187,7 @@ constexpr Rule RULES[] = {
         }
         const i32 calls = count_pattern(v.content, "Q);");
         const i32 assignments = count_pattern(v.content, "=AD");
-        return percent(calls, v.content.len) > 3 && percent(assignments, v.content.len) > 3;
+        return percent_of_content(v, calls) > 3 && percent_of_content(v, assignments) > 3;
     }},
     // An injected loader with a base64 literal and its own decoder.
     {20259, kind::script_downloader, [](const RuleView& v) {
@@ -210,7 +210,7 @@ constexpr Rule RULES[] = {
     // Thousands of appended hexadecimal pieces that a regular expression cuts up again.
     {60131, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.raw.len, 262144, 1048576) && v.has(w::new_blank) &&
-               percent(v.digits, v.length) > 10 && v.bytes('+') > 1024 && v.bytes('=') > 1024 &&
+               percent_of_length(v, v.digits) > 10 && v.bytes('+') > 1024 && v.bytes('=') > 1024 &&
                v.bytes('}') < 30 && v.counts({{w::function, 1, 10}, {w::length, 1, 2}, {w::match, 1, 2}}) &&
                count_pattern(v.raw, "+=QH") >= 2000 && count_pattern(v.raw, "Q+") >= 5;
     }},
@@ -218,7 +218,7 @@ constexpr Rule RULES[] = {
     {60134, kind::script_obfuscated, [](const RuleView& v) {
         return between(v.length, 4096, 16384) && v.has(w::eval) && v.first(w::var_blank_dollar) < 100 &&
                v.first(w::array) < 100 && v.count(w::function_blank) < 2 &&
-               percent(v.digits, v.length) > 10 && percent(v.bytes('$'), v.length) >= 2 &&
+               percent_of_length(v, v.digits) > 10 && percent_of_length(v, v.bytes('$')) >= 2 &&
                (is_dense(v.text, "D] = Q", 200) || is_dense(v.text, "D]=Q", 200));
     }},
     // A small downloader whose every member name is decoded from a string of digits.

@@ -20,8 +20,8 @@ Detection single_array_of_words(const RuleView& v) {
     const i32 punctuation = percent_of_histogram(v, v.punctuation);
     const i32 letters = percent_of_histogram(v, v.letters);
     if (percent_of_punctuation(v, v.bytes("\"")) > 60) {
-        const i32 items = std::max(percent_of_length(v, count_pattern(v.text, "\",\"")),
-                                   percent_of_length(v, count_pattern(v.text, "\", \"")));
+        const i32 items = std::max(share_of_length(v, count_pattern(v.text, "\",\"")),
+                                   share_of_length(v, count_pattern(v.text, "\", \"")));
         if (commas > 25 && punctuation > 40 && letters > 35 && items > 10)
             return {60144, kind::script_obfuscated};
         if (percent_of_punctuation(v, v.bytes("+")) > 10 && commas > 10 && punctuation > 65 && letters > 25 &&
@@ -31,7 +31,7 @@ Detection single_array_of_words(const RuleView& v) {
     const bool single_quoted =
         commas > 30 && percent_of_punctuation(v, v.bytes("'")) > 60 && punctuation > 40 && letters > 30 &&
         percent_of_histogram(v, v.bytes(' ') + v.punctuation + v.letters) > 90 &&
-        percent_of_length(v, count_pattern(v.text, "',")) > 10 && v.bytes('(') < 10 && v.bytes('[') < 10;
+        share_of_length(v, count_pattern(v.text, "',")) > 10 && v.bytes('(') < 10 && v.bytes('[') < 10;
     return single_quoted ? Detection{60147, kind::script_obfuscated} : Detection{};
 }
 
@@ -65,7 +65,7 @@ bool passes_dominant_literal(const RuleView& v) {
         if (!call) continue;
         const TextSpan rest = v.rest(call + 3);
         const i32 length = text_find_byte(rest, v.at(call + 2));
-        return length < rest.len && between(percent(length, v.length), 75, 90);
+        return length < rest.len && between(percent_of_length(v, length), 75, 90);
     }
     return false;
 }
@@ -73,7 +73,7 @@ bool passes_dominant_literal(const RuleView& v) {
 // A list of quoted items that opens at `start` and fills most of the text.
 bool is_dominant_list(const RuleView& v, Pos start, TextSpan closing) {
     const TextSpan list = v.slice(start, v.find_bytes(start, v.length, closing));
-    if (percent(list.len, v.length) <= 80) return false;
+    if (percent_of_length(v, list.len) <= 80) return false;
     const char item_end[] = {static_cast<char>(*std::ranges::find_if(list, is_quote)), ','};
     return percent(count_pattern(list, {item_end, 2}), list.len) > 10;
 }
@@ -159,7 +159,7 @@ constexpr Rule RULES[] = {
         const i32 commas = percent_of_punctuation(v, v.bytes(","));
         const i32 digits = percent_of_histogram(v, v.digits);
         const i32 punctuation = percent_of_histogram(v, v.punctuation);
-        const i32 items = percent_of_length(v, count_pattern(v.text, "D,"));
+        const i32 items = share_of_length(v, count_pattern(v.text, "D,"));
         return (commas > 90 && digits > 60 && punctuation > 30 && items > 30) ||
                (commas > 45 && percent_of_punctuation(v, v.bytes("/")) > 45 && digits > 55 && punctuation > 40 &&
                 items > 15) ||

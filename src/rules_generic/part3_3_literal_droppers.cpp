@@ -41,7 +41,7 @@ bool joins_array_cells(const RuleView& v) {
            v.has_patterns({{PUNCT_UNBRACKET_OPEN, 10, 20},
                            {PUNCT_BRACKET_QUOTE, 150, 350},
                            {PUNCT_ASSIGN_BRACKET, 150, 350}}) &&
-           percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 3;
+           share_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 3;
 }
 
 bool joined_literals_name_a_downloader(const RuleView& v) {
@@ -361,12 +361,11 @@ constexpr Rule RULES[] = {
         if (!is_plain_script(v, 10240, 102400, 1000) || per_mille_of_histogram(v, v.bytes('+')) < 3) {
             return false;
         }
-        if (per_mille(v.bytes('['), v.histogram_length) < 5 ||
-            per_mille(v.bytes(','), v.histogram_length) < 50) {
+        if (per_mille_of_histogram(v, v.bytes('[')) < 5 || per_mille_of_histogram(v, v.bytes(',')) < 50) {
             return false;
         }
         const Pos run = v.seq(5, {w::new_blank, w::function});
-        return run && percent_of_length(v, *run) > 60 && v.counts(w::function, 1, 5) && v.ifs() < 10 &&
+        return run && share_of_length(v, *run) > 60 && v.counts(w::function, 1, 5) && v.ifs() < 10 &&
                v.loops() < 5 && count_byte(v.window(v.length - 1024, 1023), '+') >= 20 &&
                count_pattern(v.text.last(1024), "](") >= 5 &&
                count_byte(v.window(run - 500, 1000), '+') >= 6 && opens_with_picked_lists(v);

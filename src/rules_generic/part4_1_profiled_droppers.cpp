@@ -297,7 +297,7 @@ constexpr Rule RULES[] = {
                in_tail("](") > 2 &&
                v.has_patterns(
                    {{PUNCT_UNBRACKET_OPEN, 6}, {PUNCT_CLOSE_UNBRACKET, 11}, {PUNCT_CLOSE_CLOSE, 6}}) &&
-               percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 5 && per_mille_of_length(v, v.patterns(PUNCT_CLOSE_PLUS)) > 2 &&
+               share_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 5 && per_mille_of_length(v, v.patterns(PUNCT_CLOSE_PLUS)) > 2 &&
                per_mille_of_length(v, v.patterns(PUNCT_OPEN_CLOSE)) > 2;
     }},
     // A tiny script that is one loop over a list of addresses and evaluates the response.
@@ -329,14 +329,14 @@ constexpr Rule RULES[] = {
                v.has_all({w::eval, w::split, w::join}) && v.has_seq(5, {w::new_blank, w::function}) &&
                v.counts({{w::function, 1, 10}, {w::var_blank, 1, 50}, {w::return_, 1, 10},
                          {w::new_blank, 1, 10}}) &&
-               v.ifs() < 5 && v.loops() < 2 && percent_of_length(v, count_argument_bytes(v)) > 90 &&
+               v.ifs() < 5 && v.loops() < 2 && share_of_length(v, count_argument_bytes(v)) > 90 &&
                v.has_patterns({{PUNCT_SEMICOLON_QUOTE, 1}, {PUNCT_CLOSE_CLOSE, 1}, {PUNCT_OPEN_QUOTE, 1},
                                {PUNCT_BACKSLASH_QUOTE, 31}});
     }},
     // Dozens of functions that each return a literal, and computed calls in the last lines.
     {60206, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 8192, 16384, 100) && percent_of_length(v, v.bytes("()")) >= 3 &&
-               percent_of_length(v, v.quotes()) >= 1 && v.count(w::function, 0, 2048) > 20 &&
+        return is_plain_script(v, 8192, 16384, 100) && share_of_length(v, v.bytes("()")) >= 3 &&
+               share_of_length(v, v.quotes()) >= 1 && v.count(w::function, 0, 2048) > 20 &&
                v.count(w::return_, 0, 2048) > 20 && v.counts(w::new_blank, 1, 5) && v.ifs() < 5 &&
                v.loops() < 2 && count_closing_calls(v, 500) > 5 &&
                quoted_strings(v.text.first(2048)).count([](TextSpan s) { return !s.empty(); }) > 20 &&
@@ -347,7 +347,7 @@ constexpr Rule RULES[] = {
     }},
     // A decoder near the start, and a download that is run in the last lines.
     {60207, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script(v, 5000, 25000, 100) && percent_of_length(v, v.bytes("()")) >= 3 &&
+        return is_plain_script(v, 5000, 25000, 100) && share_of_length(v, v.bytes("()")) >= 3 &&
                between(v.first(w::charcodeat), 1024, 3072) && v.first(w::dot_run) > v.length - 1024 &&
                v.has_all({w::wscript, w::activex, w::substring, w::concat, w::open, w::send, w::savetofile,
                           w::responsebody}) &&
@@ -384,13 +384,13 @@ constexpr Rule RULES[] = {
         }
         const Pos cleaner = v.first(w::regexp);
         const Pos host = v.first(w::wscript);
-        return v.first(w::function_blank) < 300 && percent_of_length(v, cleaner) > 30 &&
-               percent_of_length(v, host) > 40 && host > cleaner && percent_of_length(v, v.whole(w::run)) > 70 &&
+        return v.first(w::function_blank) < 300 && share_of_length(v, cleaner) > 30 &&
+               share_of_length(v, host) > 40 && host > cleaner && share_of_length(v, v.whole(w::run)) > 70 &&
                v.counts({{w::replace, 1, 1}, {w::wscript, 1, 2}, {w::shell, 1, 2}, {w::new_blank, 1, 10}}) &&
                v.count(w::var_blank, v.length - 500) > 5 && v.loops() < 2 &&
                v.patterns(PUNCT_ASSIGN_BRACKET) > 20 &&
                v.patterns(PUNCT_BRACKET_QUOTE) > v.patterns(PUNCT_ASSIGN_BRACKET) &&
-               percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 1 && percent_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) > 1;
+               share_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 1 && share_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) > 1;
     }},
     // One salted command early in a script of filler functions.
     {60211, kind::script_obfuscated, [](const RuleView& v) {
@@ -398,8 +398,8 @@ constexpr Rule RULES[] = {
             return false;
         }
         const auto is_command = [&v](TextSpan s) {
-            return s.len > 350 && percent_of_length(v, s.len) > 2 &&
-                   between(percent_of_length(v, v.position_of(s)), 10, 40);
+            return s.len > 350 && share_of_length(v, s.len) > 2 &&
+                   between(share_of_length(v, v.position_of(s)), 10, 40);
         };
         return (v.count(w::createobject) == 1 || v.count(w::activexobject) == 1) &&
                v.counts({{w::replace, 1, 1}, {w::shell, 1, 1}, {w::function, 3}, {w::wscript, 1, 3},
@@ -426,7 +426,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::function, 1, 5}, {w::new_blank, 5, 10}, {w::var_blank, 10, 20}}) &&
                v.ifs() < 8 && v.loops() == 0 && count_closing_calls(v, 500) > 2 &&
                v.has_patterns({{PUNCT_PLUS_QUOTE, 21}, {PUNCT_BRACKET_QUOTE, 61}, {PUNCT_QUOTE_COMMA, 31}}) &&
-               percent_of_length(v, quoted_strings(v.text).count([](TextSpan) { return true; })) > 3;
+               share_of_length(v, quoted_strings(v.text).count([](TextSpan) { return true; })) > 3;
     }},
     // Statement after statement evaluated through the same decoder.
     {20359, kind::script_downloader, [](const RuleView& v) {
@@ -466,9 +466,9 @@ constexpr Rule RULES[] = {
                percent_of_histogram(v, v.quotes()) >= 10 && v.first(w::var_blank) < 10 &&
                v.counts({{w::function, 1, 3}, {w::this_, 1, 5}, {w::new_blank, 1, 5}, {w::object, 1, 5}}) &&
                v.ifs() < 10 && v.loops() < 5 && count_closing_calls(v, 1024) > 3 &&
-               v.patterns(PUNCT_UNBRACKET_OPEN) > 5 && percent_of_length(v, v.patterns(PUNCT_BRACKET_QUOTE)) >= 1 &&
-               percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) >= 2 && percent_of_length(v, v.patterns(PUNCT_ASSIGN_QUOTE)) >= 1 &&
-               percent_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) >= 2 && percent_of_length(v, v.patterns(PUNCT_PLUS_BRACKET)) >= 1;
+               v.patterns(PUNCT_UNBRACKET_OPEN) > 5 && share_of_length(v, v.patterns(PUNCT_BRACKET_QUOTE)) >= 1 &&
+               share_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) >= 2 && share_of_length(v, v.patterns(PUNCT_ASSIGN_QUOTE)) >= 1 &&
+               share_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) >= 2 && share_of_length(v, v.patterns(PUNCT_PLUS_BRACKET)) >= 1;
     }},
     // A tiny stream cipher whose output is evaluated.
     {60217, kind::script_obfuscated, [](const RuleView& v) {
@@ -493,8 +493,8 @@ constexpr Rule RULES[] = {
     {60219, kind::script_obfuscated, [](const RuleView& v) {
         return is_quoted_list_picker(v) && between(v.patterns(PUNCT_UNBRACKET_OPEN), 6, 12) &&
                per_mille_of_length(v, v.patterns(PUNCT_BRACKET_QUOTE)) > 5 && per_mille_of_length(v, v.patterns(PUNCT_UNBRACKET_PLUS)) > 3 &&
-               per_mille_of_length(v, v.patterns(PUNCT_PLUS_BRACKET)) > 3 && percent_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 8 &&
-               percent_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) > 8;
+               per_mille_of_length(v, v.patterns(PUNCT_PLUS_BRACKET)) > 3 && share_of_length(v, v.patterns(PUNCT_COMMA_QUOTE)) > 8 &&
+               share_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)) > 8;
     }},
     // Pieces picked from lists of decoys that are mostly numbers, where they are summed.
     {60222, kind::script_obfuscated, [](const RuleView& v) {

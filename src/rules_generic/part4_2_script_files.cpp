@@ -278,7 +278,7 @@ constexpr Rule RULES[] = {
                                {PUNCT_ASSIGN_QUOTE, 6, 14}, {PUNCT_PLUS_BRACKET, 21, 59},
                                {PUNCT_UNBRACKET_BRACKET, 21, 59}, {PUNCT_QUOTE_DIGIT, 1, 14},
                                {PUNCT_BIT_OPERATOR, 11, 59}}) &&
-               between(percent_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)), 3, 5);
+               between(share_of_length(v, v.patterns(PUNCT_QUOTE_COMMA)), 3, 5);
     }},
     // Assigned lists and next to no code: their cells are summed and called.
     {60246, kind::script_obfuscated, [](const RuleView& v) {
@@ -327,7 +327,7 @@ constexpr Rule RULES[] = {
     {60249, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script_file(v, 1024, 8192, 100) && percent_of_histogram(v, v.quotes()) >= 10 &&
                v.whole(w::eval) && contains(v.text.first(51), "+=") && contains(v.text.last(50), "+=") &&
-               percent_of_length(v, v.patterns(PUNCT_APPEND_QUOTE)) >= 5;
+               share_of_length(v, v.patterns(PUNCT_APPEND_QUOTE)) >= 5;
     }},
     // A downloader whose methods are plain while the names of its objects are salted.
     {60250, kind::script_obfuscated, [](const RuleView& v) {
@@ -374,7 +374,7 @@ constexpr Rule RULES[] = {
                between(
                    stats_get_percent(v.patterns(PUNCT_UNBRACKET_PLUS), v.patterns(PUNCT_UNBRACKET_BRACKET)),
                    35, 45) &&
-               percent_of_length(v, count_list_commas(v)) > 2;
+               share_of_length(v, count_list_commas(v)) > 2;
     }},
     // A short downloader with one self-calling function, padded to any size.
     {60254, kind::script_obfuscated, [](const RuleView& v) {
@@ -410,7 +410,7 @@ constexpr Rule RULES[] = {
                v.has_patterns(
                    {{PUNCT_UNBRACKET_OPEN, 1, 4}, {PUNCT_OPEN_CLOSE, 1, 2}, {PUNCT_CLOSE_OPEN, 1, 2}}) &&
                (v.patterns(PUNCT_OPEN_NEW) == 1 || v.patterns(PUNCT_NEW_BRACKET) == 1) &&
-               percent_of_length(v, v.patterns(PUNCT_ASSIGN_QUOTE)) > 2;
+               share_of_length(v, v.patterns(PUNCT_ASSIGN_QUOTE)) > 2;
     }},
     // A command summed from one cell of each of hundreds of lists, among filler functions.
     {60257, kind::script_obfuscated, [](const RuleView& v) {
@@ -576,7 +576,7 @@ constexpr Rule RULES[] = {
         const i32 assignments = v.bytes('=');
         const auto is_uneven = [](Neighbours pair) { return !between(pair.gap(), 40, 200); };
         return v.letters > v.length / 3 && v.letters > v.punctuation && v.bytes('{') < v.length / 1000 &&
-               percent_of_length(v, test) > 80 && stats_get_percent(*test, v.size) > 80 && after < 10 &&
+               share_of_length(v, test) > 80 && stats_get_percent(*test, v.size) > 80 && after < 10 &&
                before > 20 * after && between(assignments, before, 3 * before) &&
                between(v.bytes(','), before, 3 * before) &&
                between(v.bytes('['), assignments / 2, 2 * assignments) && !v.has(w::function_blank, test) &&

@@ -324,7 +324,7 @@ constexpr Rule RULES[] = {
     // A timed redirect to one of a list of PHP pages.
     {20446, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 3000, 8192) || v.page.element_count() >= 100 ||
-            percent_of_content(v, v.length) <= 70) {
+            share_of_content(v, v.length) <= 70) {
             return false;
         }
         return v.counts({{w::settimeout, 1}, {w::push, 1, 9}, {w::var_blank, 0, 99}}) &&
@@ -469,7 +469,7 @@ constexpr Rule RULES[] = {
         const i32 returns = v.count(w::return_);
         const i32 tests = v.count(w::if_paren);
         return request > v.length - 2048 && v.has(w::send, request) && v.digits > v.content.len / 20 &&
-               (percent_of_length(v, cleaner) > 70 || v.has(w::dot_replace, v.length / 2)) &&
+               (share_of_length(v, cleaner) > 70 || v.has(w::dot_replace, v.length / 2)) &&
                functions < v.length / 400 && between(returns, functions / 2, 2 * functions) &&
                tests < v.length / 400 &&
                between(functions + returns + tests, v.length / 1000, v.length / 150);
@@ -504,7 +504,7 @@ constexpr Rule RULES[] = {
                v.counts({{w::savetofile, 1, 2}, {w::wscript_shell, 1, 2}}) &&
                between(end - start, v.length / 15, v.length / 8) && streams < end &&
                v.seq(300, {w::dot_write, w::chr, w::xor_, w::close}, streams) < end &&
-               percent_of_length(v, v.digits) < 8;
+               share_of_length(v, v.digits) < 8;
     }},
 };
 // clang-format on

@@ -66,7 +66,7 @@ constexpr Rule RULES[] = {
         if (!is_bare_script(v, 100, 1024)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos redirect = v.first(w::location);
-        if (!(start < 10) || percent_of_length(v, redirect - start) <= 80) return false;
+        if (!(start < 10) || share_of_length(v, redirect - start) <= 80) return false;
         const Pos query = v.seq(50, {w::login, w::dot_php, w::unset_1316, w::true_, w::unset_1406});
         return query >= start && between(redirect - query, v.length / 3, v.length - 50);
     }},
@@ -95,12 +95,12 @@ constexpr Rule RULES[] = {
     }},
     // A dropper that is one huge literal, decoded to a file and run.
     {20488, kind::script_downloader, [](const RuleView& v) {
-        if (!between(v.length, 262144, 524288) || percent_of_length(v, v.letters) <= 70) return false;
+        if (!between(v.length, 262144, 524288) || share_of_length(v, v.letters) <= 70) return false;
         const Pos file = v.seq(100, {w::scripting_filesystemobject, w::createtextfile, w::unset_473});
         const Pos decoder = v.first(w::dot_replace, file);
         const i32 lookups = v.count(w::indexof, decoder);
         return v.counts({{w::filesystemobject, 0, 4}, {w::unset_473, 0, 2}, {w::eval, 1, 1}}) && file < 100 &&
-               percent_of_length(v, decoder - file) > 90 && between(lookups, 4, 6) &&
+               share_of_length(v, decoder - file) > 90 && between(lookups, 4, 6) &&
                v.count(w::charat, decoder) == lookups && v.count(w::fromcharcode, decoder) < lookups &&
                v.has_seq(60, {w::while_, w::length, w::eval}, decoder) &&
                v.has_seq(400, {w::activexobject, w::unset_1605, w::wscript_shell, w::dot_run, w::close},
@@ -112,7 +112,7 @@ constexpr Rule RULES[] = {
         const auto one_in = [&v](u8 byte, i32 most, i32 least) {
             return between(v.bytes(byte), v.length / most, v.length / least);
         };
-        return between(percent_of_length(v, v.letters), 16, 29) && between(percent_of_length(v, v.digits), 21, 34) &&
+        return between(share_of_length(v, v.letters), 16, 29) && between(share_of_length(v, v.digits), 21, 34) &&
                v.first(w::var_blank) < 10 && one_in(' ', 10, 4) && one_in('=', 25, 10) &&
                one_in('+', 30, 15) && one_in(',', 25, 10) && one_in('.', 200, 100) &&
                v.bytes('=') > v.bytes(',') &&
@@ -131,13 +131,13 @@ constexpr Rule RULES[] = {
         const Node form = v.page.first(TAG_FORM);
         return v.page.counts({{TAG_SCRIPT, 2, 2}, {TAG_FORM, 2, 2}, {TAG_INPUT, 2, 5}}) &&
                v.counts(w::return_, 1, 3) && between(end - check, 200, 400) &&
-               percent_of_length(v, end - check) > 85 && v.has(w::alert, check, end) &&
+               share_of_length(v, end - check) > 85 && v.has(w::alert, check, end) &&
                v.holds(form.attr(ATTR_ACTION), w::dot_php) && v.holds(form.attr(ATTR_ONSUBMIT), w::return_);
     }},
     // A login form written from escaped text by every script of the page.
     {20504, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 4000, 6000) || !between(v.page.element_count(), 21, 49) ||
-            percent_of_content(v, v.length) >= 50) {
+            share_of_content(v, v.length) >= 50) {
             return false;
         }
         const i32 scripts = v.page.count(TAG_SCRIPT) / 2;
@@ -147,7 +147,7 @@ constexpr Rule RULES[] = {
                      {w::function_blank, w::login, w::unset_547, w::getelementbyid, w::style, w::visibility},
                      write) < v.seq(25, {w::document_write, w::unescape}, write + 1) &&
                v.has_seq(40, {w::form, w::action, w::dot_php}) &&
-               between(percent_of_content(v, v.bytes('%')), 31, 39);
+               between(share_of_content(v, v.bytes('%')), 31, 39);
     }},
     // A scare page that follows the mouse and reloads itself when the visitor tries to leave.
     {20505, kind::html_malicious_page, [](const RuleView& v) {
@@ -231,7 +231,7 @@ constexpr Rule RULES[] = {
         }
         return between(v.bytes(','), v.length / 8, v.length / 4) &&
                v.counts({{w::eval, 1, 5}, {w::string_fromcharcode, 1, 3}, {w::if_paren, 1, 1}}) &&
-               percent_of_length(v, v.digits) > 50 && percent_of_length(v, v.letters) < 30 &&
+               share_of_length(v, v.digits) > 50 && share_of_length(v, v.letters) < 30 &&
                between(v.first(w::var_blank) - v.first(w::string_fromcharcode), 1024, 2048) &&
                v.seq(100, {w::if_paren, w::eval}) > v.length / 2;
     }},
@@ -248,7 +248,7 @@ constexpr Rule RULES[] = {
         const Pos worker = v.seq(80, {w::createobjecturl, w::blob, w::responsetext}, request);
         return between(v.count(w::anonymous, miner, end), 1, 3) && between(end - miner, 102400, 150000) &&
                between(v.count(w::use_strict, start, end), 1, 3) && v.first(w::cryptonight, start) < end &&
-               v.seq(60, {w::bind, w::open, w::get}, worker) < end && percent_of_length(v, v.digits) < 5 &&
+               v.seq(60, {w::bind, w::open, w::get}, worker) < end && share_of_length(v, v.digits) < 5 &&
                v.punctuation > 3 * v.digits;
     }},
     // A large salted literal that is cleaned and evaluated after a sleep.

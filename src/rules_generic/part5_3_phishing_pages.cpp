@@ -122,8 +122,8 @@ constexpr Rule RULES[] = {
         return between(scripts, 3, 5) && each_occurs(v, scripts, {w::document_write, w::unescape}) &&
                between(timer - start, 300, 500) && between(fills, 2, 3) &&
                each_occurs(v, fills, {w::split, w::getelementbyid}, start, timer) &&
-               between(percent_of_content(v, v.bytes('%')), 31, 39) &&
-               between(percent_of_content(v, v.digits), 41, 59) && v.count(w::dot_php) == 1 &&
+               between(share_of_content(v, v.bytes('%')), 31, 39) &&
+               between(share_of_content(v, v.digits), 41, 59) && v.count(w::dot_php) == 1 &&
                v.count(w::form) == 2;
     }},
     // A fake online document viewer that asks for a password, with links that all lead to one place.
@@ -172,7 +172,7 @@ constexpr Rule RULES[] = {
                v.page.counts({{TAG_OBJECT, 2, 2}, {TAG_PARAM, 20, 30}}) &&
                v.counts({{w::click, 1, 1}, {w::var_blank, 2, 4}}) && v.first(w::click) > v.length - 20 &&
                head.offset() > 0 &&
-               percent_of_content(v, (head.next_same().offset() - head.offset()).or_minus_one()) > 80 &&
+               share_of_content(v, (head.next_same().offset() - head.offset()).or_minus_one()) > 80 &&
                v.flag(VAR_ORIGIN_CONTAINER_C) && v.page.all(TAG_PARAM).any(is_command);
     }},
     // A mail sign-in page whose button promises a file.

@@ -56,9 +56,9 @@ bool is_quoted_word(const RuleView& v, WordId word) {
 // One function that fills most of the script with declarations and loops, up to a join.
 bool is_one_shuffling_function(const RuleView& v, Pos start, Pos join) {
     const i32 lengths = v.count(w::length, start, join);
-    return percent_of_length(v, join - start) > 85 && between(v.count(w::var_blank, start, join), 20, 50) &&
+    return share_of_length(v, join - start) > 85 && between(v.count(w::var_blank, start, join), 20, 50) &&
            between(lengths, 3, 10) && between(v.count(w::for_, start, join), lengths, 2 * lengths) &&
-           percent_of_length(v, v.digits) < 10;
+           share_of_length(v, v.digits) < 10;
 }
 
 // clang-format off
@@ -153,7 +153,7 @@ constexpr Rule RULES[] = {
         const Pos cleaner = v.seq(200, {w::regexp, w::this_});
         if (!(cleaner > v.length / 3) || v.count(w::length) < v.count(w::regexp)) return false;
         const Pos member = v.find_bytes(cleaner - 1024, 1024, "[\"");
-        return v.letters > v.length / 2 && percent_of_length(v, v.digits) < 15 &&
+        return v.letters > v.length / 2 && share_of_length(v, v.digits) < 15 &&
                stats_get_top_byte(v.histogram) == ' ' && member + 64 < v.length &&
                quoted_letters_spell(v.window(member, 64), w::split);
     }},
@@ -261,7 +261,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::referrer, table, write), 1, 3) &&
                each_once(v, {w::yahoo, w::google, w::aol, w::indexof}, table, write) &&
                between(cells, 30, 50) && between(v.bytes('\''), cells, 2 * cells + 10) &&
-               percent_of_length(v, v.punctuation) > 20 && percent_of_length(v, v.letters) < 60;
+               share_of_length(v, v.punctuation) > 20 && share_of_length(v, v.letters) < 60;
     }},
     // A script of about 5 KB written in nothing but '$', '_' and other punctuation.
     {20582, kind::script_downloader, [](const RuleView& v) {
@@ -286,7 +286,7 @@ constexpr Rule RULES[] = {
         const Pos join = v.first(w::join, start);
         return v.has(w::replace, start, join) && between(v.count(w::split, start, join), 1, 2) &&
                is_one_shuffling_function(v, start, join) &&
-               between(percent_of_content(v, v.punctuation), 21, 29) &&
+               between(share_of_content(v, v.punctuation), 21, 29) &&
                between(v.bytes(' '), v.length / 10, v.length / 6) &&
                v.seq(100, {w::prototype, w::indexof, w::indexof, w::function}) < 200;
     }},
@@ -313,7 +313,7 @@ constexpr Rule RULES[] = {
     // A dropper with a program in base64 in its opening comment, and dozens of sleeps.
     {20585, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.content.len, 16384, 131072) || !between(v.length, 1024, 8192) ||
-            percent_of_content(v, v.length) >= 10) {
+            share_of_content(v, v.length) >= 10) {
             return false;
         }
         const i32 hosts = v.count(w::wscript);

@@ -263,7 +263,7 @@ constexpr Rule RULES[] = {
     // A packed script appended to a longer one, with a word list full of u00XX escapes.
     {30234, kind::script_injected, [](const RuleView& v) {
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
-        if (!packer || percent_of_length(v, *packer) <= 80) return false;
+        if (!packer || share_of_length(v, *packer) <= 80) return false;
         const Pos split = v.first(w::dot_split, packer);
         if (!(packer < split &&
               v.seq(600, {w::function_p_a_c_k_e_comma, w::bar_u00, w::bar_u006, w::bar_u007, w::dot_split},

@@ -489,8 +489,8 @@ constexpr Rule RULES[] = {
     }},
     // A program in base64, then the code that drops and starts it, by plain or by computed names.
     {60097, kind::script_obfuscated, [](const RuleView& v) {
-        if (!between(v.length, 65536, 262144) || percent(v.digits, v.length) <= 10 ||
-            percent(v.letters, v.length) <= 70)
+        if (!between(v.length, 65536, 262144) || percent_of_length(v, v.digits) <= 10 ||
+            percent_of_length(v, v.letters) <= 70)
             return false;
         const Pos program = v.first_of({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a});
         const Pos code = v.first(w::var_blank, v.length / 3);

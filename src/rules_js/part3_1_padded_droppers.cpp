@@ -106,7 +106,7 @@ bool has_three_string_helpers(const RuleView& v) {
 bool decodes_strings_by_calls(const RuleView& v) {
     if (!between(v.length, 16384, 65536) || v.content.len < v.length || v.bytes('"') <= 200) return false;
     if (v.bytes('"') / 2 >= v.bytes('(') || v.bytes('"') / 2 >= v.bytes('=')) return false;
-    if (percent(v.letters, v.content.len) <= 82 || !has_three_string_helpers(v)) return false;
+    if (percent_of_content(v, v.letters) <= 82 || !has_three_string_helpers(v)) return false;
     const auto calls = [&](i32 min_length) {
         return quoted_strings(v.rest(v.first(w::function, v.length / 3) + 1)).count([&](TextSpan string) {
             const Pos start = v.position_of(string);
@@ -189,7 +189,7 @@ bool calls_string_prototype_decoders(const RuleView& v) {
         calls_method = body[i] == '"' && body[i + 1] == '.' && is_name(body[i + 2]);
     return calls_method && count_pattern(body, ",\"", starts) >= 50 &&
            count_pattern(body, "(\"", starts) >= 10 && count_pattern(body, "\"+(\"", starts) >= 1 &&
-           percent(v.letters, v.length) > 70;
+           percent_of_length(v, v.letters) > 70;
 }
 
 bool ends_with_call(const RuleView& v) {
@@ -379,7 +379,7 @@ constexpr Rule RULES[] = {
         return start < 50 && runner > v.length - 1024 && v.has_all({w::activexobject, w::dot_run}, runner) &&
                v.count(w::var_blank, 0, v.length / 2) == 1 && count_if(v.window(0, 1024), is_quote) >= 151 &&
                count_byte(v.window(v.length / 2, 1024), '+') >= 251 &&
-               percent(v.punctuation, v.content.len) > 25 && percent_of_punctuation(v, v.bytes('+')) > 65 &&
+               percent_of_content(v, v.punctuation) > 25 && percent_of_punctuation(v, v.bytes('+')) > 65 &&
                percent_of_punctuation(v, v.quotes()) > 8;
     }},
     // Object names and code padded with junk that a regular expression removes.
@@ -390,7 +390,7 @@ constexpr Rule RULES[] = {
                v.has(w::savetofile, v.first(w::responsebody, v.first(w::expandenvironmentstrings, object))) &&
                v.count(w::eval) == 5 && count_cleaned_uses(v, w::eval) == 5 &&
                count_cleaned_uses(v, w::activexobject) == 3 && v.at(object + 14) == '"' &&
-               !v.find_bytes(object + 15, 241, "\"") && percent(v.punctuation, v.content.len) > 25;
+               !v.find_bytes(object + 15, 241, "\"") && percent_of_content(v, v.punctuation) > 25;
     }},
     // Dozens of functions that each return a piece out of an array or an object.
     {returns_pieces_from_functions},

@@ -92,13 +92,13 @@ bool evals_stripped_string(const RuleView& v) {
                    {w::return_, 0, 2}}))
         return false;
     if (!between(v.bytes('='), v.bytes('.') / 2, 3 * v.bytes('.'))) return false;
-    if (!(percent_of_length(v, v.whole(w::eval, v.length / 2)) >= 61) || !strips_filler_from_string(v))
+    if (!(share_of_length(v, v.whole(w::eval, v.length / 2)) >= 61) || !strips_filler_from_string(v))
         return false;
     // Two equal bytes at the start are taken for a comment line.
     const i32 code = v.at(0) == v.at(1) ? text_skip_line(v.window(0, 1024)) : 0;
     return v.has_any({w::var_blank, w::function_blank}, code, code + 49) ||
-           (v.count(w::var_blank) < 5 && percent_of_length(v, v.letters) >= 81 &&
-            percent_of_length(v, v.digits) < 5);
+           (v.count(w::var_blank) < 5 && share_of_length(v, v.letters) >= 81 &&
+            share_of_length(v, v.digits) < 5);
 }
 
 bool opens_once_or_twice(const RuleView& v) {
@@ -129,8 +129,8 @@ Pos find_filler_removal(const RuleView& v) {
 }
 
 bool evals_long_letter_string(const RuleView& v) {
-    if (!between(v.length, 8192, 102400) || percent_of_length(v, v.letters) < 81 ||
-        percent_of_length(v, v.punctuation) > 12)
+    if (!between(v.length, 8192, 102400) || share_of_length(v, v.letters) < 81 ||
+        share_of_length(v, v.punctuation) > 12)
         return false;
     if (v.bytes(' ') >= v.length / 100 || v.bytes("\r\n") >= 50 ||
         !v.counts({{w::var_blank, 0, 19}, {w::eval, 1, 4}}))
@@ -164,7 +164,7 @@ constexpr Rule RULES[] = {
             v.count(w::strreverse) >= 3) {
             return false;
         }
-        return percent_of_length(v, v.first(w::strreverse)) > 80 && percent_of_length(v, v.digits) > 70 &&
+        return share_of_length(v, v.first(w::strreverse)) > 80 && share_of_length(v, v.digits) > 70 &&
                v.digits > 3 * v.punctuation && v.digits > 10 * v.letters &&
                between(v.bytes('~'), v.length / 15, v.length / 8) && v.distinct_words() < 20 &&
                is_digit(stats_get_top_byte(v.histogram));
@@ -259,7 +259,7 @@ constexpr Rule RULES[] = {
         return between(v.count(w::var_blank), v.length / 100, v.length / 50) && v.first(w::var_blank) < 100 &&
                process > v.length / 2 && v.first(w::winmgmts) < process && v.first(w::powershell) > process &&
                v.has(w::hidden) && v.has_any({w::downloadstring, w::downloadfile}) &&
-               percent_of_length(v, v.letters) > 70 && percent_of_length(v, v.digits) < 15;
+               share_of_length(v, v.letters) > 70 && share_of_length(v, v.digits) < 15;
     }},
     // Hundreds of junk variables: truth values and method calls on literals.
     {20433, kind::script_downloader, [](const RuleView& v) {
@@ -271,7 +271,7 @@ constexpr Rule RULES[] = {
         return start < 200 && v.first(w::dot_length) > v.length / 8 &&
                v.count(w::var_blank) > v.length / 100 && v.count(w::true_) > v.length / 1000 &&
                v.count(w::false_) > v.length / 1000 && between(v.bytes('(') - v.bytes('.'), 0, 10) &&
-               percent_of_length(v, v.letters) > 50 && percent_of_length(v, v.digits) > 10 &&
+               share_of_length(v, v.letters) > 50 && share_of_length(v, v.digits) > 10 &&
                (start <= 50 || v.find_bytes(0, 10, "\"")) && calls_methods_of_literals(v);
     }},
     // An archived script, mostly padding, of anonymous functions that cut out pieces.
@@ -279,8 +279,8 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 102400, 262144) || v.size / 2 <= v.length || !v.flag(VAR_ORIGIN_CONTAINER_B)) {
             return false;
         }
-        const i32 letters = percent_of_length(v, v.letters);
-        const i32 digits = percent_of_length(v, v.digits);
+        const i32 letters = share_of_length(v, v.letters);
+        const i32 digits = share_of_length(v, v.digits);
         const i32 functions = v.count(w::function);
         return v.counts({{w::while_, 1, 4}, {w::catch_, 1}, {w::if_blank_paren, 1, 4}}) &&
                between(v.count(w::try_) - v.count(w::catch_), 0, 1) &&
@@ -309,7 +309,7 @@ constexpr Rule RULES[] = {
     {20439, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 1024, 8192) || v.letters <= v.length / 2) return false;
         const Pos eval = v.first(w::eval, v.length / 2);
-        return percent_of_length(v, eval) > 80 &&
+        return share_of_length(v, eval) > 80 &&
                v.counts({{w::if_blank_paren, 1, 4},
                          {w::eval, 1, 4},
                          {w::var_blank, 6, v.length / 200 - 1},
@@ -366,7 +366,7 @@ constexpr Rule RULES[] = {
         return v.counts(w::for_blank_paren, v.length / 600 + 1, v.length / 200 - 1) &&
                v.count(w::function_blank) > v.count(w::for_blank_paren) &&
                v.counts(w::var_blank, v.length / 100 + 1, v.length / 50 - 1) &&
-               between(percent_of_length(v, v.digits), 8, 14) && between(percent_of_length(v, v.letters), 51, 69) &&
+               between(share_of_length(v, v.digits), 8, 14) && between(share_of_length(v, v.letters), 51, 69) &&
                declares_unused_strings(v);
     }},
     // Saves a download under a random name in the temporary folder and runs it.
@@ -375,7 +375,7 @@ constexpr Rule RULES[] = {
         const Pos run = v.first(w::dot_run, v.seq(200, {w::responsebody, w::savetofile}));
         return v.counts({{w::responsebody, 1, 2}, {w::adodb_stream, 1, 1}, {w::dot_run, 1, 2},
                          {w::savetofile, 1, 2}}) &&
-               percent_of_length(v, v.digits) < 15 && between(percent_of_length(v, v.letters), 51, 74) &&
+               share_of_length(v, v.digits) < 15 && between(share_of_length(v, v.letters), 51, 74) &&
                run > v.length - v.length / 4 && between(v.count(w::random, 0, run), 1, 2) &&
                v.counts(w::var_blank, v.count(w::savetofile) + 1, 49) &&
                (v.has_all({w::expandenvironmentstrings, w::math}) ||
@@ -402,7 +402,7 @@ constexpr Rule RULES[] = {
     }},
     // A script that reads its own file and evaluates what a long comment holds.
     {20448, kind::script_downloader, [](const RuleView& v) {
-        if (!between(v.length, 1024, 16384) || percent_of_content(v, v.length) >= 60) return false;
+        if (!between(v.length, 1024, 16384) || share_of_content(v, v.length) >= 60) return false;
         return v.has(w::getspecialfolder) && v.counts(w::eval, 1, 7) &&
                v.has_seq(50, {w::activexobject, w::filesystemobject}) &&
                v.has_seq(150, {w::opentextfile, w::readall, w::close}) &&
@@ -416,7 +416,7 @@ constexpr Rule RULES[] = {
     {20449, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 204800, 262144) || !v.flag(VAR_SUBTYPE_LARGE)) return false;
         const Pos loop = v.first(w::while_);
-        return percent_of_length(v, v.digits) > 70 &&
+        return share_of_length(v, v.digits) > 70 &&
                v.counts({{w::eval, 1, 1}, {w::fromcharcode, 1, 1}, {w::charcodeat, 1, 1}}) &&
                v.first(w::var_blank) > 8192 && loop > v.length / 12 &&
                between(loop - v.first(w::fromcharcode), 500, 4096) &&
@@ -493,7 +493,7 @@ constexpr Rule RULES[] = {
         return v.counts(
                    {{w::dot_run, 1, 4}, {w::activexobject, 1, 6}, {w::wscript, 1, 9}, {w::random, 1, 6}}) &&
                v.first(w::function_blank) > v.length / 4 && v.has(w::function_blank, written) &&
-               percent_of_length(v, v.letters) > 90 && percent_of_length(v, v.digits) < 5;
+               share_of_length(v, v.letters) > 90 && share_of_length(v, v.digits) < 5;
     }},
     // A stream saved to a special folder, with every split joined again at once.
     {20479, kind::script_downloader, [](const RuleView& v) {
@@ -521,8 +521,8 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 131072, 524288) || !v.flag(VAR_SUBTYPE_LARGE)) return false;
         const Pos first = v.first(w::function_blank);
         const Pos second = v.first(w::function, first + 1);
-        return percent_of_length(v, v.digits) > 80 && between(percent_of_length(v, first), 41, 59) &&
-               between(percent_of_length(v, second), 41, 59) && between(second - first, v.length / 40, v.length / 10) &&
+        return share_of_length(v, v.digits) > 80 && between(share_of_length(v, first), 41, 59) &&
+               between(share_of_length(v, second), 41, 59) && between(second - first, v.length / 40, v.length / 10) &&
                v.count(w::function) < 3 &&
                v.seq(100, {w::length, w::fromcharcode, w::parseint, w::substr}, second - 1024) < second;
     }},
@@ -584,7 +584,7 @@ constexpr Rule RULES[] = {
     // A sleeping downloader with one long variable that has no white space.
     {20496, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 20480, 32768) || v.bytes(',') <= v.length / 100) return false;
-        return between(percent_of_length(v, v.letters), 76, 84) && percent_of_length(v, v.digits) < 10 &&
+        return between(share_of_length(v, v.letters), 76, 84) && share_of_length(v, v.digits) < 10 &&
                v.has_all({w::savetofile, w::dot_open}) &&
                v.counts({{w::wscript, 0, 2}, {w::sleep, 0, 2}, {w::replace, 1, 4}, {w::split, 1, 4},
                          {w::fromcharcode, 3, 5}}) &&

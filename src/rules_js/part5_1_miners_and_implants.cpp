@@ -10,7 +10,7 @@ namespace {
 Detection carries_program_or_command(const RuleView& v) {
     if (v.length <= 65536 || !v.has_all({w::unset_1799, w::command}) || !v.counts(w::unset_1616, 51, 199))
         return {};
-    if (percent_of_length(v, v.letters) <= 70 || percent_of_length(v, v.digits) >= 10 ||
+    if (share_of_length(v, v.letters) <= 70 || share_of_length(v, v.digits) >= 10 ||
         !v.whole(w::exe, 0, WB_LEFT))
         return {};
     const Pos launch = v.whole(w::unset_1799, 0, WB_LEFT);
@@ -28,17 +28,17 @@ Detection carries_program_or_command(const RuleView& v) {
         return {20498, kind::script_command_launcher};
     if (v.has(w::webclient)) {
         const Pos download = v.seq(100, {w::webclient, w::object, w::webclient, w::downloadstring});
-        return download > 65536 && percent_of_length(v, download) > 90
+        return download > 65536 && share_of_length(v, download) > 90
                    ? Detection{20581, kind::script_command_launcher}
                    : Detection{};
     }
     if (v.length > 150000) return {};
-    if (percent_of_length(v, v.seq_repeated(2, 150, {w::unset_1616, w::command, w::script, w::unset_1704})) >
+    if (share_of_length(v, v.seq_repeated(2, 150, {w::unset_1616, w::command, w::script, w::unset_1704})) >
         90)
         return {20581, kind::script_command_launcher};
-    if (percent_of_length(v, v.seq_repeated(2, 150,
-                                            {w::unset_1616, w::command, w::script, w::unset_1704,
-                                             w::unset_1514, w::unset_292})) > 90)
+    if (share_of_length(v, v.seq_repeated(2, 150,
+                                          {w::unset_1616, w::command, w::script, w::unset_1704, w::unset_1514,
+                                           w::unset_292})) > 90)
         return {20500, kind::script_command_launcher};
     return {};
 }
@@ -80,7 +80,7 @@ bool decodes_numbers_into_element(const RuleView& v) {
     if (!between(v.digits, v.letters / 2, 3 * v.letters) || v.punctuation <= v.length / 10 ||
         !v.has_seq(200, {w::unset_724, w::unset_1723, w::unset_1393}))
         return false;
-    const i32 digits = percent_of_length(v, v.digits);
+    const i32 digits = share_of_length(v, v.digits);
     if (v.counts({{w::eval, 1, 5}, {w::split, 1, 3}, {w::string_fromcharcode, 1, 3}}) &&
         between(v.bytes('('), v.bytes(','), (v.count(w::eval) + 1) * v.bytes(',')) &&
         between(digits, 31, 59) &&
@@ -104,7 +104,7 @@ constexpr Rule RULES[] = {
         const Pos save = v.first(w::dot_savetofile);
         const Pos loop = v.whole(w::while_, 0, WB_LEFT);
         return between(save - v.first(w::dot_write), 200, 600) && v.has(w::close, save, save + 500) &&
-               percent_of_length(v, loop) > 90 && v.has_seq(15, {w::wscript, w::sleep}, loop) &&
+               share_of_length(v, loop) > 90 && v.has_seq(15, {w::wscript, w::sleep}, loop) &&
                v.count(w::return_) > v.count(w::function_blank);
     }},
     // Two long split strings and two stages of replace and eval.
@@ -118,8 +118,8 @@ constexpr Rule RULES[] = {
                between(next_split - split, v.length / 5, v.length / 4) &&
                v.at(split - 2) == v.at(next_split - 2) && v.has(w::eval, stage, stage + 200) &&
                v.has(w::eval, next_stage, next_stage + 200) && between(next_stage - stage, 2048, 8192) &&
-               percent_of_length(v, v.seq(200, {w::fromcharcode, w::charat, w::for_}, next_stage)) > 80 &&
-               percent_of_length(v, v.digits) < 15;
+               share_of_length(v, v.seq(200, {w::fromcharcode, w::charat, w::for_}, next_stage)) > 80 &&
+               share_of_length(v, v.digits) < 15;
     }},
     // A payload disguised as words, with a small decoder deep inside.
     {20506, kind::script_downloader, [](const RuleView& v) {
@@ -143,7 +143,7 @@ constexpr Rule RULES[] = {
             return false;
         }
         const Pos split = v.first(w::split);
-        return v.count(w::join) == v.count(w::split) && percent_of_length(v, split) > 60 &&
+        return v.count(w::join) == v.count(w::split) && share_of_length(v, split) > 60 &&
                between(v.count(w::wscript, split), 1, 3) && v.count(w::eval, split) == 1 &&
                v.has_seq(30, {w::split, w::join}, split) &&
                v.has_seq(50, {w::split, w::regexp, w::join}, split) &&
@@ -159,7 +159,7 @@ constexpr Rule RULES[] = {
                                v.seq(80, {w::xmlhttp, w::addeventlistener, w::load, w::function}, start));
         return between(hash - start, 500, 800) &&
                between(hash - v.seq(60, {w::bind, w::open, w::get}, blob), 10, 40) &&
-               percent_of_length(v, v.digits) < 10 && between(v.punctuation, 3 * v.digits, 10 * v.digits);
+               share_of_length(v, v.digits) < 10 && between(v.punctuation, 3 * v.digits, 10 * v.digits);
     }},
     // A miner's class, followed by a long stretch of minified code.
     {20511, kind::script_downloader, [](const RuleView& v) {
@@ -222,7 +222,7 @@ constexpr Rule RULES[] = {
         }
         const Pos code = v.first(w::var_blank);
         const auto is_control = [](u8 byte) { return byte < ' ' && !is_space(byte); };
-        return code >= 4097 && percent_of_length(v, v.digits) < 5 && percent_of_length(v, v.letters) > 70 &&
+        return code >= 4097 && share_of_length(v, v.digits) < 5 && share_of_length(v, v.letters) > 70 &&
                v.seq(80, {w::coinhive, w::coinhive, w::http}) < code &&
                v.seq(10, {w::miner, w::start}) < code && v.seq(10, {w::miner, w::send}) < code &&
                between(stats_get_percent(count_if(v.raw.first(8192), is_control), 8192), 61, 69);
@@ -279,8 +279,8 @@ constexpr Rule RULES[] = {
                v.counts(w::return_, functions / 2, functions) && v.count(w::var_blank) > v.length / 100 &&
                v.count(w::charcodeat) == v.count(w::string) &&
                v.has_seq(50, {w::fromcharcode, w::charcodeat, w::charcodeat}) &&
-               between(v.letters, v.length / 3, v.length / 2) && percent_of_length(v, v.punctuation) > 20 &&
-               percent_of_length(v, v.digits) > 15;
+               between(v.letters, v.length / 3, v.length / 2) && share_of_length(v, v.punctuation) > 20 &&
+               share_of_length(v, v.digits) > 15;
     }},
     // A heap spray and the overflow of a PDF reader's icon call.
     {20570, kind::script_downloader, [](const RuleView& v) {
@@ -313,7 +313,7 @@ constexpr Rule RULES[] = {
         return v.counts({{w::var_blank, 5, 20}, {w::document, 1, 3}, {w::write, 1, 3},
                          {w::function_blank, 1, 4}, {w::join, 1, 2}, {w::replace, 1, 2}}) &&
                v.count(w::return_) >= v.count(w::function_blank) && document > v.length - 100 &&
-               v.count(w::var_blank, document - 300) < 5 && between(percent_of_length(v, v.digits), 10, 20) &&
+               v.count(w::var_blank, document - 300) < 5 && between(share_of_length(v, v.digits), 10, 20) &&
                v.first(w::var_blank) < v.length / 4 &&
                v.has_seq(200, {w::write, w::var_blank, w::document}, document - 300);
     }},
@@ -322,14 +322,14 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 102400, 524288) || !v.has(w::miner) || v.bytes(' ') >= 1000) return false;
         return v.counts({{w::underscore_0x, 1000, 2000}, {w::var_blank, 100, 200}, {w::setinterval, 4, 12},
                          {w::function_blank, 100, 200}}) &&
-               percent_of_length(v, v.letters) > 70 && percent_of_length(v, v.digits) < 20 && has_rotated_string_table(v);
+               share_of_length(v, v.letters) > 70 && share_of_length(v, v.digits) < 20 && has_rotated_string_table(v);
     }},
     // A miner behind a rotated table of strings, all written in hex escapes.
     {20576, kind::script_downloader, [](const RuleView& v) {
         if (!between(v.length, 102400, 262144) || !between(v.length, v.size / 4, v.size / 2)) return false;
         return v.counts({{w::underscore_0x, 500, 2000}, {w::var_blank, 50, 100}, {w::setinterval, 2, 6}}) &&
                !v.has(w::function_blank) && v.digits > v.letters && v.bytes(' ') < 1000 &&
-               percent_of_length(v, v.bytes('x')) > 80 && percent_of_length(v, v.bytes('\\')) > 80 && has_rotated_string_table(v);
+               share_of_length(v, v.bytes('x')) > 80 && share_of_length(v, v.bytes('\\')) > 80 && has_rotated_string_table(v);
     }},
     // A list of character codes, decoded on a timer through an element of the page.
     {20577, kind::script_downloader, decodes_numbers_into_element},

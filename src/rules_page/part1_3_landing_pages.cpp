@@ -250,7 +250,7 @@ constexpr Rule RULES[] = {
         const Node body = script.next(2);
         return script.next().is(TAG_SCRIPT) && body.is(TAG_BODY) && body.next().is(TAG_HTML) &&
                body.next().offset() == body.end() &&
-               percent(*(script.offset() - v.page.first_element().offset()), v.length) > 90;
+               percent_of_length(v, *(script.offset() - v.page.first_element().offset())) > 90;
     }},
     // A string of numbers of 60 KB between the two halves of its decoder.
     {30196, kind::script_redirector, [](const RuleView& v) {

@@ -299,7 +299,7 @@ constexpr Rule RULES[] = {
         if (!between(v.length, 1001, 4999) || !script_fills_body(v)) return false;
         const Node script = v.page.first(TAG_SCRIPT);
         return v.has_seq(120, {w::replace, w::eval, w::unescape}) &&
-               percent(*(script.next().offset() - script.offset()), v.length) > 90;
+               percent_of_length(v, *(script.next().offset() - script.offset())) > 90;
     }},
     // The body is one script that runs an escaped writer.
     {30169, kind::script_injected, [](const RuleView& v) {

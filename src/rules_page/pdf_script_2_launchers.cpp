@@ -20,7 +20,7 @@ bool follows_quoted_number(const RuleView& v, Pos end) {
 }
 
 bool has_content_share(const RuleView& v, i32 count, i32 min_percent, i32 max_percent) {
-    return between(percent_of_content(v, count), min_percent, max_percent);
+    return between(share_of_content(v, count), min_percent, max_percent);
 }
 
 // clang-format off
@@ -204,7 +204,7 @@ constexpr Rule RULES[] = {
         const Pos code = v.first(w::var_blank, data);
         return v.digits > v.letters && has_content_share(v, v.length, 41, 59) &&
                v.count(w::unset_1809) == 1 && v.count(w::eval) == 1 && v.length - run < 50 && data < 1024 &&
-               run > code && percent_of_length(v, *(code - data)) > 80 &&
+               run > code && share_of_length(v, *(code - data)) > 80 &&
                has_content_share(v, v.bytes('%'), 11, 29) && has_content_share(v, v.digits, 36, 54) &&
                (v.count(w::replace) == 1 || v.count(w::dot_split) == 1);
     }},

@@ -7,7 +7,7 @@ namespace {
 
 // A downloader that spells the names of its objects in Chr calls.
 bool spells_objects_with_chr(const RuleView& v) {
-    const auto is_sprinkled = [&v](i32 count) { return between(percent_of_length(v, count), 3, 9); };
+    const auto is_sprinkled = [&v](i32 count) { return between(share_of_length(v, count), 3, 9); };
     return between(v.length, 2049, 16383) && v.has_all({w::wscript, w::function, w::savetofile}) &&
            v.has_seq(15, {w::createobject, w::chr_paren}) &&
            (is_sprinkled(v.bytes('+')) || is_sprinkled(v.bytes('&'))) &&
@@ -94,7 +94,7 @@ constexpr Rule RULES[] = {
         for (const TextSpan literal : quoted_strings(v.text)) data += literal.len > 2048 ? literal.len : 0;
         return v.has_seq(5, {w::asc, w::mid}) && v.length - v.first(w::execute) < 500 &&
                v.count(w::wscript) == 1 && wshrules_count_left_bounded_word(v) < 5 &&
-               wshrules_count_whole_word_triple(v) == 1 && percent_of_length(v, data) > 65;
+               wshrules_count_whole_word_triple(v) == 1 && share_of_length(v, data) > 65;
     }},
     // A stub that registers itself to run and executes code through a script control.
     {60227, kind::script_obfuscated, [](const RuleView& v) {
@@ -181,7 +181,7 @@ constexpr Rule RULES[] = {
         if (v.length <= 32768 || v.count(w::split) != 1 || v.count(w::ubound) != 1) return false;
         const Pos bound = v.seq(100, {w::split, w::for_, w::ubound});
         const Pos execute = v.first(w::execute, v.first(w::next, v.first(w::chr, bound)));
-        return v.length - execute < 4096 && percent_of_length(v, *bound) > 80 &&
+        return v.length - execute < 4096 && share_of_length(v, *bound) > 80 &&
                is_named_early(v, short_argument_at(v, bound + 6), 8192);
     }},
     // One declaration of unbroken data that fills the script, then a loop and Execute.
@@ -191,7 +191,7 @@ constexpr Rule RULES[] = {
         }
         const Pos execute = v.first(w::execute);
         const Pos start = v.first(w::dim_blank);
-        return execute && percent_of_length(v, *execute) > 90 &&
+        return execute && share_of_length(v, *execute) > 90 &&
                v.has_all({w::for_, w::next}, execute - 1024, execute) && v.count(w::dim_blank) < 5 &&
                !contains(v.window(v.length / 2, 2048), " ") &&
                v.first(w::dim_blank, start + 100).or_else(execute) - start > v.length - 1024;
@@ -244,7 +244,7 @@ constexpr Rule RULES[] = {
                          {w::dot_write, 1, 3}}) &&
                v.count(w::dim_blank) > 2 * v.count(w::split) &&
                (v.count(w::exe_dot) == 1 || v.count(w::dot_exe) == 1) &&
-               percent_of_length(v, v.letters) > 70 && percent_of_length(v, v.digits) < 5 &&
+               share_of_length(v, v.letters) > 70 && share_of_length(v, v.digits) < 5 &&
                between(v.length, 400 * v.count(w::end_function), 1000 * v.count(w::end_function));
     }},
     // A botnet's installer that fetches a binary for each processor over anonymous FTP.

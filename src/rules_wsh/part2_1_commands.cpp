@@ -13,7 +13,7 @@ i32 digits(const RuleView& v) {
 
 // Where a downloader that XORs its file through a text stream names its HTTP client.
 Pos xor_downloader_client(const RuleView& v) {
-    if (!between(v.length, 7000, 12000) || percent_of_length(v, digits(v)) >= 5) return {};
+    if (!between(v.length, 7000, 12000) || share_of_length(v, digits(v)) >= 5) return {};
     if (!v.counts({{w::scripting_filesystemobject, 1, 1},
                    {w::xmlhttp, 1, 1},
                    {w::split, 1, 3},
@@ -52,7 +52,7 @@ i32 count_loops_over_addresses(const RuleView& v) {
 // A script that is one PowerShell line with an encoded command, started in its last bytes or unbroken to the
 // end.
 Detection encoded_command_line(const RuleView& v) {
-    if (!between(v.length, 1000, 5000) || percent_of_length(v, v.letters) < 81 || v.bytes(" \r\n") >= 50)
+    if (!between(v.length, 1000, 5000) || share_of_length(v, v.letters) < 81 || v.bytes(" \r\n") >= 50)
         return {};
     const Pos command = v.first(w::powershell);
     const TextSpan switches = v.window(command + 10, 40);
@@ -61,7 +61,7 @@ Detection encoded_command_line(const RuleView& v) {
         !contains(switches, t::dash_enc))
         return {};
     const Pos start = v.first_of({w::start, w::percent_tilde_f0, w::dot_run}, command);
-    if (start > v.length - 200 && percent_of_length(v, *(start - command)) > 90)
+    if (start > v.length - 200 && share_of_length(v, *(start - command)) > 90)
         return {20548, kind::script_command_launcher};
     return contains(v.slice(command + 100, v.length - 10), " ")
                ? Detection{}
@@ -83,12 +83,12 @@ Detection reversed_script_with_hidden_command(const RuleView& v) {
     if (!between(v.length, 1024, 20000) || !v.counts(w::strreverse, 11, 59)) return {};
     const i32 reversals = v.count(w::strreverse);
     const Pos command = v.first(w::powershell);
-    const i32 letters = percent_of_length(v, v.letters);
+    const i32 letters = share_of_length(v, v.letters);
     if (!(v.first(w::dot_run, command) - command > std::max(200, v.length / 8)) ||
         !between(v.bytes('('), reversals, 5 * reversals) ||
         !between(v.bytes('&'), reversals, 8 * reversals) ||
         stats_get_percent(v.bytes(')'), v.bytes('&')) <= 60 || letters < 51 ||
-        percent_of_length(v, v.punctuation + v.letters) < (letters >= 71 ? 0 : 71)) {
+        share_of_length(v, v.punctuation + v.letters) < (letters >= 71 ? 0 : 71)) {
         return {};
     }
     const CommandLineSwitches switches = hidden_command(v);
@@ -119,7 +119,7 @@ constexpr Rule RULES[] = {
     }},
     // A downloader that walks a split list of addresses.
     {20513, kind::script_downloader, [](const RuleView& v) {
-        return between(v.length, 7000, 20000) && percent_of_length(v, digits(v)) < 5 &&
+        return between(v.length, 7000, 20000) && share_of_length(v, digits(v)) < 5 &&
                is_function_wrapped_downloader(v) &&
                v.counts({{w::dot_run, 1, 1}, {w::xmlhttp, 1, 1}, {w::dot_send, 1, 5}, {w::dot_open, 1, 5},
                          {w::wscript_shell, 1, 2}}) &&
@@ -184,9 +184,9 @@ constexpr Rule RULES[] = {
     }},
     // One literal of letters from which a filler is split out before eval.
     {20526, kind::script_downloader, [](const RuleView& v) {
-        if (!between(v.length, 32768, 65536) || percent_of_length(v, v.letters) <= 85) return false;
+        if (!between(v.length, 32768, 65536) || share_of_length(v, v.letters) <= 85) return false;
         return v.bytes(' ') < v.length / 100 && v.bytes("\r\n") < 50 &&
-               percent_of_length(v, v.punctuation) < 13 &&
+               share_of_length(v, v.punctuation) < 13 &&
                v.counts({{w::var_blank, 0, 19}, {w::eval, 1, 4}, {w::split, 1, 2}, {w::new_blank, 2, 6}}) &&
                v.seq(30, {w::split, w::join}) > v.length / 3 &&
                v.whole(w::eval, v.first(w::if_blank, v.seq(100, {w::new_blank, w::new_blank}))) >
@@ -195,7 +195,7 @@ constexpr Rule RULES[] = {
     }},
     // A small downloader wrapped in functions, with reversed strings.
     {20547, kind::script_downloader, [](const RuleView& v) {
-        return between(v.length, 2000, 5000) && percent_of_length(v, digits(v)) < 8 &&
+        return between(v.length, 2000, 5000) && share_of_length(v, digits(v)) < 8 &&
                is_function_wrapped_downloader(v) &&
                v.counts({{w::ubound, 0, 3}, {w::strreverse, 1, 3}, {w::dot_send, 1, 2}, {w::dot_open, 1, 3},
                          {w::wscript, 1, 2}});
@@ -252,7 +252,7 @@ constexpr Rule RULES[] = {
         const u8* end =
             std::ranges::copy_if(v.text, buffer, [](u8 byte) { return is_letter(byte) || byte == ' '; }).out;
         const TextSpan words(buffer, static_cast<i32>(end - buffer));
-        return between(percent_of_length(v, words.len), 40, 60) && v.holds(words, w::powershell) &&
+        return between(share_of_length(v, words.len), 40, 60) && v.holds(words, w::powershell) &&
                contains(words, t::object) && contains(words, t::webclient) &&
                contains(words, t::downloadfile);
     }},
