@@ -98,6 +98,11 @@ public:
         : DocumentView(context), WordView(*context.keyword_index, slot, text) {}
 };
 
+// The histogram counts as many of the one byte as of the other.
+inline bool balanced(const DocumentView& v, u8 open, u8 close) {
+    return v.bytes(open) == v.bytes(close);
+}
+
 // Shares of the scan's measures, each named by what it divides by. Which to use:
 // - share_of_length and share_of_content: the percent of the whole that a part within 1..whole makes, and 0
 //   for any other part, an absent position included. For where a position lies, or how much a stretch covers.

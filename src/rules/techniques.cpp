@@ -36,4 +36,48 @@ bool hides_server_in_base64(const RuleView& v) {
            has_encoded_address(v, setting, TermText(t::name_azm9cd_o));
 }
 
+bool lists_mail_providers(const DocumentView& v, Pos form_start, Pos form_end, i32 min_span, i32 max_span) {
+    constexpr TermId PROVIDERS[] = {t::gmail,   t::yahoo,   t::aol,   t::office365,
+                                    t::hotmail, t::outlook, t::others};
+    for (const Node list : v.page.all(TAG_SELECT, 4)) {
+        const Pos end = list.next_same().offset();
+        if (!(list.is_start() && list.offset() > form_start && end < form_end &&
+              between(end - list.offset(), min_span, max_span)))
+            continue;
+        i32 labels = 0;
+        i32 providers = 0;
+        for (const Node option : same_tag_from(list.next())) {
+            if (labels == 5 || option.offset() >= form_end) break;
+            const TextSpan label = option.child_text();
+            if (!option.is_start(TAG_OPTION) || label.empty()) continue;
+            ++labels;
+            providers += std::ranges::any_of(
+                PROVIDERS, [label](TermId provider) { return starts_with(label, provider); });
+        }
+        if (providers > 0) return providers >= 3;
+    }
+    return false;
+}
+
+Pos end_of_event_reuse(const RuleView& v, Pos groom) {
+    const Pos free = v.seq(150,
+                           {w::function, w::event, w::obj, w::createeventobject, w::getelementbyid, w::sp1,
+                            w::innerhtml, w::window, w::setinterval},
+                           groom);
+    const Pos reuse = v.seq(22, {w::event, w::obj, w::srcelement}, free);
+    return v.seq(22, {w::useragent, w::indexof}, reuse);
+}
+
+TextSpan closing_try_block(const RuleView& v, i32 functions) {
+    if (!between(v.length, 8192, 32768)) return {};
+    const i32 declared = v.count(w::function_blank, 0, v.length / 2);
+    if (declared <= functions || !(v.first(w::function_blank) < 500)) return {};
+    const Pos attempt = v.whole(w::try_, v.length / 2);
+    const Pos handler = v.first(w::catch_, attempt);
+    if (!(v.length - handler < 50) ||
+        !between(v.count(w::return_, 0, v.length / 2), declared - 1, declared + 1))
+        return {};
+    return v.slice(attempt, handler);
+}
+
 }  // namespace zq

@@ -18,4 +18,18 @@ bool has_encoded_address(const RuleView& v, Pos position, TextSpan marker);
 // A browser extension that keeps its server's address in a shuffled base64 and ends by reading its storage.
 bool hides_server_in_base64(const RuleView& v);
 
+// Whether the first list between form_start and form_end that spans min_span..max_span bytes of the page's
+// text and offers a mail provider among the first five labels from its start on offers at least three. Only
+// the first four select tags of the page are looked at.
+bool lists_mail_providers(const DocumentView& v, Pos form_start, Pos form_end, i32 min_span, i32 max_span);
+
+// Where the use-after-free of a copied event's srcElement ends, once the heap is groomed at `groom`: a
+// function frees the event object from a timer, its srcElement is used again, and the browser is asked for.
+Pos end_of_event_reuse(const RuleView& v, Pos groom);
+
+// The try block with which a script of 8 to 32 KB ends, when its catch lies in the last 50 bytes and the
+// first half holds more than `functions` functions, the first of them in the first 500 bytes, that all but
+// one or two return something. Empty when there is none.
+TextSpan closing_try_block(const RuleView& v, i32 functions);
+
 }  // namespace zq

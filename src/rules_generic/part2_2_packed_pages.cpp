@@ -192,12 +192,7 @@ constexpr Rule RULES[] = {
         const Pos spray =
             v.seq(150, {w::new_array, w::for_, w::length, w::string, w::fromcharcode, w::replace}, start);
         const Pos groom = v.seq(150, {w::function, w::new_array, w::createelement}, spray);
-        const Pos free = v.seq(150,
-                               {w::function, w::event, w::obj, w::createeventobject, w::getelementbyid,
-                                w::sp1, w::innerhtml, w::window, w::setinterval},
-                               groom);
-        const Pos reuse = v.seq(22, {w::event, w::obj, w::srcelement}, free);
-        return between(v.seq(22, {w::useragent, w::indexof}, reuse) - start, 1025, 3071);
+        return between(end_of_event_reuse(v, groom) - start, 1025, 3071);
     }},
     // A large array decoded with a key taken from the page's own markup.
     {20073, kind::script_downloader, [](const RuleView& v) {

@@ -429,7 +429,7 @@ constexpr Rule RULES[] = {
         const Pos handler = v.first(w::catch_);
         return v.count(w::var_blank) > functions && v.count(w::return_) >= functions &&
                v.digits > (v.length - 4096) / 2 && attempt > v.length / 2 && handler > v.length - 100 &&
-               handler - attempt < 8192 && v.bytes('(') == v.bytes(')') && v.bytes(',') > 1024 &&
+               handler - attempt < 8192 && balanced(v, '(', ')') && v.bytes(',') > 1024 &&
                v.bytes(':') < 3 && 3 * v.letters > v.digits && 2 * v.letters < v.digits + 2048;
     }},
     // One huge array of quoted pieces, run under conditional compilation.
@@ -470,14 +470,9 @@ constexpr Rule RULES[] = {
     }},
     // Functions that return cells of small string arrays, joined inside a closing try block.
     {60112, kind::script_obfuscated, [](const RuleView& v) {
-        if (!between(v.length, 8192, 32768)) return false;
-        const i32 functions = v.count(w::function_blank, 0, v.length / 2);
-        if (functions <= 20 || !(v.first(w::function_blank) < 500)) return false;
-        const Pos attempt = v.whole(w::try_, v.length / 2);
-        const Pos handler = v.first(w::catch_, attempt);
-        const TextSpan block = v.slice(attempt, handler);
-        return v.length - handler < 50 && between(block.len, 1024, 4096) &&
-               between(v.count(w::return_, 0, v.length / 2), functions - 1, functions + 1) &&
+        const TextSpan block = closing_try_block(v, 20);
+        const Pos attempt = v.position_of(block);
+        return between(block.len, 1024, 4096) &&
                count_pattern(block, "Q,") > 60 && count_pattern(v.window(attempt - 1024, 1024), "Q,") > 40 &&
                count_pattern(block, "](") > 5 && count_if(v.window(0, 1024), is_quote) > 70 &&
                count_byte(v.window(0, 1024), '[') > 15;

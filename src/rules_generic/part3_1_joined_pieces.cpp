@@ -72,14 +72,9 @@ bool is_dense(TextSpan text, std::string_view pattern, i32 least) {
 constexpr Rule RULES[] = {
     // Dozens of functions that each return a piece, called and joined in a closing try block.
     {60113, kind::script_obfuscated, [](const RuleView& v) {
-        if (!between(v.length, 8192, 32768)) return false;
-        const i32 functions = v.count(w::function_blank, 0, v.length / 2);
-        if (functions <= 40 || !(v.first(w::function_blank) < 500)) return false;
-        const Pos attempt = v.whole(w::try_, v.length / 2);
-        const Pos handler = v.first(w::catch_, attempt);
-        const TextSpan block = v.slice(attempt, handler);
-        return v.length - handler < 50 && block.len < 1024 &&
-               between(v.count(w::return_, 0, v.length / 2), functions - 1, functions + 1) &&
+        const TextSpan block = closing_try_block(v, 40);
+        const Pos attempt = v.position_of(block);
+        return !block.empty() && block.len < 1024 &&
                count_pattern(block, "()A") > 10 && count_pattern(v.window(attempt - 1024, 1024), "()") > 40 &&
                count_pattern(block, "()]") > 5 && stats_count_digits(v.window(0, 1024)) > 100 &&
                count_byte(v.window(0, 1024), ':') > 20;

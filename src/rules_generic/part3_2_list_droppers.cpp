@@ -346,7 +346,7 @@ constexpr Rule RULES[] = {
         }
         const auto at_an_end = [&v](Pos position) { return position < 100 || v.length - position < 2048; };
         return between(v.bytes(','), v.length / 8, v.length / 2) && v.digits < 1024 &&
-               v.bytes(',') > v.letters / 3 && v.bytes('[') < 5 && v.bytes('[') == v.bytes(']') &&
+               v.bytes(',') > v.letters / 3 && v.bytes('[') < 5 && balanced(v, '[', ']') &&
                at_an_end(v.first_of({w::while_, w::for_})) && at_an_end(v.first(w::eval)) &&
                has_dominant_variable(v);
     }},

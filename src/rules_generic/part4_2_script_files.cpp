@@ -93,7 +93,7 @@ bool declarations_follow_semicolons(const RuleView& v) {
 
 // A lone script with balanced braces that ends in a block.
 bool ends_in_block(const RuleView& v) {
-    return v.bytes('{') == v.bytes('}') && contains(v.text.last(10), "}") &&
+    return balanced(v, '{', '}') && contains(v.text.last(10), "}") &&
            (v.page.script_count() == 0 || (v.page.script_count() == 1 && v.page.element_count() < 10));
 }
 
@@ -352,7 +352,7 @@ constexpr Rule RULES[] = {
     // Functions that return lists, whose cells are picked and summed.
     {60252, kind::script_obfuscated, [](const RuleView& v) {
         return is_plain_script_file(v, 16384, 65536, 16384) && v.bytes('&') < 10 && v.bytes('.') < 20 &&
-               v.bytes('[') == v.bytes(']') && percent_of_histogram(v, v.bytes("[]")) > 0 && v.has(w::var_blank) &&
+               balanced(v, '[', ']') && percent_of_histogram(v, v.bytes("[]")) > 0 && v.has(w::var_blank) &&
                v.counts(w::new_blank, 2, 6) && v.count(w::function_blank, 0, 2048) > 5 &&
                v.count(w::return_, 0, 2048) > 5 && between(v.ifs(), 1, 4) && v.loops() < 5 &&
                count_byte(v.text.last(1024), '[') > 10 &&
@@ -365,7 +365,7 @@ constexpr Rule RULES[] = {
     }},
     // Nested lists of pieces, summed for new Function.
     {60253, kind::script_obfuscated, [](const RuleView& v) {
-        return is_plain_script_file(v, 16384, 102400, 100) && v.bytes('[') == v.bytes(']') &&
+        return is_plain_script_file(v, 16384, 102400, 100) && balanced(v, '[', ']') &&
                percent_of_histogram(v, v.bytes("[]")) > 0 && percent_of_histogram(v, v.quotes()) > 5 && v.has(w::var_blank) &&
                v.has_seq(5, {w::new_blank, w::function}) && v.whole(w::this_) && between(v.ifs(), 1, 4) &&
                v.loops() < 5 && (contains(v.text.last(1024), "])") || count_closing_calls(v, 1024) > 0) &&

@@ -5,28 +5,11 @@
 namespace zq {
 namespace {
 
-// Whether the first list in the form that names a mail provider names little else.
+// Whether the first list in a short form that names a mail provider names little else.
 bool offers_mail_providers(const RuleView& v) {
     const Node form = v.page.first(TAG_FORM);
     if (!(form.length() < 100) || !form.next_same().is_end()) return false;
-    const Pos form_end = form.next_same().offset();
-    for (const Node select : v.page.all(TAG_SELECT, 4)) {
-        const Pos end = select.next_same().offset();
-        if (!select.is_start() || !(select.offset() > form.offset() && end < form_end) ||
-            !between(end - select.offset(), 400, 1024))
-            continue;
-        i32 options = 0;
-        i32 providers = 0;
-        for (const Node option : same_tag_from(select.next())) {
-            if (options == 5 || option.offset() >= form_end) break;
-            if (!option.is_start(TAG_OPTION) || option.child_text().empty()) continue;
-            ++options;
-            providers += starts_with_any(option.child_text(), {t::gmail, t::yahoo, t::aol, t::office365,
-                                                               t::hotmail, t::outlook, t::others});
-        }
-        if (providers > 0) return providers >= 3;
-    }
-    return false;
+    return lists_mail_providers(v, form.offset(), form.next_same().offset(), 400, 1024);
 }
 
 // The address of a script element that loads the library or one of its plug-ins; empty for any other.

@@ -2,7 +2,7 @@
 // of words and tags, and loaders that more than one table looks for.
 #pragma once
 
-#include "rules/rule_view.h"
+#include "rules/techniques.h"
 
 namespace zq {
 

@@ -10,11 +10,6 @@ namespace zq {
 constexpr std::string_view BASE64_SCRIPT = "dmfy";
 constexpr std::string_view QUOTED_BASE64_SCRIPT = "Qdmfy";
 
-// The text has as many of the one byte as of the other.
-inline bool balanced(const RuleView& v, u8 open, u8 close) {
-    return v.bytes(open) == v.bytes(close);
-}
-
 // No letter stands right before or after the `length` bytes at `position`.
 inline bool stands_alone(const RuleView& v, i32 position, i32 length) {
     return !is_letter(v.at(position - 1)) && !is_letter(v.at(position + length));

@@ -1,5 +1,6 @@
 // Rules about how a page is built: injected script tags, redirectors, exploit pages and forged sign-in forms.
 #include "env/variables.h"
+#include "rules/techniques.h"
 #include "rules_page/element_rules.h"
 #include "rules_page/script_shapes.h"
 #include "rules_page/tables.h"
@@ -279,32 +280,6 @@ bool has_file_host_title(const DocumentView& v) {
     return starts_with(title_of(v), t::google) || starts_with(title_of(v), t::dropbox);
 }
 
-bool names_mail_provider(TextSpan label) {
-    return std::ranges::any_of(
-        std::array{t::gmail, t::yahoo, t::aol, t::office365, t::hotmail, t::outlook, t::others},
-        [label](TermId provider) { return starts_with(label, provider); });
-}
-
-// The first list of the form that offers a mail provider offers little else.
-bool has_mail_provider_list(const DocumentView& v, Pos form_start, Pos form_end) {
-    for (const Node list : v.page.all(TAG_SELECT, 4)) {
-        const Pos end = list.next_same().offset();
-        if (!(list.is_start() && list.offset() > form_start && end < form_end &&
-              between(end - list.offset(), 401, 1023)))
-            continue;
-        i32 labels = 0;
-        i32 providers = 0;
-        for (const Node option : same_tag_from(list.next())) {
-            if (labels == 5 || option.offset() >= form_end) break;
-            if (!option.is_start(TAG_OPTION) || option.child_text().empty()) continue;
-            ++labels;
-            if (names_mail_provider(option.child_text())) ++providers;
-        }
-        if (providers > 0) return providers >= 3;
-    }
-    return false;
-}
-
 // Two field-validation scripts of one library, one right after the other.
 template <typename IsScriptFile>
 bool loads_validation_pair(const DocumentView& v, IsScriptFile is_script_file) {
@@ -337,7 +312,7 @@ Detection find_provider_choice_login(const DocumentView& v) {
     const Node form = v.page.first(TAG_FORM);
     const TextSpan action = form.attr(ATTR_ACTION);
     if (!(action == "#" || (action.len > 4 && v.holds(action, w::dot_php))) || !form.next_same().is_end() ||
-        !has_mail_provider_list(v, form.offset(), form.next_same().offset()) ||
+        !lists_mail_providers(v, form.offset(), form.next_same().offset(), 401, 1023) ||
         !loads_validation_pair(v, [](Url url) { return url.extension() == EXT_JS; }))
         return {};
     if (has_sign_in_heading(v) || (v.page.first(TAG_TITLE).is_start() && has_file_host_title(v)))

@@ -1,4 +1,5 @@
 // VBScript crypters: data in a variable at the top, a decoder and Execute at the bottom.
+#include "rules/techniques.h"
 #include "rules_wsh/scanners.h"
 #include "rules_wsh/tables.h"
 
@@ -337,12 +338,7 @@ constexpr Rule RULES[] = {
         const Pos spray = v.seq(100, {w::unset_673, w::unescape, w::unescape, w::length}, start);
         const Pos groom = v.seq(
             150, {w::function, w::new_array, w::event, w::obj, w::null, w::for_, w::createelement}, spray);
-        const Pos free = v.seq(150,
-                               {w::function, w::event, w::obj, w::createeventobject, w::getelementbyid,
-                                w::sp1, w::innerhtml, w::window, w::setinterval},
-                               groom);
-        const Pos reuse = v.seq(22, {w::event, w::obj, w::srcelement}, free);
-        return between(v.seq(22, {w::useragent, w::indexof}, reuse) - start, 501, 1023);
+        return between(end_of_event_reuse(v, groom) - start, 501, 1023);
     }},
     // A tiny script that names a program in the Windows folder and executes it.
     {60029, kind::html_dropper, [](const RuleView& v) {
