@@ -54,10 +54,14 @@ bool evaluates_twice_decoded(const RuleView& v) {
     return false;
 }
 
-// The word first occurs in the first KiB, where it opens a string that is assigned.
+// The word first occurs in the first KiB, where it opens a string that is assigned: a quote stands before it,
+// and before that, over any blanks, an '='. The walk back may end at the text's first byte.
 bool is_assigned_early(const RuleView& v, WordId word) {
     const Pos string = v.first(word);
-    return string <= 1023 && text_is_attribute_value_start(v.text, *string);
+    if (!between(string, 1, 1023) || !is_quote(v.at(string - 1))) return false;
+    i32 before = *string - 2;
+    while (before > 0 && is_space(v.at(before))) --before;
+    return v.at(before) == '=';
 }
 
 bool decodes_base64_in_prototype(const RuleView& v) {

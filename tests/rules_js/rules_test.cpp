@@ -24,6 +24,20 @@ TEST_F(JavaScriptRules, EvenlySpacedStringsNeedASecondPair) {
     EXPECT_EQ(detection(script({300, 400, 400, 400, 400})), 0u);
 }
 
+TEST_F(JavaScriptRules, AWordAssignedEarlyMayOpenTheText) {
+    const auto script = [](const std::string& opening) {
+        std::string text = opening + word(w::msxml2) + "';\n";
+        for (const WordId name : {w::wscript, w::adodb_stream, w::savetofile})
+            text += "v = '" + word(name) + "';\n";
+        return text + "pad = '" + std::string(17000, 'z') + "';\n";
+    };
+    EXPECT_EQ(detection(script("a = '")), 60073u);
+    EXPECT_EQ(detection(script("='")), 60073u);
+    EXPECT_EQ(detection(script("= '")), 60073u);
+    EXPECT_EQ(detection(script("'")), 0u);
+    EXPECT_EQ(detection(script("a '")), 0u);
+}
+
 TEST_F(JavaScriptRules, EvalAliasIsSoughtAmongWholeWords) {
     const auto script = [](const std::string& aliases) {
         return "var s = '';\nfunction f() { return s; }\n" + repeat("s+='1234'.substr(1,2);\n", 40) +
