@@ -118,19 +118,6 @@ i32 kw_count_whole_words(const KeywordIndex& index, KeywordSlot slot, TextSpan t
     return count;
 }
 
-bool kw_has_in_order(const KeywordIndex& index, KeywordSlot slot, WordList words) {
-    return kw_find_in_order_within(index, slot, INT32_MAX, 0, words) != NOT_FOUND;
-}
-
-bool kw_has_in_order_within(const KeywordIndex& index, KeywordSlot slot, i32 window, WordList words) {
-    return window >= 1 && kw_find_in_order_within(index, slot, window - 1, 0, words) != NOT_FOUND;
-}
-
-i32 kw_find_in_order_within(const KeywordIndex& index, KeywordSlot slot, i32 window, i32 start,
-                            WordList words) {
-    return find_chain(index, slot, window, start, words, INT32_MAX);
-}
-
 i32 kw_find_sequence(const KeywordIndex& index, KeywordSlot slot, i32 window, i32 start, WordList words,
                      i32 limit) {
     return window < 0 || start < 0 ? NOT_FOUND : find_chain(index, slot, window, start, words, limit);

@@ -34,26 +34,12 @@ struct KeywordTrie {
     Leaf* leaves;
 };
 
-// The occurrences of a trie's words in one text. All zero when there is none.
-struct KeywordOccurrences {
-    struct Run {
-        i32 first;
-        i32 count;
-    };
-
-    Run* runs;       // by word id, where that word's positions are
-    i32* positions;  // word after word, ascending for each
-    i32 distinct;
-    i32 total;
-};
-
 // The trie borrows the words' texts from the table. kw_destroy_trie accepts null.
 Status kw_create_trie(KeywordTrie** out, const KeywordTable& table, WordList words, const HostContext& host);
 void kw_destroy_trie(KeywordTrie* trie, const HostContext& host);
 
-// Finds every occurrence, overlapping ones included. `out` is written only on success.
+// Finds every occurrence, overlapping ones included, for a slot of the index. `out` is written only on
+// success.
 Status kw_scan_trie(TextSpan text, const KeywordTrie& trie, KeywordOccurrences& out, const HostContext& host);
-// Gives the memory back and leaves no occurrence.
-void kw_clear_occurrences(KeywordOccurrences& occurrences, const HostContext& host);
 
 }  // namespace zq

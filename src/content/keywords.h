@@ -1,4 +1,6 @@
-// Where the dictionary's words occur in a text, and the queries that rules are made of.
+// Where the dictionary's words occur in a text: the table of plain words and their tries, an instance's
+// index, and the searches of it on which the word view (word_view.h) and the host's rule functions are built.
+// Rules, the prefilter and the exclusions ask through the view.
 //
 // A position is the offset of an occurrence's first byte. A slot that was never built holds no word.
 #pragma once
@@ -10,8 +12,25 @@ namespace zq {
 
 // The plain words and their tries. One per engine, read-only once made.
 struct KeywordTable;
-// The occurrences in up to three texts. One per instance.
+// The occurrences in up to three texts, a slot for each. One per instance.
 struct KeywordIndex;
+
+// What a slot of the index holds: the occurrences of the words of one trie in one text. All zero when there
+// is none.
+struct KeywordOccurrences {
+    struct Run {
+        i32 first;
+        i32 count;
+    };
+
+    Run* runs;       // by word id, where that word's positions are
+    i32* positions;  // word after word, ascending for each
+    i32 distinct;
+    i32 total;
+};
+
+// Gives the memory back and leaves no occurrence.
+void kw_clear_occurrences(KeywordOccurrences& occurrences, const HostContext& host);
 
 enum KeywordSlot : i32 { KW_SLOT_ALL, KW_SLOT_TYPING, KW_SLOT_WINSCRIPT };
 
@@ -64,15 +83,10 @@ i32 kw_count_total(const KeywordIndex& index, KeywordSlot slot);
 i32 kw_count_whole_words(const KeywordIndex& index, KeywordSlot slot, TextSpan text, WordList words,
                          u8 flags = WB_LEFT | WB_RIGHT);
 
-// In a chain each word starts after the start of the one before it.
-bool kw_has_in_order(const KeywordIndex& index, KeywordSlot slot, WordList words);
-// Some chain's last word starts less than `window` bytes after its first.
-bool kw_has_in_order_within(const KeywordIndex& index, KeywordSlot slot, i32 window, WordList words);
-// The position of the last word of the first chain from `start` in which it starts at most `window` bytes
-// after the first word. A negative start counts as 0.
-i32 kw_find_in_order_within(const KeywordIndex& index, KeywordSlot slot, i32 window, i32 start,
-                            WordList words);
-// The same, but a negative start finds nothing, and neither does a chain that ends after `limit`.
+// In a chain each word starts after the start of the one before it. The position of the last word of the
+// first chain from `start` in which it starts at most `window` bytes after the first word. A negative start
+// or window finds nothing, and neither does a chain that ends after `limit`. The word view's chains are made
+// of it.
 i32 kw_find_sequence(const KeywordIndex& index, KeywordSlot slot, i32 window, i32 start, WordList words,
                      i32 limit = INT32_MAX);
 

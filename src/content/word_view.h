@@ -45,8 +45,13 @@ public:
     i32 distinct_words() const { return kw_count_distinct(index_, slot_); }
     i32 total_words() const { return kw_count_total(index_, slot_); }
 
-    // The position of the last word of the first chain in which it starts at most `span` bytes after the
-    // first word. A negative `from` finds nothing, and neither does a chain that ends after `limit`.
+    // Chains. In a chain each word starts after the one before it, and the last at most `span` bytes after
+    // the first. Ask has_seq whether there is one from `from` on and seq where it ends; chain when `from` may
+    // lie before the text; in_order for words however far apart; seq_of for the first of several chains that
+    // is found; seq_repeated for a chain that must come again and again.
+    //
+    // The position of the last word of the first chain. A negative `from` finds nothing, and neither does a
+    // chain that ends after `limit`.
     Pos seq(i32 span, WordList words, Pos from = 0, Pos limit = INT32_MAX) const;
     // The same, but a negative `from` is the start of the text.
     Pos chain(i32 span, WordList words, Pos from = 0) const { return seq(span, words, from.at_least(0)); }

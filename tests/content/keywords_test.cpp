@@ -195,17 +195,23 @@ TEST_F(Keywords, ChainsAgreeWithTryingEveryStart) {
         const i32 end = naive_chain(text, window, start, words);
         ASSERT_EQ(kw_find_sequence(*index_, ALL, window, start, words), end) << text;
         ASSERT_EQ(kw_find_sequence(*index_, ALL, window, start, words, limit), end > limit ? NOT_FOUND : end);
-        ASSERT_EQ(kw_has_in_order_within(*index_, ALL, window, words),
-                  naive_chain(text, window - 1, 0, words) >= 0);
-        ASSERT_EQ(kw_has_in_order(*index_, ALL, words), naive_chain(text, INT32_MAX, 0, words) >= 0);
+        const ExactText exact(text);
+        const WordView view(*index_, ALL, exact);
+        ASSERT_EQ(view.chain(window, words, start - 15).or_minus_one(),
+                  naive_chain(text, window, std::max(start - 15, 0), words));
+        ASSERT_EQ(view.in_order(words), naive_chain(text, INT32_MAX, 0, words) >= 0);
     }
 }
 
 TEST_F(Keywords, ChainsDifferOnANegativeStart) {
-    ASSERT_EQ(build(text_with({{10, FIRST}, {100, FIRST}, {150, SECOND}})), RES_OK);
-    EXPECT_EQ(kw_find_in_order_within(*index_, ALL, 50, -1, {FIRST, SECOND}), 150);
+    const std::string text = text_with({{10, FIRST}, {100, FIRST}, {150, SECOND}});
+    ASSERT_EQ(build(text), RES_OK);
+    const ExactText exact(text);
+    const WordView view(*index_, ALL, exact);
+    EXPECT_EQ(*view.chain(50, {FIRST, SECOND}, -1), 150);
+    EXPECT_FALSE(view.seq(50, {FIRST, SECOND}, -1));
     EXPECT_EQ(kw_find_sequence(*index_, ALL, 50, -1, {FIRST, SECOND}), NOT_FOUND);
-    EXPECT_EQ(kw_find_in_order_within(*index_, ALL, INT32_MIN, 0, {FIRST, SECOND}), NOT_FOUND);
+    EXPECT_EQ(kw_find_sequence(*index_, ALL, INT32_MIN, 0, {FIRST, SECOND}), NOT_FOUND);
     EXPECT_EQ(kw_find_sequence(*index_, ALL, 50, 0, {}), NOT_FOUND);
 }
 
