@@ -115,7 +115,7 @@ ENCODED_CASES = [
 
 
 def read_words():
-    rows = re.findall(r'^WORD\(\d+, (\w+), (".*")\)', (SOURCES / "content/words.def").read_text(), re.MULTILINE)
+    rows = re.findall(r'^WORD\(\d+, (\w+), (".*")\)', (SOURCES / "words/words.def").read_text(), re.MULTILINE)
     return {name: ast.literal_eval(text) for name, text in rows if text != '""'}
 
 

@@ -1,8 +1,8 @@
 #include "content/classifier.h"
 
-#include "content/text_search.h"
-#include "content/word_view.h"
 #include "core/char_class.h"
+#include "core/text_search.h"
+#include "words/word_view.h"
 
 namespace zq {
 namespace {

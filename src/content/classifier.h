@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "content/keywords.h"
+#include "words/keywords.h"
 #include "zqscript/module.h"
 
 namespace zq {

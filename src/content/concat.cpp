@@ -1,7 +1,7 @@
 #include "content/concat.h"
 
-#include "content/byte_scan.h"
 #include "content/text_helpers.h"
+#include "core/byte_scan.h"
 #include "core/char_class.h"
 
 namespace zq {

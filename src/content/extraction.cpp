@@ -3,8 +3,8 @@
 #include "content/magic.h"
 #include "content/normalise.h"
 #include "content/object_window.h"
-#include "content/text_search.h"
 #include "content/type_detector.h"
+#include "core/text_search.h"
 
 namespace zq {
 namespace {

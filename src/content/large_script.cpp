@@ -1,8 +1,8 @@
 #include "content/large_script.h"
 
 #include "content/classifier.h"
-#include "content/word_view.h"
 #include "core/char_class.h"
+#include "words/word_view.h"
 
 namespace zq {
 namespace {

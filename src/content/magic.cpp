@@ -1,8 +1,8 @@
 #include "content/magic.h"
 
-#include "content/byte_scan.h"
 #include "content/encoded_script.h"
-#include "content/text_search.h"
+#include "core/byte_scan.h"
+#include "core/text_search.h"
 
 namespace zq {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "content/byte_scan.h"
+#include "core/byte_scan.h"
 
 namespace zq {
 namespace {

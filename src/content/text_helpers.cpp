@@ -1,6 +1,6 @@
 #include "content/text_helpers.h"
 
-#include "content/byte_scan.h"
+#include "core/byte_scan.h"
 #include "core/char_class.h"
 
 namespace zq {

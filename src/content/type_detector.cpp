@@ -7,8 +7,8 @@
 #include "content/normalise.h"
 #include "content/object_names.h"
 #include "content/object_window.h"
-#include "content/text_search.h"
 #include "core/char_class.h"
+#include "core/text_search.h"
 
 namespace zq {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "content/encoded_script.h"
-#include "content/keywords.h"
 #include "core/scan_context.h"
+#include "words/keywords.h"
 #include "zqscript/module.h"
 
 namespace zq {

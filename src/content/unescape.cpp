@@ -1,8 +1,8 @@
 #include "content/unescape.h"
 
-#include "content/byte_scan.h"
-#include "content/dictionary.h"
+#include "core/byte_scan.h"
 #include "core/char_class.h"
+#include "words/dictionary.h"
 
 namespace zq {
 namespace {

@@ -1,7 +1,7 @@
 #include "env/bridge.h"
 
-#include "content/dictionary.h"
 #include "env/functions.h"
+#include "words/dictionary.h"
 
 struct HeuristicsBridge {
     zq::HostContext host;

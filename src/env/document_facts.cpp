@@ -1,8 +1,8 @@
-#include "content/dictionary.h"
-#include "content/text_search.h"
 #include "core/char_class.h"
+#include "core/text_search.h"
 #include "env/facts.h"
 #include "html/document.h"
+#include "words/dictionary.h"
 
 namespace zq {
 namespace {

@@ -1,9 +1,9 @@
 #include "env/functions.h"
 
-#include "content/keywords.h"
-#include "content/text_search.h"
+#include "core/text_search.h"
 #include "env/params.h"
 #include "html/document.h"
+#include "words/keywords.h"
 
 namespace zq {
 namespace {

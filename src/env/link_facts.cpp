@@ -1,5 +1,5 @@
-#include "content/dictionary.h"
 #include "env/facts.h"
+#include "words/dictionary.h"
 
 namespace zq {
 namespace {

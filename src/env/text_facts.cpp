@@ -1,6 +1,6 @@
-#include "content/keywords.h"
 #include "content/stats.h"
 #include "env/facts.h"
+#include "words/keywords.h"
 
 namespace zq {
 

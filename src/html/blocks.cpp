@@ -1,6 +1,6 @@
 #include "html/blocks.h"
 
-#include "content/text_search.h"
+#include "core/text_search.h"
 #include "html/attribute_reader.h"
 
 namespace zq {

@@ -9,8 +9,8 @@
 
 #include <span>
 
-#include "content/keywords.h"
 #include "html/names.h"
+#include "words/keywords.h"
 
 namespace zq {
 

@@ -2,8 +2,8 @@
 // Both tests are false without a document or a keyword index, and leave the script cursor alone.
 #pragma once
 
-#include "content/dictionary.h"
 #include "core/scan_context.h"
+#include "words/dictionary.h"
 
 namespace zq {
 

@@ -2,8 +2,8 @@
 
 #include "content/stats.h"
 #include "content/text_helpers.h"
-#include "content/text_search.h"
 #include "core/char_class.h"
+#include "core/text_search.h"
 #include "js/number_array.h"
 
 namespace zq {

@@ -1,8 +1,8 @@
 #include "js/number_array.h"
 
 #include "content/text_helpers.h"
-#include "content/text_search.h"
 #include "core/char_class.h"
+#include "core/text_search.h"
 #include "js/shifted_url.h"
 
 namespace zq {

@@ -1,7 +1,7 @@
 #include "js/prefilter.h"
 
 #include "content/stats.h"
-#include "content/word_view.h"
+#include "words/word_view.h"
 
 namespace zq {
 namespace {

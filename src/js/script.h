@@ -1,9 +1,9 @@
 // One parsed script, as a detector sees it.
 #pragma once
 
-#include "content/keywords.h"
 #include "core/pos.h"
 #include "js/profile_queries.h"
+#include "words/keywords.h"
 
 namespace zq {
 

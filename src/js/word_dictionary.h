@@ -1,8 +1,8 @@
 // Tells which built-in word a whole text is. One per engine, read-only once made.
 #pragma once
 
-#include "content/dictionary.h"
 #include "core/host.h"
+#include "words/dictionary.h"
 
 namespace zq {
 

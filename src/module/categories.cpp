@@ -1,6 +1,6 @@
 #include "module/categories.h"
 
-#include "content/dictionary.h"
+#include "words/dictionary.h"
 
 namespace zq {
 namespace {

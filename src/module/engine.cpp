@@ -1,10 +1,10 @@
 #include "module/engine.h"
 
-#include "content/keywords.h"
 #include "env/bridge.h"
 #include "html/document.h"
 #include "js/word_dictionary.h"
 #include "module/switches.h"
+#include "words/keywords.h"
 
 namespace zq {
 namespace {

@@ -1,7 +1,7 @@
 #include "module/exclusions.h"
 
-#include "content/word_view.h"
 #include "core/char_class.h"
+#include "words/word_view.h"
 
 namespace zq {
 namespace {

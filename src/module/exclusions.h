@@ -1,8 +1,8 @@
 // The marks of harmless scripts that look too much like malicious ones.
 #pragma once
 
-#include "content/dictionary.h"
 #include "core/scan_context.h"
+#include "words/dictionary.h"
 
 namespace zq {
 

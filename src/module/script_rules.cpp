@@ -1,7 +1,6 @@
 #include "module/script_rules.h"
 
 #include "content/concat.h"
-#include "content/keywords.h"
 #include "content/stats.h"
 #include "content/unescape.h"
 #include "env/facts.h"
@@ -10,6 +9,7 @@
 #include "rules_generic/rules.h"
 #include "rules_js/rules.h"
 #include "rules_page/rules.h"
+#include "words/keywords.h"
 
 namespace zq {
 namespace {

@@ -1,13 +1,13 @@
 // Everything that a rule may ask about the object being scanned.
 #pragma once
 
-#include "content/keywords.h"
 #include "content/punctuation.h"
 #include "content/stats.h"
 #include "content/text_helpers.h"
-#include "content/word_view.h"
 #include "rules/page.h"
 #include "rules/walks.h"
+#include "words/keywords.h"
+#include "words/word_view.h"
 
 namespace zq {
 

@@ -2,7 +2,7 @@
 
 #include "content/stats.h"
 #include "content/text_helpers.h"
-#include "content/text_search.h"
+#include "core/text_search.h"
 
 namespace zq {
 namespace {

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <span>
 
-#include "content/dictionary.h"
 #include "core/char_class.h"
 #include "core/pos.h"
 #include "core/scan_context.h"
+#include "words/dictionary.h"
 
 namespace zq {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content/keywords.h"
 #include "support/test_host.h"
 #include "support/text.h"
+#include "words/keywords.h"
 
 namespace zq {
 

@@ -1,7 +1,7 @@
 #include "content/text_helpers.h"
 
 #include "content/text_fixtures.h"
-#include "content/word_view.h"
+#include "words/word_view.h"
 
 namespace zq {
 namespace {

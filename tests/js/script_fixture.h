@@ -1,11 +1,11 @@
 // Runs the syntax-tree stage's parts on one script, without the prefilter.
 #pragma once
 
-#include "content/keywords.h"
 #include "js/detection.h"
 #include "js/word_dictionary.h"
 #include "support/test_host.h"
 #include "support/text.h"
+#include "words/keywords.h"
 
 namespace zq {
 

@@ -1,10 +1,10 @@
-#include "content/keywords.h"
 #include "env/variable_ids.h"
 #include "js/word_dictionary.h"
 #include "module/engine.h"
 #include "module/instance.h"
 #include "module/instance_fixture.h"
 #include "rules/walks.h"
+#include "words/keywords.h"
 
 namespace zq {
 namespace {

@@ -1,7 +1,7 @@
-#include "content/keywords.h"
 #include "env/variables.h"
 #include "rules_generic/rules.h"
 #include "support/module_fixture.h"
+#include "words/keywords.h"
 
 namespace zq {
 namespace {

@@ -1,10 +1,10 @@
-#include "content/keywords.h"
 #include "content/stats.h"
 #include "core/results.h"
 #include "env/variables.h"
 #include "rules_wsh/rules.h"
 #include "support/test_host.h"
 #include "support/text.h"
+#include "words/keywords.h"
 
 namespace zq {
 namespace {

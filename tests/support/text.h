@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/dictionary.h"
+#include "words/dictionary.h"
 
 namespace zq {
 

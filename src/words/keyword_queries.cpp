@@ -1,5 +1,5 @@
-#include "content/keywords.h"
 #include "core/char_class.h"
+#include "words/keywords.h"
 
 namespace zq {
 namespace {

@@ -1,6 +1,6 @@
-#include "content/keyword_trie.h"
+#include "words/keyword_trie.h"
 
-#include "content/byte_scan.h"
+#include "core/byte_scan.h"
 
 namespace zq {
 namespace {

@@ -2,8 +2,8 @@
 // exclusions and the rules share.
 #pragma once
 
-#include "content/keywords.h"
 #include "core/pos.h"
+#include "words/keywords.h"
 
 namespace zq {
 

@@ -1,4 +1,4 @@
-#include "content/dictionary.h"
+#include "words/dictionary.h"
 
 #include "content/text_fixtures.h"
 
@@ -8,7 +8,7 @@ namespace {
 TEST(Dictionary, EveryEntryUnscramblesToItsListedText) {
     const std::pair<WordId, std::string_view> words[] = {
 #define WORD(id, name, text) {w::name, text},
-#include "content/words.def"
+#include "words/words.def"
 #undef WORD
     };
     for (const auto& [entry, text] : words) {
@@ -20,7 +20,7 @@ TEST(Dictionary, EveryEntryUnscramblesToItsListedText) {
     }
     const std::pair<TermId, std::string_view> terms[] = {
 #define TERM(id, name, text) {t::name, text},
-#include "content/terms.def"
+#include "words/terms.def"
 #undef TERM
     };
     for (const auto& [term, text] : terms) {

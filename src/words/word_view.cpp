@@ -1,4 +1,4 @@
-#include "content/word_view.h"
+#include "words/word_view.h"
 
 #include <cassert>
 

@@ -21,13 +21,13 @@ constexpr i32 TERM_LENGTH_MAX = 40;
 
 namespace w {
 #define WORD(id, name, text) constexpr WordId name{id};
-#include "content/words.def"
+#include "words/words.def"
 #undef WORD
 }  // namespace w
 
 namespace t {
 #define TERM(id, name, text) constexpr TermId name{id};
-#include "content/terms.def"
+#include "words/terms.def"
 #undef TERM
 }  // namespace t
 

@@ -1,4 +1,4 @@
-#include "content/dictionary.h"
+#include "words/dictionary.h"
 
 #include <array>
 
@@ -23,7 +23,7 @@ struct PlainEntry {
 consteval auto plain_words() {
 #define WORD(id, name, text) {id, text, sizeof(text) - 1},
     return std::to_array<PlainEntry>({
-#include "content/words.def"
+#include "words/words.def"
     });
 #undef WORD
 }
@@ -31,7 +31,7 @@ consteval auto plain_words() {
 consteval auto plain_terms() {
 #define TERM(id, name, text) {id, text, sizeof(text) - 1},
     return std::to_array<PlainEntry>({
-#include "content/terms.def"
+#include "words/terms.def"
     });
 #undef TERM
 }

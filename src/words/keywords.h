@@ -5,8 +5,8 @@
 // A position is the offset of an occurrence's first byte. A slot that was never built holds no word.
 #pragma once
 
-#include "content/dictionary.h"
 #include "core/host.h"
+#include "words/dictionary.h"
 
 namespace zq {
 
@@ -57,7 +57,7 @@ bool kw_find_word_span(const KeywordTable& table, TextSpan hay, TextSpan* out, W
 Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host);
 
 // Whether the slot indexes the word at all: KW_SLOT_ALL has every word, the others the lists of
-// content/keyword_subsets.h.
+// words/keyword_subsets.h.
 bool kw_slot_has_word(KeywordSlot slot, WordId word);
 
 // All positions of a word, ascending. They are valid until the slot is built again.

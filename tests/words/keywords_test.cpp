@@ -1,8 +1,8 @@
-#include "content/keywords.h"
+#include "words/keywords.h"
 
-#include "content/keyword_subsets.h"
 #include "content/text_fixtures.h"
-#include "content/word_view.h"
+#include "words/keyword_subsets.h"
+#include "words/word_view.h"
 
 namespace zq {
 namespace {

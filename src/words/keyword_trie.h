@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "content/keywords.h"
+#include "words/keywords.h"
 
 namespace zq {
 

@@ -1,9 +1,9 @@
 #include <array>
 
-#include "content/keyword_subsets.h"
-#include "content/keyword_trie.h"
-#include "content/keywords.h"
-#include "content/text_search.h"
+#include "core/text_search.h"
+#include "words/keyword_subsets.h"
+#include "words/keyword_trie.h"
+#include "words/keywords.h"
 
 namespace zq {
 namespace {

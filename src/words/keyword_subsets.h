@@ -1,7 +1,7 @@
 // The words that the two smaller slots of the keyword index know.
 #pragma once
 
-#include "content/dictionary.h"
+#include "words/dictionary.h"
 
 namespace zq {
 

@@ -1,4 +1,4 @@
-#include "content/text_search.h"
+#include "core/text_search.h"
 
 namespace zq {
 
