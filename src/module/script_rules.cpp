@@ -28,7 +28,7 @@ bool keeps_comments(const ScanContext& context) {
            context.content_type == CT_PDF_FORM;
 }
 
-void rewrite_text(ScanContext& context) {
+Status rewrite_text(ScanContext& context) {
     TextBuffer& text = context.text;
     if (!keeps_comments(context)) {
         const i32 with_comments = text.len;
@@ -37,8 +37,9 @@ void rewrite_text(ScanContext& context) {
     }
     text_join_string_literals(text);
     const i32 escaped = text.len;
-    text_unescape(text);
+    ZQ_TRY(text_unescape(text, *context.host));
     fact_set_unescape_removed(*context.variables, escaped, text.len);
+    return RES_OK;
 }
 
 void publish_facts(const ScanContext& context) {
@@ -58,7 +59,7 @@ Status scan_run_script_rules(ScanContext* context, ResultList* results) {
 
     stats_build_histogram(context->text, context->histogram);
     context->histogram_length = context->text.len;
-    rewrite_text(*context);
+    ZQ_TRY(rewrite_text(*context));
     if (context->text.len < ANALYSIS_LENGTH_MIN) return RES_OK;
 
     ZQ_TRY(kw_build_index(*context->keyword_index, KW_SLOT_ALL, context->text, *context->host));

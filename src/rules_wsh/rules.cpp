@@ -39,7 +39,7 @@ Status wshrules_prepare_text(ScanContext* context) {
     stats_build_histogram(text, context->histogram);
     fact_set_text_stats(*context->variables, text.len, context->histogram);
     text_join_string_literals(text);
-    text_unescape(text);
+    ZQ_TRY(text_unescape(text, *context->host));
     return text.len == 0 ? RES_OK
                          : kw_build_index(*context->keyword_index, KW_SLOT_WINSCRIPT, text, *context->host);
 }

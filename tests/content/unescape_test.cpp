@@ -1,5 +1,7 @@
 #include "content/unescape.h"
 
+#include <cstdio>
+
 #include "content/text_fixtures.h"
 
 namespace zq {
@@ -11,7 +13,58 @@ struct Case {
     std::string expected;
 };
 
-TEST(Unescape, DecodesUntilTheTextIsStable) {
+// The plain reading of the rule, which the module's own way must always agree with.
+void unescape_by_whole_passes(TextBuffer& text) {
+    for (i32 length = -1; text.len != length;) {
+        length = text.len;
+        text_unescape_once(text);
+    }
+}
+
+// An escape of `byte` in one of its forms; the last spells the same digits with leading zeros.
+std::string escape_of(u8 byte, i32 form) {
+    constexpr const char* FORMS[] = {"%%%02x", "%%u00%02X", "\\x%02x", "\\u00%02x",
+                                     "&#%d;",  "&#x%x;",    "&#000%d;"};
+    char escape[16];
+    std::snprintf(escape, sizeof escape, FORMS[form], byte);
+    return escape;
+}
+constexpr i32 ESCAPE_FORMS = 7;
+
+class Unescape : public testing::Test {
+protected:
+    // Both ways of the module, which must agree with each other and with whole passes.
+    std::string unescaped(const std::string& text) {
+        const auto all = [this](TextBuffer& buffer) {
+            EXPECT_EQ(text_unescape(buffer, host_.context()), RES_OK);
+        };
+        const auto runs = [this](TextBuffer& buffer) {
+            EXPECT_EQ(text_unescape_in_runs(buffer, host_.context()), RES_OK);
+        };
+        const std::string result = rewritten(text, all);
+        EXPECT_EQ(rewritten(text, runs), result) << text;
+        return result;
+    }
+
+    // Escapes a random half of the bytes, each in a random form.
+    std::string encoded(const std::string& text) {
+        std::string result;
+        for (const char byte : text) {
+            const i32 choice = static_cast<i32>(random_() % (2 * ESCAPE_FORMS));
+            if (choice < ESCAPE_FORMS) {
+                result += escape_of(static_cast<u8>(byte), choice);
+            } else {
+                result += byte;
+            }
+        }
+        return result;
+    }
+
+    TestHost host_;
+    std::mt19937 random_;
+};
+
+TEST_F(Unescape, DecodesUntilTheTextIsStable) {
     const Case cases[] = {
         {"every form", R"(%41&#66;&#x43;\x44\u0045%u0046)", "abcdef"},
         {"text around escapes keeps its case", "One long run%20And another%21", "One long run And another!"},
@@ -24,13 +77,71 @@ TEST(Unescape, DecodesUntilTheTextIsStable) {
         {"an escape cut off by the end", "%41%4", "a%4"},
         {"a zero byte is data", std::string("%\0%41", 5), std::string("%\0a", 3)},
         {"nothing", "", ""},
-        {"endless nesting", "%" + repeat("25", UNESCAPE_PASSES_MAX + 3), "%252525"},
+        {"nested a thousand times", "%" + repeat("25", 999) + "41", "a"},
+        {"nested in every form", "&" + repeat("#38;", 500) + "#x" + repeat("26;#x", 500) + "41;", "a"},
+        {"a decoded byte that breaks the one before off", "%%%2541%25%", "%%a%%"},
+        {"a decoded escape that joins a run", "%25" + repeat("%", 6) + "41", repeat("%", 6) + "a"},
+        {"an escape that goes on over the decoded byte, and is copied", "%&#6%35;", "%&#65;"},
+        {"and decoded once its run grows in front", "%25%&#6%35;", "%%a"},
     };
-    for (const Case& c : cases) EXPECT_EQ(rewritten(c.text, text_unescape), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(unescaped(c.text), c.expected) << c.name;
     EXPECT_EQ(rewritten("%2541", text_unescape_once), "%41");
 }
 
-TEST(Unescape, DecodesChrCalls) {
+TEST_F(Unescape, AgreesWithWholePassesOnRandomTexts) {
+    RandomTexts texts(
+        {"%",   "&",   "\\",    "#",     "x",      "u",      "0",   "00",   "2",   "5",
+         "25",  "4",   "1",     ";",     "a",      "3",      "6",   "c",    "%25", "&#",
+         "&#x", "%5c", "&#37;", "\\x25", "%u0025", "&#x26;", "%26", "#38;", "%3b", std::string(1, '\0'),
+         "\xe9"});
+    for (i32 round = 0; round < 10000; ++round) {
+        std::string text = texts.next(round % 2 ? 8 : 30);
+        for (i32 levels = texts.below(6); levels > 0 && text.size() < 300; --levels) text = encoded(text);
+        ASSERT_EQ(unescaped(text), rewritten(text, unescape_by_whole_passes)) << text;
+    }
+}
+
+// A run of '%' of which every pass takes the other half, behind escapes that each put one more '%' in front
+// of it a pass after the one behind them: each pass reads the whole run anew, and the text's end decides.
+std::string staircase(i32 steps, const std::string& run_end) {
+    std::string text;
+    for (i32 step = steps; step > 0; --step) text += "%" + repeat("25", step);
+    return text + repeat("%", 3000) + run_end;
+}
+
+TEST_F(Unescape, AgreesWithWholePassesOnHostileTexts) {
+    const std::string hostile[] = {
+        staircase(40, "z"),
+        staircase(40, "%" + repeat("25", 60) + "41"),
+        "%&#" + repeat("1", 3000) + "%" + repeat("25", 300) + "33;",
+        "%&#" + repeat("1", 2000) +
+            [] {
+                std::string steps;
+                for (i32 step = 0; step < 40; ++step) steps += "%" + repeat("25", step) + "33";
+                return steps + ";";
+            }(),
+        repeat("%2525%26%2523%2533%2537%253b", 100),
+        repeat("\\" + repeat("x5c", 30), 30) + "x41",
+    };
+    for (const std::string& text : hostile) {
+        EXPECT_EQ(unescaped(text), rewritten(text, unescape_by_whole_passes)) << text.substr(0, 80);
+    }
+}
+
+TEST_F(Unescape, EndsWithAStatusWithoutMemory) {
+    const std::string text = "%" + repeat("25", 40) + "41";
+    host_.fail_each_allocation([&] {
+        std::string bytes = text;
+        TextBuffer buffer{reinterpret_cast<u8*>(bytes.data()), static_cast<i32>(bytes.size())};
+        const Status status = text_unescape(buffer, host_.context());
+        EXPECT_EQ(status, host_.heap.has_failed() ? RES_OUT_OF_MEMORY : RES_OK);
+        if (!failed(status)) {
+            EXPECT_EQ(str(buffer), "a");
+        }
+    });
+}
+
+TEST_F(Unescape, DecodesChrCalls) {
     const Case cases[] = {
         {"calls", "chr(97)&chr(066)", "ab"},
         {"no printable number", "chr(1000)chr()chr(10)chr(127)CHR(97)chr(97 )chr(97", ""},
