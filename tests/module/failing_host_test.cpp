@@ -50,6 +50,15 @@ std::string written_frames() {
     return script;
 }
 
+// The launcher with the name of the program it starts escaped `levels` deep, past the passes that need no
+// memory.
+std::string nested_launcher(size_t levels) {
+    std::ifstream file(fs::path(SAMPLES_FOLDER) / "launcher.vbs", std::ios::binary);
+    std::string script{std::istreambuf_iterator<char>(file), {}};
+    const std::string program = "powershell";
+    return script.replace(script.find(program), program.size(), percent_nested(program, levels));
+}
+
 // The samples, and fixtures of the rules and detectors that take memory of their own while they look.
 std::vector<Sample> samples() {
     std::vector<Sample> all;
@@ -72,6 +81,7 @@ std::vector<Sample> samples() {
                               {"a help page", help_page(), {.name = "a.html"}, 20567},
                               {"written frames", written_frames(), {.name = "a.js"}, 10006},
                               {"hexadecimal pairs", sprayed + "0';", {.name = "a.js"}, 20057},
+                              {"escapes nested in escapes", nested_launcher(40), {.name = "a.vbs"}, 20557},
                           });
     return all;
 }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/unescape.h"
+#include "js/parser_state.h"
 #include "support/module_fixture.h"
 
 namespace zq {
@@ -47,12 +49,40 @@ File office_part(size_t count) {
             {.name = "activeX1.xml", .containers = containers, .report_mode = REPORT_MODE_ALL}};
 }
 
+// The launcher with the name of the program that it starts escaped `levels` deep.
+File nested_launcher(size_t levels) {
+    std::string script = sample("launcher.vbs");
+    const std::string program = "powershell";
+    if (levels > 0) script.replace(script.find(program), program.size(), percent_nested(program, levels));
+    return {script, {.name = "launcher.vbs"}};
+}
+
+// Escaped text run through a global replacement, which a syntax-tree detector recognises wherever it stands,
+// behind `depth` nested blocks.
+File behind_blocks(size_t depth) {
+    const std::string script = "var u='a';'" + word(w::unescape) + "';'" + word(w::replace) + "';" +
+                               word(w::eval) + "(u);r=/a/g;a='" + std::string(500, 'z') + "';\n";
+    return {repeat("{", depth) + "x;" + repeat("}", depth) + "\n" + script, {.name = "a.js"}};
+}
+
 const PastLimit LIMITS[] = {
     {"the script reader's budget of bytes read again",
      {page_with(WRITER)},
      {page_with(open_strings(4) + WRITER)},
      {page_with(open_strings(5) + WRITER)}},
     {"the containers above an office part", office_part(0), office_part(62), office_part(63)},
+    // Escapes are decoded until the text is stable: whole passes first, then only where the last pass
+    // decoded.
+    {"the whole passes that decode escapes", nested_launcher(0), nested_launcher(UNESCAPE_WHOLE_PASSES),
+     nested_launcher(UNESCAPE_WHOLE_PASSES + 1)},
+    {"the passes that once ended the decoding of escapes", nested_launcher(0), nested_launcher(32),
+     nested_launcher(33)},
+    {"escapes nested a thousand deep", nested_launcher(0), nested_launcher(100), nested_launcher(1000)},
+    // Blocks 500 deep are one level too many for the parser, which reads on behind them.
+    {"the nesting of statements", behind_blocks(0), behind_blocks(JS_MAX_NESTING - 1),
+     behind_blocks(JS_MAX_NESTING)},
+    {"statements nested ten times too deep", behind_blocks(0), behind_blocks(JS_MAX_NESTING + 1),
+     behind_blocks(10 * JS_MAX_NESTING)},
 };
 
 class Limits : public ModuleFixture {

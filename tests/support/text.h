@@ -33,6 +33,17 @@ inline std::string repeat(std::string_view piece, size_t count) {
     return text;
 }
 
+// Every byte as %HH, `levels` deep: each level but the first writes '%' as %25.
+inline std::string percent_nested(std::string_view text, size_t levels) {
+    constexpr char DIGITS[] = "0123456789abcdef";
+    std::string encoded;
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        encoded += "%" + repeat("25", levels - 1) + DIGITS[value >> 4] + DIGITS[value & 15];
+    }
+    return encoded;
+}
+
 inline std::string script_element(const std::string& code) {
     return "<script>" + code + "</script>";
 }
