@@ -71,10 +71,19 @@ class Case:
         return f"{self.frame.name} of {min(self.size, self.frame.window) // KIB} KiB: {shown!r:.70}"
 
 
+def staircase(steps, tail):
+    """Escapes that each decode a pass after the one behind them, before a run of '%' of which each pass takes
+    the other half: every pass reads the whole run anew and changes nothing of it."""
+    return "".join("%" + "25" * step for step in range(steps, 0, -1)) + "%" * (4 * MIB) + tail
+
+
 FRAME_TAG = '<iframe src="http://h{n}.example.invalid/a.php?id=1" width=1 height=1></iframe>'
 LANGUAGE_CASES = [
     Case(SCRIPT, "25", head="%"),
     Case(VBSCRIPT, "25", head="%"),
+    *(Case(SCRIPT, piece, head=head) for head, piece in (("&", "#38;"), ("\\", "x5c"), ("%", "u0025"))),
+    Case(SCRIPT, "25", head="%&#" + "1" * MIB + "%"),
+    Case(SCRIPT, staircase(1000, "%" + "25" * 1000 + "41")),
     *(Case(frame, piece) for frame in (SCRIPT, VBSCRIPT) for piece in ("'a'+", '"', "\\", "/*", "' \n", "a", "1,", "a+")),
     *(Case(PAGE, piece) for piece in ("<a>", "<a>x", "<", "<!--", "<?", "&#1", "x<!---->", "<b onclick=a>", "<script>a</script>")),
     *(Case(PAGE, piece, head="<a ") for piece in ("src ", "onload=a ", "%41")),
