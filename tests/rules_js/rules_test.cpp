@@ -89,6 +89,11 @@ TEST_F(JavaScriptRules, RandomKeyLoopNeedsAnyOneSignOfDecoding) {
     EXPECT_EQ(detection(script("")), 0u);
 }
 
+// A harmless line, 15 bytes longer than its letters.
+std::string note(size_t letters) {
+    return "var note = '" + std::string(letters, 'z') + "';\n";
+}
+
 // Reads the letters of an element's markup in pairs, mixes them with a key and runs the result.
 std::string letter_decoder(const std::string& between, const std::string& run) {
     return "var step = 1;\n"
@@ -112,6 +117,14 @@ std::string letter_decoder(const std::string& between, const std::string& run) {
 TEST_F(JavaScriptRules, ElementLettersRunThroughTheConstructorOfAnArraysConstructor) {
     const std::string quoted = "[][\"constructor\"][\"constructor\"](out)();";
     const std::string dotted = "[].constructor.constructor(out)();";
+    // Without runs of white space, as long as scanned as it is written.
+    const std::string shorter =
+        "var t = document.getElementById('store').innerHTML, k = 'example', o = '';\n"
+        "for (var i = 0; i < t.length; i++) {\n"
+        "var c = t.charCodeAt(i);\n"
+        "o += String.fromCharCode(c ^ k.charCodeAt(i % 7));\n"
+        "}\n"
+        "[].constructor.constructor(o)();\n";
     const struct {
         const char* why;
         std::string script;
@@ -119,16 +132,23 @@ TEST_F(JavaScriptRules, ElementLettersRunThroughTheConstructorOfAnArraysConstruc
     } cases[] = {
         {"the decoder", letter_decoder("", quoted), 30052},
         {"the constructors reached by name", letter_decoder("", dotted), 30052},
-        {"evaluated instead", letter_decoder("", "eval(out);"), 0},
-        {"the markup read 500 bytes before the last step",
-         letter_decoder("var note = '" + std::string(300, 'z') + "';\n", quoted), 0},
+        {"evaluated instead", letter_decoder("", "eval(out);") + note(20), 0},
+        {"the array's constructor alone", letter_decoder("", "[].constructor(out);") + note(20), 0},
+        // As scanned, the decoder's words span 339 bytes and the whole script is 522 bytes long.
+        {"the markup read 500 bytes before the last step", letter_decoder(note(146), quoted), 30052},
+        {"the markup read 501 bytes before the last step", letter_decoder(note(147), quoted), 0},
+        {"a script of 501 bytes", shorter + note(501 - 15 - shorter.size()), 30052},
+        {"a script of 500 bytes", shorter + note(500 - 15 - shorter.size()), 0},
+        {"a script of 2499 bytes", letter_decoder("", quoted) + note(1962), 30052},
+        {"a script of 2500 bytes", letter_decoder("", quoted) + note(1963), 0},
         {"a longer script", letter_decoder("", quoted) + repeat("var note = 'a line of text';\n", 70), 0},
     };
     for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
 
 // Sets a cookie for a day, reads it back, and on the first visit adds a box that holds a frame.
-std::string frame_once(const std::string& style, const std::string& reader) {
+std::string frame_once(const std::string& style, const std::string& reader,
+                       const std::string& kind = "'div'") {
     return "function setMark(name, value, days) {\n"
            "  var d = new Date(); d.setDate(d.getDate() + days);\n"
            "  document.cookie = name + '=' + value + '; expires=' + d.toUTCString();\n"
@@ -139,7 +159,9 @@ std::string frame_once(const std::string& style, const std::string& reader) {
            "}\n"
            "if (!getMark('seen')) {\n"
            "  setMark('seen', '1', 1);\n"
-           "  var box = document.createElement('div');\n"
+           "  var box = document.createElement(" +
+           kind +
+           ");\n"
            "  var address = 'http://example.invalid/page';\n"
            "  box.innerHTML = \"<div style='position:absolute;" +
            style +
@@ -149,13 +171,29 @@ std::string frame_once(const std::string& style, const std::string& reader) {
 }
 
 TEST_F(JavaScriptRules, FrameOffTheScreenIsAddedOncePerVisitor) {
-    const std::string reader = "  var r = new RegExp(name + '=([^;]+)'); var m = r.exec(document.cookie);\n";
+    const auto reader_with = [](const std::string& between) {
+        return "  var r = new RegExp(name + '=([^;]+)'); " + between + "var m = r.exec(document.cookie);\n";
+    };
+    const std::string reader = reader_with("");
+    const std::string off = "top:-1000px;left:-1000px;";
     const struct {
         const char* why;
         std::string script;
         u32 number;
     } cases[] = {
-        {"off the screen", frame_once("top:-1000px;left:-1000px;", reader), 10153},
+        {"off the screen", frame_once(off, reader), 10153},
+        // As scanned, the script is 577 bytes long; the maker and the box's kind stand 24 bytes apart, the
+        // markup and the frame 71, the expression and the cookie 42.
+        {"the box's kind 40 bytes after its maker", frame_once(off, reader, "self.boxKind || 'div'"), 10153},
+        {"the box's kind 41 bytes after its maker", frame_once(off, reader, "self.boxKinds || 'div'"), 0},
+        {"the frame 100 bytes into the markup", frame_once(off + "width:1px;height:1px;border:0", reader),
+         10153},
+        {"the frame 101 bytes into the markup", frame_once(off + "width:1px;height:1px;border:0;", reader),
+         0},
+        {"the cookie 80 bytes after the expression", frame_once(off, reader_with(note(23))), 10153},
+        {"the cookie 81 bytes after the expression", frame_once(off, reader_with(note(24))), 0},
+        {"a script of 3999 bytes", frame_once(off, reader) + note(3407), 10153},
+        {"a script of 4000 bytes", frame_once(off, reader) + note(3408), 0},
         {"on the screen", frame_once("top:10px;left:10px;", reader), 0},
         {"the cookie read by a search",
          frame_once("top:-1000px;", "  var m = document.cookie.split(name);\n"), 0},
@@ -167,11 +205,14 @@ TEST_F(JavaScriptRules, FrameOffTheScreenIsAddedOncePerVisitor) {
 
 // Hex pairs made into escapes become the text of two script elements, one in VBScript, near the end of a
 // script of `before` harmless lines.
-std::string pairs_launcher(size_t before, const std::string& between, bool both) {
+std::string pairs_launcher(size_t before, const std::string& between, bool both,
+                           const std::string& escape = "%u00") {
     std::string code = "function show(text) { return text.split('').join(''); }\n" +
                        repeat("var note = show('a harmless line of text that pads the script');\n", before) +
                        "function fromPairs(hex) {\n"
-                       "  hex = '%u00' + hex.match(/(..)/g).join('%u00');\n"
+                       "  hex = '" +
+                       escape + "' + hex.match(/(..)/g).join('" + escape +
+                       "');\n"
                        "  return unescape(hex);\n"
                        "}\n"
                        "var one = '646f63756d656e742e7469746c65203d202268656c6c6f223b';\n"
@@ -190,6 +231,10 @@ std::string pairs_launcher(size_t before, const std::string& between, bool both)
 }
 
 TEST_F(JavaScriptRules, HexPairsBecomeTheTextOfScriptElementsNearTheEnd) {
+    const std::string in_the_middle =
+        pairs_launcher(20, "", true) + repeat("var note = 'a harmless line';\n", 100);
+    const std::string maker = "var first = document.createElement('script');\n";
+    const std::string third = "var third = document.createElement('script');\nthird.language = 'vbscript';\n";
     const struct {
         const char* why;
         std::string script;
@@ -198,10 +243,29 @@ TEST_F(JavaScriptRules, HexPairsBecomeTheTextOfScriptElementsNearTheEnd) {
         {"near the end", pairs_launcher(20, "", true), 20235},
         {"near the start", pairs_launcher(0, "", true) + repeat("var note = 'a harmless line';\n", 100),
          20235},
-        {"in the middle", pairs_launcher(20, "", true) + repeat("var note = 'a harmless line';\n", 100), 0},
+        {"in the middle", in_the_middle, 0},
         {"one element", pairs_launcher(20, repeat("var note = 'a line';\n", 6), false), 0},
-        {"the elements far from the pairs",
-         pairs_launcher(20, "var note = '" + std::string(150, 'z') + "';\n", true), 0},
+        // As scanned, the launcher's words span 350 bytes, from the match of the pairs to the text of the
+        // VBScript element; that element is named 332 bytes after the match, or 226 without the first
+        // element.
+        {"the launcher's words over 500 bytes", pairs_launcher(20, note(135), true), 20235},
+        {"the launcher's words over 501 bytes", pairs_launcher(20, note(136), true), 0},
+        {"the elements far from the pairs", pairs_launcher(20, note(150), true), 0},
+        {"the VBScript element 300 bytes after the pairs", pairs_launcher(20, maker + note(13), false),
+         20235},
+        {"the VBScript element 299 bytes after the pairs", pairs_launcher(20, maker + note(12), false), 0},
+        // Here the VBScript element is named 272 bytes after the match, too close, so the next one counts.
+        {"the next VBScript element 500 bytes after the pairs",
+         pairs_launcher(20, maker, false) + note(53) + third, 20235},
+        {"the next VBScript element 501 bytes after the pairs",
+         pairs_launcher(20, maker, false) + note(54) + third, 0},
+        {"plain percent escapes, %u00 only before the pairs",
+         "var wide = '%u00';\n" + pairs_launcher(20, "", true, "%"), 0},
+        // A launcher in the middle, and after it another whose pairs are matched 428 bytes before its end.
+        {"a second launcher whose pairs open the last 2048 bytes",
+         in_the_middle + pairs_launcher(0, "", true) + note(1605), 20235},
+        {"a second launcher whose pairs lie 2049 bytes before the end",
+         in_the_middle + pairs_launcher(0, "", true) + note(1606), 0},
     };
     for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
