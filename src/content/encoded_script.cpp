@@ -121,15 +121,17 @@ void learn(BlockEnds& blocks, u8 byte) {
     if (completes_trailer(blocks, byte) && (blocks.escaped >> BACK & 1) == 0) set_bit(blocks.ends, at - BACK);
 }
 
-// Reads on, so that the first `count` bytes of the object are known.
+// Reads on, so that the first `count` bytes of the object are known. A stream may hand over less than was
+// asked for, as the decoder's own reads allow; only one that gives nothing fails.
 Status read_to(BlockEnds& blocks, i64 count) {
     if (!blocks.counted) ZQ_TRY(allocate(blocks));
     while (blocks.seen < count) {
         const auto length = static_cast<u32>(std::min(blocks.size - blocks.seen, READ_LENGTH));
-        if (host_seek(blocks.stream, static_cast<u32>(blocks.seen), 0, HOST_SEEK_SET, *blocks.host) != 0 ||
-            host_read(blocks.buffer, 1, length, blocks.stream, *blocks.host) != length)
+        if (host_seek(blocks.stream, static_cast<u32>(blocks.seen), 0, HOST_SEEK_SET, *blocks.host) != 0)
             return RES_READ_FAILED;
-        for (const u8 byte : std::span(blocks.buffer, length)) learn(blocks, byte);
+        const u32 got = host_read(blocks.buffer, 1, length, blocks.stream, *blocks.host);
+        if (got == 0) return RES_READ_FAILED;
+        for (const u8 byte : std::span(blocks.buffer, got)) learn(blocks, byte);
     }
     return RES_OK;
 }

@@ -57,8 +57,8 @@ bool text_read_encoded_header(TextSpan header, u32* length);
 
 // `*fits` tells whether a body of `length` characters that starts at offset `body`, behind a header, ends
 // where a checksum's six base64 characters and "==^#~@" follow it inside the object, as the decoder counts
-// the characters. RES_READ_FAILED when the host fails a read, RES_OUT_OF_MEMORY when it has no memory for
-// what is learnt.
+// the characters. RES_READ_FAILED when a seek fails or a read gives nothing, RES_OUT_OF_MEMORY when it has no
+// memory for what is learnt.
 Status text_fits_encoded_body(BlockEnds& blocks, i64 body, u32 length, bool* fits);
 
 // Both tests together: `*is_block` tells whether the marker at `marker` in `text`, which starts at offset

@@ -34,6 +34,8 @@ protected:
     host::MemoryStream output_;
 };
 
+const host::Host SOUND_HOST;
+
 TEST_F(DecodeDriver, DeliversTheWholeObject) {
     const std::string filler = repeat(".", 3 * OUTPUT_BLOCK);
     const std::string long_text = repeat(PLAIN, 7000);
@@ -91,6 +93,22 @@ TEST_F(DecodeDriver, PassesOnTheHostsFailures) {
         EXPECT_EQ(decode(block, block.size(), [&] { host_.heap.fail_request(request); }), RES_OUT_OF_MEMORY);
     EXPECT_EQ(decode(block, block.size(), [&] { host_.services.write = nullptr; }), RES_WRITE_FAILED);
     EXPECT_EQ(decode(block, block.size(), [&] { host_.services.seek = nullptr; }), RES_READ_FAILED);
+}
+
+// A stream may hand over less than was asked for; only a read that gives nothing fails. Every block of a body
+// that lies beyond the head is judged by reading on.
+TEST_F(DecodeDriver, TakesShortReads) {
+    const std::string long_text = repeat(PLAIN, 7000);
+    const std::string bytes = encode_script(long_text) + "><" + encode_script(PLAIN);
+    const Status status = decode(bytes, bytes.size(), [&] {
+        host_.services.read = [](HostInterface* iface, HostHandle handle, HostStream stream, void* buffer,
+                                 uint64_t size, uint64_t* done) {
+            return SOUND_HOST.services.read(iface, handle, stream, buffer, std::min<uint64_t>(size, 1000),
+                                            done);
+        };
+    });
+    EXPECT_EQ(status, RES_OK);
+    EXPECT_TRUE(output_.bytes() == long_text + "><" + PLAIN);
 }
 
 }  // namespace
