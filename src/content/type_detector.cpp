@@ -89,17 +89,50 @@ bool is_office_xml(const TypeDetector& detector, const HostContext& host) {
            ctype_is_office_member(detector.name, host);
 }
 
+// The bytes of the object from `offset` on, `count` of them at most, into `bytes`.
+Status read_object(std::span<u8> bytes, TextSpan* out, const TypeDetector& detector, i64 offset, i64 count,
+                   const HostContext& host) {
+    const auto length = static_cast<u32>(
+        std::clamp<i64>(std::min(count, detector.size - offset), 0, static_cast<i64>(bytes.size())));
+    *out = {bytes.data(), static_cast<i32>(length)};
+    if (length == 0) return RES_OK;
+    if (host_seek(detector.object, static_cast<u32>(offset), 0, HOST_SEEK_SET, host) != 0 ||
+        host_read(bytes.data(), 1, length, detector.object, host) != length)
+        return RES_READ_FAILED;
+    return RES_OK;
+}
+
 // The blocks that start in `raw`, the bytes of the object from `offset` on, as places in its normalised form.
-Status find_encoded_blocks(EncodedBlocks* out, TypeDetector& detector, TextSpan raw, i64 offset) {
+Status find_encoded_blocks(EncodedBlocks* out, TypeDetector& detector, TextSpan raw, i64 offset,
+                           const HostContext& host) {
     EncodedBlocks blocks;
-    for (i32 from = 0; const u8* found = text_find(raw.from(from), ENCODED_SCRIPT_MARKER);) {
-        const i32 marker = raw.offset_of(found);
-        from = marker + 1;
+    const auto judge = [&](TextSpan text, i64 text_offset, i32 marker) -> Status {
         bool is_block = false;
-        ZQ_TRY(text_is_encoded_block(detector.block_ends, raw, marker, offset, &is_block));
-        if (!is_block) continue;
-        if (blocks.count == 0) blocks.first = text_normalised_length(raw.first(marker));
-        if (++blocks.count == 2) break;
+        ZQ_TRY(text_is_encoded_block(detector.block_ends, text, marker, text_offset, &is_block));
+        const auto place = static_cast<i32>(text_offset - offset) + marker;
+        if (is_block && blocks.count++ == 0) blocks.first = text_normalised_length(raw.first(place));
+        return RES_OK;
+    };
+    // The start of a block in the last bytes of `raw` reaches beyond them, and is read from the object.
+    const i32 seam = std::max(raw.len - ENCODED_START_LENGTH + 1, 0);
+    const auto marker_length = static_cast<i32>(ENCODED_SCRIPT_MARKER.size());
+    const TextSpan whole = raw.first(seam + marker_length - 1);
+    for (i32 from = 0; const u8* found = text_find(whole.from(from), ENCODED_SCRIPT_MARKER);) {
+        from = whole.offset_of(found) + 1;
+        ZQ_TRY(judge(raw, offset, from - 1));
+        if (blocks.count == 2) break;
+    }
+    if (blocks.count == 2 || offset + raw.len >= detector.size ||
+        std::ranges::count(raw.from(seam), u8{'#'}) == 0) {
+        *out = blocks;
+        return RES_OK;
+    }
+    std::array<u8, 2 * ENCODED_START_LENGTH> bytes{};
+    TextSpan start;
+    ZQ_TRY(read_object(bytes, &start, detector, offset + seam, raw.len - seam + ENCODED_START_LENGTH, host));
+    for (i32 marker = 0; blocks.count < 2 && marker < raw.len - seam; ++marker) {
+        if (start.from(marker).starts_with(ENCODED_SCRIPT_MARKER))
+            ZQ_TRY(judge(start, offset + seam, marker));
     }
     *out = blocks;
     return RES_OK;
@@ -112,7 +145,7 @@ Status classify_after_head(TypeDetector& detector, const HostContext& host) {
     ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
     ZQ_TRY(ctype_read_window(detector.extra, detector.object, length, length, host));
     EncodedBlocks blocks;
-    ZQ_TRY(find_encoded_blocks(&blocks, detector, detector.extra, length));
+    ZQ_TRY(find_encoded_blocks(&blocks, detector, detector.extra, length, host));
     detector.extra = text_normalise(detector.extra, detector.extra.ptr);
     return ctype_classify_text(&detector.type, *detector.index, detector.extra, blocks, host);
 }
@@ -133,7 +166,7 @@ Status classify_beyond_head(TypeDetector& detector, const HostContext& host) {
         if (!detector.norm_tail.ptr) ZQ_TRY(normalise_into(detector.norm_tail, detector.tail, host));
         const TextSpan raw = detector.tail_text;
         EncodedBlocks blocks;
-        ZQ_TRY(find_encoded_blocks(&blocks, detector, raw, detector.size - raw.len));
+        ZQ_TRY(find_encoded_blocks(&blocks, detector, raw, detector.size - raw.len, host));
         ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_tail, blocks, host));
     }
     if (detector.type == CT_NONE) ZQ_TRY(classify_after_head(detector, host));
@@ -155,7 +188,7 @@ Status classify_object(TypeDetector& detector, const HostContext& host) {
     }
 
     EncodedBlocks blocks;
-    ZQ_TRY(find_encoded_blocks(&blocks, detector, detector.head, 0));
+    ZQ_TRY(find_encoded_blocks(&blocks, detector, detector.head, 0, host));
     ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_head, blocks, host));
     if (detector.type == CT_EXCLUDED) {
         detector.type = CT_NONE;

@@ -280,6 +280,20 @@ TEST_F(Typing, ReadsTheEndOfABlockOutOfSight) {
     EXPECT_EQ(ctype_detect(*detector_, host_.context()), RES_READ_FAILED);
 }
 
+// A block whose start the head, or the read behind a blank head, holds only in part is read on from the
+// object, and so is a marker that they cut.
+TEST_F(Typing, FindsABlockThatStartsInTheLastBytesRead) {
+    const std::string block = encode_script("x = 1");
+    for (const std::string& front : {std::string(), std::string(HEAD, ' ')}) {
+        const auto end = static_cast<i32>(front.size()) + HEAD;
+        for (i32 start = end - 12; start < end; ++start)
+            EXPECT_EQ(detect(padded(padded(front, start) + block, 4 * HEAD)), CT_ENCODED_SCRIPT) << start;
+    }
+    present(padded(padded("", HEAD - 5) + block, 4 * HEAD));
+    host_.services.seek = nullptr;
+    EXPECT_EQ(ctype_detect(*detector_, host_.context()), RES_READ_FAILED);
+}
+
 // The detector is used again after each failure, and must not keep what an earlier run left.
 TEST_F(Typing, NeverTakesALackOfMemoryForAnUntypedObject) {
     present(repeat(" ", HEAD) + padded(JAVASCRIPT, 3 * HEAD));
