@@ -193,7 +193,10 @@ bool is_short_launcher(const WordView& words, TextSpan text) {
 
 Status ctype_classify_text(ContentType* out, KeywordIndex& index, TextSpan text, EncodedBlocks blocks,
                            const HostContext& host) {
-    const Verdict verdict = text.len < TEXT_LENGTH_MIN ? CT_NONE : ctype_classify_leading_bytes(text);
+    // A block cannot fit in so short a text, but one may start in its last bytes and run on beyond them: that
+    // text is judged by its words as a longer one is, or a sender could hide a block behind a blank head.
+    const bool is_too_short = text.len < TEXT_LENGTH_MIN && blocks.count == 0;
+    const Verdict verdict = is_too_short ? CT_NONE : ctype_classify_leading_bytes(text);
     if (!verdict) ZQ_TRY(kw_build_index(index, KW_SLOT_TYPING, text, host));
     *out = verdict ? *verdict : classify_by_words(index, text, blocks);
     return RES_OK;

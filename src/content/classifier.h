@@ -17,7 +17,8 @@ struct EncodedBlocks {
     i32 count = 0;
 };
 
-// Builds KW_SLOT_TYPING over the text unless its first bytes settle the matter. Fails only when that fails.
+// Builds KW_SLOT_TYPING over the text unless its first bytes settle the matter, or it is too short to judge
+// and no block starts in it. Fails only when that fails.
 Status ctype_classify_text(ContentType* out, KeywordIndex& index, TextSpan text, EncodedBlocks blocks,
                            const HostContext& host);
 

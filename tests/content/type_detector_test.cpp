@@ -281,13 +281,18 @@ TEST_F(Typing, ReadsTheEndOfABlockOutOfSight) {
 }
 
 // A block whose start the head, or the read behind a blank head, holds only in part is read on from the
-// object, and so is a marker that they cut.
+// object, and so is a marker that they cut. Behind blanks, the part's normalised text is shorter than any
+// other text that the classifier judges, and is judged all the same.
 TEST_F(Typing, FindsABlockThatStartsInTheLastBytesRead) {
     const std::string block = encode_script("x = 1");
-    for (const std::string& front : {std::string(), std::string(HEAD, ' ')}) {
-        const auto end = static_cast<i32>(front.size()) + HEAD;
-        for (i32 start = end - 12; start < end; ++start)
-            EXPECT_EQ(detect(padded(padded(front, start) + block, 4 * HEAD)), CT_ENCODED_SCRIPT) << start;
+    for (const char fill : {'.', ' '}) {
+        for (const std::string& front : {std::string(), std::string(HEAD, ' ')}) {
+            const auto end = front.size() + HEAD;
+            for (size_t start = end - 12; start < end; ++start) {
+                const std::string bytes = front + std::string(start - front.size(), fill) + block;
+                EXPECT_EQ(detect(padded(bytes, 4 * HEAD)), CT_ENCODED_SCRIPT) << start << " '" << fill << "'";
+            }
+        }
     }
     present(padded(padded("", HEAD - 5) + block, 4 * HEAD));
     host_.services.seek = nullptr;

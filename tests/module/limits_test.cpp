@@ -7,6 +7,7 @@
 #include "content/unescape.h"
 #include "js/parser_state.h"
 #include "support/module_fixture.h"
+#include "support/script_encoder.h"
 
 namespace zq {
 namespace {
@@ -65,11 +66,23 @@ File behind_blocks(size_t depth) {
     return {repeat("{", depth) + "x;" + repeat("}", depth) + "\n" + script, {.name = "a.js"}};
 }
 
+// The encoded script behind `offset` blanks, with blanks after it up to four times the host's buffers.
+File encoded_at(size_t offset) {
+    const std::string block = encode_script(sample("hidden_address.js"));
+    return {std::string(offset, ' ') + block + std::string(4 * HOST_BUFFER_MAX - offset - block.size(), ' ')};
+}
+
 const PastLimit LIMITS[] = {
     {"the script reader's budget of bytes read again",
      {page_with(WRITER)},
      {page_with(open_strings(4) + WRITER)},
      {page_with(open_strings(5) + WRITER)}},
+    // A block's start is 12 bytes long; behind blanks that reach into the last 11 bytes of the head, the head
+    // holds only a part of it.
+    {"the end of the head", encoded_at(0), encoded_at(HOST_BUFFER_MAX - 12),
+     encoded_at(HOST_BUFFER_MAX - 11)},
+    {"the last byte of the head", encoded_at(0), encoded_at(HOST_BUFFER_MAX - 12),
+     encoded_at(HOST_BUFFER_MAX - 1)},
     {"the containers above an office part", office_part(0), office_part(62), office_part(63)},
     // Escapes are decoded until the text is stable: whole passes first, then only where the last pass
     // decoded.
