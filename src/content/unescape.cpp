@@ -20,56 +20,7 @@ bool begins_escape(u8 byte) {
     return byte == '%' || byte == '&' || byte == '\\';
 }
 
-// Reads the escape that may start at a '%', '&' or '\'. It stops at the byte that breaks the escape off.
-class EscapeReader {
-public:
-    EscapeReader(TextSpan text, i32 start) : text_(text), next_(start) {}
-
-    bool read() {
-        switch (text_[next_++]) {
-            case '%': return take('u') ? read_unicode() : read_hex_pair();
-            case '&': return take('#') && read_character_reference();
-            default: return take('u') ? read_unicode() : take('x') && read_hex_pair();
-        }
-    }
-
-    i32 next() const { return next_; }
-    u8 character() const { return decoded_character(value_); }
-
-private:
-    bool take(u8 expected) {
-        if (text_.at(next_) != expected) return false;
-        ++next_;
-        return true;
-    }
-
-    bool take_digit(u8 digit_class, u32 radix) {
-        const u8 byte = text_.at(next_);
-        if (!in_class(byte, digit_class)) return false;
-        value_ = value_ * radix + hex_value(byte);
-        ++next_;
-        return true;
-    }
-
-    bool read_hex_pair() { return take_digit(CC_HEXDIGIT, 16) && take_digit(CC_HEXDIGIT, 16); }
-    bool read_unicode() { return take('0') && take('0') && read_hex_pair(); }
-
-    bool read_number(u8 digit_class, u32 radix) {
-        const i32 start = next_;
-        while (take_digit(digit_class, radix)) continue;
-        return next_ > start;
-    }
-
-    bool read_character_reference() {
-        return (take('x') ? read_number(CC_HEXDIGIT, 16) : read_number(CC_DIGIT, 10)) && take(';');
-    }
-
-    TextSpan text_;
-    i32 next_;
-    u32 value_ = 0;
-};
-
-// The same escapes, read a byte at a time, so that reading can stop and later go on where it stopped.
+// How far an escape has come, a byte at a time, so that reading can stop and later go on where it stopped.
 enum class Escape : u8 {
     PERCENT,        // %
     WIDE,           // %u or \u
@@ -123,6 +74,33 @@ u32 escape_value(Escape state, u32 value, u8 byte) {
         default: return value;
     }
 }
+
+// Reads the escape that may start at a '%', '&' or '\'. It stops at the byte that breaks the escape off.
+class EscapeReader {
+public:
+    EscapeReader(TextSpan text, i32 start) : text_(text), next_(start) {}
+
+    bool read() {
+        Escape state = escape_begun_by(text_[next_++]);
+        for (;;) {
+            // Past the end the byte is 0, which breaks every escape off.
+            const u8 byte = text_.at(next_);
+            value_ = escape_value(state, value_, byte);
+            state = escape_step(state, byte);
+            if (state == Escape::BROKEN) return false;
+            ++next_;
+            if (state == Escape::COMPLETE) return true;
+        }
+    }
+
+    i32 next() const { return next_; }
+    u8 character() const { return decoded_character(value_); }
+
+private:
+    TextSpan text_;
+    i32 next_;
+    u32 value_ = 0;
+};
 
 // Decodes until the text is stable, reading it whole only once.
 //
