@@ -89,19 +89,6 @@ bool is_office_xml(const TypeDetector& detector, const HostContext& host) {
            ctype_is_office_member(detector.name, host);
 }
 
-// The bytes of the object from `offset` on, `count` of them at most, into `bytes`.
-Status read_object(std::span<u8> bytes, TextSpan* out, const TypeDetector& detector, i64 offset, i64 count,
-                   const HostContext& host) {
-    const auto length = static_cast<u32>(
-        std::clamp<i64>(std::min(count, detector.size - offset), 0, static_cast<i64>(bytes.size())));
-    *out = {bytes.data(), static_cast<i32>(length)};
-    if (length == 0) return RES_OK;
-    if (host_seek(detector.object, static_cast<u32>(offset), 0, HOST_SEEK_SET, host) != 0 ||
-        host_read(bytes.data(), 1, length, detector.object, host) != length)
-        return RES_READ_FAILED;
-    return RES_OK;
-}
-
 // The blocks that start in `raw`, the bytes of the object from `offset` on, as places in its normalised form.
 Status find_encoded_blocks(EncodedBlocks* out, TypeDetector& detector, TextSpan raw, i64 offset,
                            const HostContext& host) {
@@ -128,10 +115,13 @@ Status find_encoded_blocks(EncodedBlocks* out, TypeDetector& detector, TextSpan 
         return RES_OK;
     }
     std::array<u8, 2 * ENCODED_START_LENGTH> bytes{};
-    TextSpan start;
-    ZQ_TRY(read_object(bytes, &start, detector, offset + seam, raw.len - seam + ENCODED_START_LENGTH, host));
+    TextBuffer start{bytes.data(), 0};
+    const i64 read_from = offset + seam;
+    const auto count =
+        static_cast<i32>(std::min<i64>(raw.len - seam + ENCODED_START_LENGTH, detector.size - read_from));
+    ZQ_TRY(ctype_read_window(start, detector.object, static_cast<i32>(read_from), count, host));
     for (i32 marker = 0; blocks.count < 2 && marker < raw.len - seam; ++marker) {
-        if (start.from(marker).starts_with(ENCODED_SCRIPT_MARKER))
+        if (start.span().from(marker).starts_with(ENCODED_SCRIPT_MARKER))
             ZQ_TRY(judge(start, offset + seam, marker));
     }
     *out = blocks;
