@@ -3,6 +3,13 @@
 namespace zq {
 namespace {
 
+// A script and the number that it is detected with, or 0.
+struct ScriptCase {
+    const char* why;
+    std::string script;
+    u32 number;
+};
+
 class JavaScriptRules : public ModuleFixture {
 protected:
     u32 detection(const std::string& script, std::vector<u32> switched_off = {}) {
@@ -125,11 +132,7 @@ TEST_F(JavaScriptRules, ElementLettersRunThroughTheConstructorOfAnArraysConstruc
         "o += String.fromCharCode(c ^ k.charCodeAt(i % 7));\n"
         "}\n"
         "[].constructor.constructor(o)();\n";
-    const struct {
-        const char* why;
-        std::string script;
-        u32 number;
-    } cases[] = {
+    const ScriptCase cases[] = {
         {"the decoder", letter_decoder("", quoted), 30052},
         {"the constructors reached by name", letter_decoder("", dotted), 30052},
         {"evaluated instead", letter_decoder("", "eval(out);") + note(20), 0},
@@ -176,11 +179,7 @@ TEST_F(JavaScriptRules, FrameOffTheScreenIsAddedOncePerVisitor) {
     };
     const std::string reader = reader_with("");
     const std::string off = "top:-1000px;left:-1000px;";
-    const struct {
-        const char* why;
-        std::string script;
-        u32 number;
-    } cases[] = {
+    const ScriptCase cases[] = {
         {"off the screen", frame_once(off, reader), 10153},
         // As scanned, the script is 577 bytes long; the maker and the box's kind stand 24 bytes apart, the
         // markup and the frame 71, the expression and the cookie 42.
@@ -235,11 +234,7 @@ TEST_F(JavaScriptRules, HexPairsBecomeTheTextOfScriptElementsNearTheEnd) {
         pairs_launcher(20, "", true) + repeat("var note = 'a harmless line';\n", 100);
     const std::string maker = "var first = document.createElement('script');\n";
     const std::string third = "var third = document.createElement('script');\nthird.language = 'vbscript';\n";
-    const struct {
-        const char* why;
-        std::string script;
-        u32 number;
-    } cases[] = {
+    const ScriptCase cases[] = {
         {"near the end", pairs_launcher(20, "", true), 20235},
         {"near the start", pairs_launcher(0, "", true) + repeat("var note = 'a harmless line';\n", 100),
          20235},
@@ -301,11 +296,7 @@ TEST_F(JavaScriptRules, SaltedPiecesAreWrittenThroughNamesCleanedOfTheSalt) {
         const size_t start = script_as_written.rfind("/g,'')](");
         return script_as_written + std::string(length - (script_as_written.size() - start), ';');
     };
-    const struct {
-        const char* why;
-        std::string script;
-        u32 number;
-    } cases[] = {
+    const ScriptCase cases[] = {
         {"as the kit writes it", script_as_written, 30051},
         {"the call and the escapes in the last 200 bytes", with_last_lines(200), 30051},
         {"in the last 201 bytes", with_last_lines(201), 0},
