@@ -12,7 +12,7 @@ i32 read_number(const ScanContext& context, u32 id) {
 
 }  // namespace
 
-DocumentView::DocumentView(ScanContext& context)
+ScanView::ScanView(ScanContext& context)
     : text(context.text),
       length(context.text.len),
       original_length(context.text_length),
@@ -35,50 +35,50 @@ bool DocumentView::has_patterns(std::initializer_list<Occurs<PunctuationPattern>
         profile, [this](const auto& row) { return between(patterns(row.what), row.low, row.high); });
 }
 
-TextSpan DocumentView::window(Pos from, Pos count) const {
+TextSpan ScanView::window(Pos from, Pos count) const {
     if (!from || !count) return {};
     const i32 before_text = std::min(*from, 0);
     return text.sub(*from - before_text, *count + before_text);
 }
 
-Pos DocumentView::find_bytes(Pos from, Pos count, TextSpan needle) const {
+Pos ScanView::find_bytes(Pos from, Pos count, TextSpan needle) const {
     const TextSpan hay = window(from, count);
     return position_of(hay) + find(hay, needle);
 }
 
-Pos DocumentView::find_word(TextSpan hay, WordId word) const {
+Pos ScanView::find_word(TextSpan hay, WordId word) const {
     const u8* hit = kw_find_word_text(keywords(), hay, word);
     return hit ? Pos(hay.offset_of(hit)) : Pos();
 }
 
-bool DocumentView::holds_all(TextSpan hay, WordList words) const {
+bool ScanView::holds_all(TextSpan hay, WordList words) const {
     return std::ranges::all_of(words, [&](WordId word) { return holds(hay, word); });
 }
 
-bool DocumentView::holds_any(TextSpan hay, WordList words) const {
+bool ScanView::holds_any(TextSpan hay, WordList words) const {
     return std::ranges::any_of(words, [&](WordId word) { return holds(hay, word); });
 }
 
-TextSpan DocumentView::narrow(TextSpan hay, WordList words) const {
+TextSpan ScanView::narrow(TextSpan hay, WordList words) const {
     for (const WordId word : words) {
         if (!kw_find_word_span(keywords(), hay, &hay, word)) return {};
     }
     return hay;
 }
 
-bool DocumentView::script_holds(i32 min, i32 max, WordList words) const {
+bool ScanView::script_holds(i32 min, i32 max, WordList words) const {
     return html_has_script_words(context_, min, max, words);
 }
 
-bool DocumentView::script_holds_in_order(i32 min, i32 max, WordList words) const {
+bool ScanView::script_holds_in_order(i32 min, i32 max, WordList words) const {
     return html_has_script_words_ordered(context_, min, max, words);
 }
 
-i32 DocumentView::number(u32 id) const {
+i32 ScanView::number(u32 id) const {
     return read_number(context_, id);
 }
 
-bool DocumentView::flag(u32 id) const {
+bool ScanView::flag(u32 id) const {
     return env_get_flag(*context_.variables, id);
 }
 

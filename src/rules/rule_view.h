@@ -11,12 +11,12 @@
 
 namespace zq {
 
-// Everything that a rule of the document stage may ask about the object being scanned. That stage runs
-// before the words of the scan text are indexed, so this view asks no queries of the index: it finds words
-// only by searching spans byte by byte (find_word, holds, narrow, script_holds).
-class DocumentView {
+// What every rule may ask about the object being scanned, short of the index and the punctuation patterns:
+// its text and measures, and words found by searching spans byte by byte (find_word, holds, narrow,
+// script_holds).
+class ScanView {
 public:
-    explicit DocumentView(ScanContext& context);
+    explicit ScanView(ScanContext& context);
 
     // The scan text, to which every position refers.
     const TextSpan text;
@@ -39,10 +39,6 @@ public:
     i32 bytes(u8 byte) const { return histogram[byte]; }
     i32 bytes(TextSpan members) const { return stats_sum_distinct_bytes(members, histogram); }
     i32 quotes() const { return bytes('"') + bytes('\''); }
-
-    // How often a punctuation pattern occurs. The first call of a scan walks the text.
-    i32 patterns(PunctuationPattern pattern) const { return stats_count_punct_ngrams(context_)[pattern]; }
-    bool has_patterns(std::initializer_list<Occurs<PunctuationPattern>> profile) const;
 
     // Bytes of the text. Outside it a byte is 0 and a span is cut.
     u8 at(Pos position) const { return position ? text.at(*position) : 0; }
@@ -90,6 +86,17 @@ private:
     mutable Status failure_ = RES_OK;
 };
 
+// Everything that a rule of the document stage may ask about the object being scanned. That stage runs
+// before the words of the scan text are indexed, so this view asks no queries of the index.
+class DocumentView : public ScanView {
+public:
+    explicit DocumentView(ScanContext& context) : ScanView(context) {}
+
+    // How often a punctuation pattern occurs. The first call of a scan walks the text.
+    i32 patterns(PunctuationPattern pattern) const { return stats_count_punct_ngrams(context())[pattern]; }
+    bool has_patterns(std::initializer_list<Occurs<PunctuationPattern>> profile) const;
+};
+
 // Everything that a rule may ask once the scan text is indexed: the document view, and the words of the
 // slot that the rule set was given.
 class RuleView : public DocumentView, public WordView {
@@ -98,8 +105,24 @@ public:
         : DocumentView(context), WordView(*context.keyword_index, slot, text) {}
 };
 
+// What the JavaScript rules may ask: the scan view and the words, but not the punctuation patterns. These
+// rules weigh the histogram, the counts of digits, letters and punctuation, and words, their chains and
+// counts.
+class JsRuleView : public ScanView, public WordView {
+public:
+    explicit JsRuleView(ScanContext& context)
+        : ScanView(context), WordView(*context.keyword_index, KW_SLOT_ALL, text) {}
+
+    // Read by rows still to be rewritten in words; these two go with them.
+    i32 patterns(PunctuationPattern pattern) const { return stats_count_punct_ngrams(context())[pattern]; }
+    bool has_patterns(std::initializer_list<Occurs<PunctuationPattern>> profile) const {
+        return std::ranges::all_of(
+            profile, [this](const auto& row) { return between(patterns(row.what), row.low, row.high); });
+    }
+};
+
 // The histogram counts as many of the one byte as of the other.
-inline bool balanced(const DocumentView& v, u8 open, u8 close) {
+inline bool balanced(const ScanView& v, u8 open, u8 close) {
     return v.bytes(open) == v.bytes(close);
 }
 
@@ -113,28 +136,28 @@ inline bool balanced(const DocumentView& v, u8 open, u8 close) {
 //   (content/stats.h) is the share.
 // The histogram, its length and the counts of letters, digits and punctuation describe the text before
 // comments were stripped and escapes decoded; the length and every position describe the text after.
-inline i32 share_of_length(const DocumentView& v, Pos part) {
+inline i32 share_of_length(const ScanView& v, Pos part) {
     return stats_get_percent(part.or_minus_one(), v.length);
 }
-inline i32 share_of_content(const DocumentView& v, i32 part) {
+inline i32 share_of_content(const ScanView& v, i32 part) {
     return stats_get_percent(part, v.content.len);
 }
-inline i32 percent_of_length(const DocumentView& v, i64 part) {
+inline i32 percent_of_length(const ScanView& v, i64 part) {
     return percent(part, v.length);
 }
-inline i32 per_mille_of_length(const DocumentView& v, i64 part) {
+inline i32 per_mille_of_length(const ScanView& v, i64 part) {
     return per_mille(part, v.length);
 }
-inline i32 percent_of_content(const DocumentView& v, i64 part) {
+inline i32 percent_of_content(const ScanView& v, i64 part) {
     return percent(part, v.content.len);
 }
-inline i32 percent_of_histogram(const DocumentView& v, i64 part) {
+inline i32 percent_of_histogram(const ScanView& v, i64 part) {
     return percent(part, v.histogram_length);
 }
-inline i32 per_mille_of_histogram(const DocumentView& v, i64 part) {
+inline i32 per_mille_of_histogram(const ScanView& v, i64 part) {
     return per_mille(part, v.histogram_length);
 }
-inline i32 percent_of_punctuation(const DocumentView& v, i64 part) {
+inline i32 percent_of_punctuation(const ScanView& v, i64 part) {
     return percent(part, v.punctuation);
 }
 

@@ -2,7 +2,7 @@
 
 namespace zq {
 
-Status rules_report(const DocumentView& view, const Detection& detection, ResultList& results) {
+Status rules_report(const ScanView& view, const Detection& detection, ResultList& results) {
     for (i32 i = 0; i < detection.times && !result_should_stop(results); ++i) {
         ZQ_TRY(result_report(results, detection.number, detection.kind, view.host()));
     }
@@ -17,23 +17,13 @@ bool rules_can_run(const ScanContext* context, const ResultList* results) {
 Status rules_run(ScanContext* context, ResultList* results, std::initializer_list<RuleTable> tables,
                  KeywordSlot slot) {
     if (!rules_can_run(context, results)) return RES_BAD_ARGUMENT;
-    const RuleView view(*context, slot);
-    for (const RuleTable table : tables) {
-        ZQ_TRY(rules_apply(view, table, *results));
-        if (result_should_stop(*results)) break;
-    }
-    return RES_OK;
+    return rules_apply_tables(RuleView(*context, slot), tables, *results);
 }
 
 Status rules_run_document(ScanContext* context, ResultList* results,
                           std::initializer_list<DocumentRuleTable> tables) {
     if (!rules_can_run(context, results)) return RES_BAD_ARGUMENT;
-    const DocumentView view(*context);
-    for (const DocumentRuleTable table : tables) {
-        ZQ_TRY(rules_apply(view, table, *results));
-        if (result_should_stop(*results)) break;
-    }
-    return RES_OK;
+    return rules_apply_tables(DocumentView(*context), tables, *results);
 }
 
 Status rules_walk(ScanContext* context, ResultList* results, RuleTable simple_rules,

@@ -14,7 +14,7 @@ struct Detection {
 
 // A row is {number, kind, test}, or {chooser} for a rule that picks its own detection. Rules about one thing
 // in the object, such as an element, get it as a further argument. The rules of the document stage see a
-// DocumentView, all others a RuleView.
+// DocumentView, the JavaScript rules a view of their own, all others a RuleView.
 template <typename View, typename... Subject>
 class RuleFor {
 public:
@@ -42,13 +42,16 @@ using RuleOf = RuleFor<RuleView, Subject...>;
 using Rule = RuleOf<>;
 using RuleTable = std::span<const Rule>;
 
+using JsRule = RuleFor<JsRuleView>;
+using JsRuleTable = std::span<const JsRule>;
+
 template <typename... Subject>
 using DocumentRuleOf = RuleFor<DocumentView, Subject...>;
 using DocumentRule = DocumentRuleOf<>;
 using DocumentRuleTable = std::span<const DocumentRule>;
 
 // Records a detection as often as it says, or until it is final.
-Status rules_report(const DocumentView& view, const Detection& detection, ResultList& results);
+Status rules_report(const ScanView& view, const Detection& detection, ResultList& results);
 
 // Applies the rules in order, up to the first failure or final detection.
 template <typename View, typename... Subject>
@@ -64,6 +67,17 @@ Status rules_apply(
         if (result_should_stop(results)) break;
     }
     return view.page.status();
+}
+
+// Applies the tables in order with one view, up to the first failure or final detection.
+template <typename View>
+Status rules_apply_tables(const View& view, std::initializer_list<std::span<const RuleFor<View>>> tables,
+                          ResultList& results) {
+    for (const auto table : tables) {
+        ZQ_TRY(rules_apply(view, table, results));
+        if (result_should_stop(results)) break;
+    }
+    return RES_OK;
 }
 
 // Whether a rule function was given all that a RuleView reads. A page without scripts has no scan text.

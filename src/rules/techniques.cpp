@@ -2,7 +2,8 @@
 
 namespace zq {
 
-Pos run_of_hex_executable(const RuleView& v) {
+template <typename View>
+Pos run_of_hex_executable(const View& v) {
     if (!between(v.length, 16385, 262143) || v.digits <= v.length / 2) return {};
     const Pos program = v.first(w::n4d5a90);
     const Pos run = v.first_of({w::dot_run, w::dot_exec}, program);
@@ -13,11 +14,13 @@ Pos run_of_hex_executable(const RuleView& v) {
     return dropped ? run : Pos();
 }
 
-bool is_member_access(const RuleView& v, Pos position) {
+template <typename View>
+bool is_member_access(const View& v, Pos position) {
     return v.at(position) == '.' || v.at(position) == '[';
 }
 
-bool has_encoded_address(const RuleView& v, Pos position, TextSpan marker) {
+template <typename View>
+bool has_encoded_address(const View& v, Pos position, TextSpan marker) {
     if (!(position + 4096 < v.raw.len)) return false;
     const Pos start = position + find(v.raw.sub(*position, 100), marker);
     if (!(start > position)) return false;
@@ -26,7 +29,8 @@ bool has_encoded_address(const RuleView& v, Pos position, TextSpan marker) {
     return length >= 10 && v.holds({address, length}, w::http_colon_slash_slash);
 }
 
-bool hides_server_in_base64(const RuleView& v) {
+template <typename View>
+bool hides_server_in_base64(const View& v) {
     if (!between(v.length, 20481, 65535) ||
         !v.counts({{w::settimeout, 2, 10}, {w::charcodeat, 4, 20}, {w::this_, 20, 60}, {w::storage, 1, 5}}))
         return false;
@@ -59,7 +63,8 @@ bool lists_mail_providers(const DocumentView& v, Pos form_start, Pos form_end, i
     return false;
 }
 
-Pos end_of_event_reuse(const RuleView& v, Pos groom) {
+template <typename View>
+Pos end_of_event_reuse(const View& v, Pos groom) {
     const Pos free = v.seq(150,
                            {w::function, w::event, w::obj, w::createeventobject, w::getelementbyid, w::sp1,
                             w::innerhtml, w::window, w::setinterval},
@@ -68,7 +73,8 @@ Pos end_of_event_reuse(const RuleView& v, Pos groom) {
     return v.seq(22, {w::useragent, w::indexof}, reuse);
 }
 
-TextSpan closing_try_block(const RuleView& v, i32 functions) {
+template <typename View>
+TextSpan closing_try_block(const View& v, i32 functions) {
     if (!between(v.length, 8192, 32768)) return {};
     const i32 declared = v.count(w::function_blank, 0, v.length / 2);
     if (declared <= functions || !(v.first(w::function_blank) < 500)) return {};
@@ -79,5 +85,18 @@ TextSpan closing_try_block(const RuleView& v, i32 functions) {
         return {};
     return v.slice(attempt, handler);
 }
+
+template Pos run_of_hex_executable(const RuleView&);
+template bool is_member_access(const RuleView&, Pos);
+template bool has_encoded_address(const RuleView&, Pos, TextSpan);
+template bool hides_server_in_base64(const RuleView&);
+template Pos end_of_event_reuse(const RuleView&, Pos);
+template TextSpan closing_try_block(const RuleView&, i32);
+template Pos run_of_hex_executable(const JsRuleView&);
+template bool is_member_access(const JsRuleView&, Pos);
+template bool has_encoded_address(const JsRuleView&, Pos, TextSpan);
+template bool hides_server_in_base64(const JsRuleView&);
+template Pos end_of_event_reuse(const JsRuleView&, Pos);
+template TextSpan closing_try_block(const JsRuleView&, i32);
 
 }  // namespace zq

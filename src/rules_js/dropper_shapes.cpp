@@ -4,7 +4,7 @@ namespace zq {
 namespace {
 
 // The name in `name=` that ends within the ten bytes up to `position`.
-TextSpan name_assigned_at(const RuleView& v, i32 position) {
+TextSpan name_assigned_at(const JsRuleView& v, i32 position) {
     Pos equals;
     for (i32 i = position; i > position - 10 && i >= 0; --i) {
         if (!equals) {
@@ -18,11 +18,11 @@ TextSpan name_assigned_at(const RuleView& v, i32 position) {
 
 }  // namespace
 
-i32 count_words_held(const RuleView& v, TextSpan hay, WordList words) {
+i32 count_words_held(const JsRuleView& v, TextSpan hay, WordList words) {
     return static_cast<i32>(std::ranges::count_if(words, [&](WordId word) { return v.holds(hay, word); }));
 }
 
-bool has_evenly_spaced_vars(const RuleView& v, Pos from, i32 min_gap, i32 tolerance, Pos limit) {
+bool has_evenly_spaced_vars(const JsRuleView& v, Pos from, i32 min_gap, i32 tolerance, Pos limit) {
     const Pos start = v.first(w::var_blank, from);
     Pos right = v.first(w::var_blank, start + 4);
     const Pos gap = right - start;
@@ -35,7 +35,7 @@ bool has_evenly_spaced_vars(const RuleView& v, Pos from, i32 min_gap, i32 tolera
     return false;
 }
 
-EvalAlias find_eval_alias(const RuleView& v, Pos after) {
+EvalAlias find_eval_alias(const JsRuleView& v, Pos after) {
     for (const WordId word : {w::eval, w::eva}) {
         for (const i32 position : v.occurrences(word, after + 1)) {
             if (!stands_alone(v, position, kw_get_word_length(word))) continue;
@@ -46,16 +46,16 @@ EvalAlias find_eval_alias(const RuleView& v, Pos after) {
     return {};
 }
 
-bool is_called_in_tail(const RuleView& v, TextSpan name, i32 tail) {
+bool is_called_in_tail(const JsRuleView& v, TextSpan name, i32 tail) {
     return v.at(v.find_bytes(v.length - tail, tail, name) + name.len) == '(';
 }
 
-bool decodes_base64_through_dom(const RuleView& v) {
+bool decodes_base64_through_dom(const JsRuleView& v) {
     const Pos expand = v.first(w::expandenvironmentstrings);
     return v.first(w::activexobject) < expand && v.has(w::createelement, v.first(w::activexobject, expand));
 }
 
-Pos assigned_value(const RuleView& v, Pos position) {
+Pos assigned_value(const JsRuleView& v, Pos position) {
     const Pos equals = position + text_skip_class(v.rest(position), CC_SPACE);
     if (v.at(equals) != '=') return {};
     return equals + 1 + text_skip_class(v.rest(equals + 1), CC_SPACE);

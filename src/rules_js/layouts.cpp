@@ -2,16 +2,16 @@
 
 namespace zq {
 
-bool same_bytes(const RuleView& v, Pos left, Pos right, i32 length) {
+bool same_bytes(const JsRuleView& v, Pos left, Pos right, i32 length) {
     const TextSpan run = v.window(left, length);
     return run.len == length && run == v.window(right, length);
 }
 
-bool is_hex_run(const RuleView& v, i32 from, i32 length) {
+bool is_hex_run(const JsRuleView& v, i32 from, i32 length) {
     return text_skip_class(v.window(from, length), CC_HEXDIGIT) == length;
 }
 
-bool words_follow_bars(const RuleView& v, WordList words) {
+bool words_follow_bars(const JsRuleView& v, WordList words) {
     return std::ranges::all_of(words, [&](WordId word) {
         const Pos position = v.first(word);
         return !position || v.at(position - 1) == '|';
@@ -27,7 +27,7 @@ TextSpan without_carets(TextSpan source, std::span<u8> out) {
     return {out.data(), static_cast<i32>(length)};
 }
 
-Repeats count_repeated_declarations(const RuleView& v, i32 min_gap, i32 end, i32 max_matches,
+Repeats count_repeated_declarations(const JsRuleView& v, i32 min_gap, i32 end, i32 max_matches,
                                     i32 max_compared) {
     Repeats repeats;
     Pos reference;

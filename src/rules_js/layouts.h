@@ -16,12 +16,12 @@ inline std::span<const i32> at_most(std::span<const i32> positions, size_t limit
 }
 
 // The two runs of `length` bytes are equal and lie wholly in the text.
-bool same_bytes(const RuleView& v, Pos left, Pos right, i32 length);
+bool same_bytes(const JsRuleView& v, Pos left, Pos right, i32 length);
 
-bool is_hex_run(const RuleView& v, i32 from, i32 length);
+bool is_hex_run(const JsRuleView& v, i32 from, i32 length);
 
 // Each word is absent or first stands right after a '|', as in the word list of a packer.
-bool words_follow_bars(const RuleView& v, WordList words);
+bool words_follow_bars(const JsRuleView& v, WordList words);
 
 // A copy of `source` without the carets that the command shell ignores, as far as it fits.
 TextSpan without_carets(TextSpan source, std::span<u8> out);
@@ -35,7 +35,7 @@ struct Repeats {
 
 // Compares the stretches of `min_gap` to 500 bytes between declarations that begin more than 500 bytes before
 // `end` with the first one that its successor repeats. Stops at either limit.
-Repeats count_repeated_declarations(const RuleView& v, i32 min_gap, i32 end, i32 max_matches,
+Repeats count_repeated_declarations(const JsRuleView& v, i32 min_gap, i32 end, i32 max_matches,
                                     i32 max_compared);
 
 }  // namespace zq

@@ -9,11 +9,11 @@ namespace {
 constexpr std::string_view FUNCTION_SYNTAX = "(){};_ =+'";
 
 // The space weighs double.
-i32 function_syntax_weight(const RuleView& v, i32 functions) {
+i32 function_syntax_weight(const JsRuleView& v, i32 functions) {
     return 8 * functions + v.bytes(FUNCTION_SYNTAX) + v.bytes(' ');
 }
 
-bool decodes_variable_in_loop(const RuleView& v) {
+bool decodes_variable_in_loop(const JsRuleView& v) {
     if (v.length < 8193) return false;
     const Pos loop = v.seq(40, {w::for_, w::len});
     const Pos decode = v.seq(20, {w::chr, w::mid}, loop);
@@ -26,7 +26,7 @@ bool decodes_variable_in_loop(const RuleView& v) {
 }
 
 // The end of the header that opens a module of an exploit framework.
-Pos exploit_module_header(const RuleView& v) {
+Pos exploit_module_header(const JsRuleView& v) {
     if (v.at(0) != '#' || !between(v.first(w::unset_1178), 11, 299)) return {};
     const Pos end = v.seq(80, {w::require, w::unset_1178, w::unset_877, w::unset_1582, w::unset_1704});
     return end <= 399 ? end : Pos();
@@ -42,7 +42,7 @@ TextSpan copy_alternate_bytes(TextSpan source, std::span<u8> out) {
     return {out.data(), static_cast<i32>(used)};
 }
 
-bool hides_code_in_alternate_bytes(const RuleView& v) {
+bool hides_code_in_alternate_bytes(const JsRuleView& v) {
     if (!between(v.length, 1025, 4095)) return false;
     const Pos first = v.first(w::var_blank);
     const Pos second = v.first(w::var_blank, first + 4);
@@ -70,7 +70,7 @@ i32 brace_distance(TextSpan code) {
 
 // Whether more than 40 of the first 50 functions are about as long as the first and follow a statement or
 // comment.
-bool has_uniform_functions(const RuleView& v, i32 start) {
+bool has_uniform_functions(const JsRuleView& v, i32 start) {
     i32 first_body = 0;
     i32 hits = 0;
     i32 misses = 0;
@@ -99,7 +99,7 @@ bool has_uniform_functions(const RuleView& v, i32 start) {
 }
 
 // The padding of an executable: 100 bytes that come again 1000 bytes later.
-bool has_repeated_run(const RuleView& v, i32 start) {
+bool has_repeated_run(const JsRuleView& v, i32 start) {
     for (i32 i = start; i <= start + 3000; i += 1000) {
         const TextSpan later = v.window(i + 1000, 100);
         if (v.at(i) == v.at(i + 1) && v.at(i) == v.at(i + 100) && later.len == 100 &&
@@ -109,7 +109,7 @@ bool has_repeated_run(const RuleView& v, i32 start) {
     return false;
 }
 
-Detection drops_base64_executable(const RuleView& v) {
+Detection drops_base64_executable(const JsRuleView& v) {
     if (!between(v.length, 160001, 179999) || v.bytes('a') <= v.length / 10) return {};
     const Pos image = v.first(w::tvqqaamaaaaeaaaa);
     if (!(v.length - image > 4096 && v.has(w::run) && has_repeated_run(v, *image))) return {};
@@ -121,7 +121,7 @@ Detection drops_base64_executable(const RuleView& v) {
 }
 
 // The text opens with a function that is named on both sides of a listener's registration at its end.
-bool registers_leading_function(const RuleView& v) {
+bool registers_leading_function(const JsRuleView& v) {
     const Pos listener = v.first(w::addeventlistener, v.length - 100);
     const TextSpan name = v.slice(9, v.find_bytes(9, 17, "("));
     const i32 reach = name.len + 30;
@@ -129,7 +129,7 @@ bool registers_leading_function(const RuleView& v) {
            contains(v.window(listener - reach, reach), name);
 }
 
-Detection extension_injects_script(const RuleView& v) {
+Detection extension_injects_script(const JsRuleView& v) {
     if (!between(v.length, 513, 4095)) return {};
     const Pos address = v.seq(46, {w::document, w::location, w::href, w::return_});
     const Pos scheme =
@@ -154,7 +154,7 @@ Detection extension_injects_script(const RuleView& v) {
 }
 
 // Of 50 pairs of declarations, those that lie 11 to 19 bytes apart. An odd one at the end restarts the walk.
-i32 count_short_declarations(const RuleView& v) {
+i32 count_short_declarations(const JsRuleView& v) {
     i32 count = 0;
     i32 previous = 200;
     for (i32 pass = 0; pass < 50; ++pass) {
@@ -168,12 +168,12 @@ i32 count_short_declarations(const RuleView& v) {
 }
 
 // The conversion in a loop that turns numbers into characters, in either script language.
-Pos find_character_loop(const RuleView& v, Pos from) {
+Pos find_character_loop(const JsRuleView& v, Pos from) {
     return v.seq_of(200, {{w::for_, w::chr}, {w::for_, w::fromcharcode}}, from);
 }
 
 // Installers download and run programs too, but they say whose they are.
-bool downloads_and_runs(const RuleView& v) {
+bool downloads_and_runs(const JsRuleView& v) {
     if (v.has(w::copyright)) return false;
     // The program may also come with the script, as base64.
     if (v.in_order({w::tvqqaamaaaaeaaaa, w::createtextfile, w::dot_run})) return true;
@@ -191,9 +191,9 @@ bool downloads_and_runs(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // A landing page's script: it reads plug-in versions, tries its exploits and sends the visitor on.
-    {50011, kind::script_injected_loader, [](const RuleView& v) {
+    {50011, kind::script_injected_loader, [](const JsRuleView& v) {
         if (v.length <= 10000) return false;
         return v.has_seq(200, {w::plugindetect, w::getversion}) &&
                v.has_seq(40, {w::settimeout, w::end_redirect}, v.length - 1000);
@@ -201,7 +201,7 @@ constexpr Rule RULES[] = {
     // A script that fetches a program into a scratch folder and starts it.
     {10050, kind::html_malicious_page, downloads_and_runs},
     // A table of all characters, indexed by hundreds of pushed numbers, with sums in place of constants.
-    {10151, kind::html_malicious_page, [](const RuleView& v) {
+    {10151, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length <= 500) return false;
         const Pos table = v.seq(200, {w::for_paren, w::string_fromcharcode});
         const Pos radix = v.seq(120, {w::parseint, w::tostring}, table);
@@ -211,7 +211,7 @@ constexpr Rule RULES[] = {
     }},
     // A box made in code and given markup that places a frame far off the screen, once for each visitor:
     // the script reads its cookie back with a regular expression.
-    {10153, kind::html_malicious_page, [](const RuleView& v) {
+    {10153, kind::html_malicious_page, [](const JsRuleView& v) {
         if (!between(v.length, 501, 3999)) return false;
         return v.has_seq(40, {w::document_createelement, w::div}) &&
                v.has_seq(100, {w::dot_innerhtml, w::position, w::absolute, w::tag_iframe_src}) &&
@@ -221,13 +221,13 @@ constexpr Rule RULES[] = {
                           w::absolute, w::top_colon_dash, w::tag_iframe_src, w::document_body, w::appendchild});
     }},
     // A decoder that writes its zeros and ones as sums of a squared sine and cosine.
-    {10164, kind::html_malicious_page, [](const RuleView& v) {
+    {10164, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length <= 500) return false;
         return v.has_seq(60, {w::math_pow_math_sin_paren, w::math_pow_math_cos_paren}) &&
                v.has(w::fromcharcode) && find_pattern(v.text, "(DDD),_2)_+_math.pow(math.cos(DDD),_2)");
     }},
     // A frame that poses as a social widget, appended to a long script.
-    {10278, kind::exploit_heap_spray, [](const RuleView& v) {
+    {10278, kind::exploit_heap_spray, [](const JsRuleView& v) {
         const Pos frame =
             v.seq(40, {w::document_write, w::tag_iframe, w::name_twitter_scrolling_auto}, 10000);
         return v.has(w::src_http, frame);
@@ -235,7 +235,7 @@ constexpr Rule RULES[] = {
     // Salted pieces of hexadecimal joined in an array, which a last replacement turns into percent escapes.
     // They are written through properties whose names are cleaned of the same salt, so that the end of the
     // script names nothing that it calls.
-    {30051, kind::script_injected, [](const RuleView& v) {
+    {30051, kind::script_injected, [](const JsRuleView& v) {
         if (v.size >= 25000 || !between(v.length, 201, 24999)) return false;
         const i32 tail = v.length - 200;
         return v.chain(200,
@@ -246,7 +246,7 @@ constexpr Rule RULES[] = {
     }},
     // Reads an element's markup, turns its letters into codes mixed with a key, and runs the result through
     // the function constructor, reached as the constructor of an array's constructor.
-    {30052, kind::script_injected, [](const RuleView& v) {
+    {30052, kind::script_injected, [](const JsRuleView& v) {
         if (!between(v.length, 501, 2499)) return false;
         return v
             .chain(500, {w::getelementbyid, w::dot_innerhtml, w::dot_charcodeat, w::string_fromcharcode,
@@ -254,14 +254,14 @@ constexpr Rule RULES[] = {
             .found();
     }},
     // A frame's tag spelled in character codes and written or evaluated.
-    {30115, kind::script_injected, [](const RuleView& v) {
+    {30115, kind::script_injected, [](const JsRuleView& v) {
         if (!between(v.length, 1001, 39999) || v.bytes(',') <= 1000) return false;
         return (v.has(w::n60_105_102_114_97_109_101_32_115) ||
                 v.has_all({w::n105_102_114_97_109_101, w::n100_111_99_117_109_101_110_116})) &&
                v.has(w::fromchar) && v.has_any({w::eval, w::document_write});
     }},
     // A packed script appended to a longer one, with a word list full of u00XX escapes.
-    {30234, kind::script_injected, [](const RuleView& v) {
+    {30234, kind::script_injected, [](const JsRuleView& v) {
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
         if (!packer || share_of_length(v, *packer) <= 80) return false;
         const Pos split = v.first(w::dot_split, packer);
@@ -276,7 +276,7 @@ constexpr Rule RULES[] = {
         return zeros > 30 && between(zeros, 2 * escapes, 3 * escapes);
     }},
     // A decoder that runs only once arithmetic on the page's body has thrown, as it does in a real browser.
-    {30291, kind::script_redirector, [](const RuleView& v) {
+    {30291, kind::script_redirector, [](const JsRuleView& v) {
         if (v.length <= 200) return false;
         return v.has_any({w::eva, w::fromchar, w::for_paren}, v.length - 200) &&
                v.has_seq(60, {w::try_, w::document_body, w::catch_}) &&
@@ -285,7 +285,7 @@ constexpr Rule RULES[] = {
                           w::plus_plus_document_body_unbrace});
     }},
     // A downloader spread thinly among hundreds of idle declarations.
-    {30313, kind::script_redirector, [](const RuleView& v) {
+    {30313, kind::script_redirector, [](const JsRuleView& v) {
         if (!between(v.length, 45001, 49999) || v.count(w::var_blank) <= 200) return false;
         const Pos host = v.first(w::wscript);
         return v.has_seq(100, {w::expandenvironmentstrings, w::percent_temp_percent}, host) &&
@@ -295,19 +295,19 @@ constexpr Rule RULES[] = {
                v.has_seq(5000, {w::savetofile, w::dot_run}, host);
     }},
     // A hidden frame to a traffic director, written by the script's last lines.
-    {10009, kind::html_malicious_page, [](const RuleView& v) {
+    {10009, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length <= 1024) return false;
         const Pos source = v.seq(100, {w::document_write, w::tag_iframe, w::src_eq}, v.length - 1024);
         return v.has_seq(100, {w::http, w::p_colon_slash_slash, w::in_cgi, w::visibility, w::hidden}, source);
     }},
     // A one-pixel frame to a PHP page, with a holder for it written into the document.
-    {30309, kind::script_injected, [](const RuleView& v) {
+    {30309, kind::script_injected, [](const JsRuleView& v) {
         if (!between(v.length, 251, 74999)) return false;
         return v.has_seq(700, {w::createelement, w::iframe, w::dot_src, w::http_colon_slash_slash, w::dot_php,
                                w::absolute, w::n1px, w::n1px, w::document_write, w::appendchild});
     }},
     // A few lines that have a hidden PowerShell fetch something from the web.
-    {30385, kind::script_redirector, [](const RuleView& v) {
+    {30385, kind::script_redirector, [](const JsRuleView& v) {
         if (v.length >= 600) return false;
         const Pos shell = v.first(w::powershell);
         const Pos fetch = v.first_of({w::downloadfile, w::downloadstring}, v.first(w::webclient, shell));
@@ -315,7 +315,7 @@ constexpr Rule RULES[] = {
                v.first(w::http, fetch) - fetch < 40;
     }},
     // A heap spray: a sled doubled up to a block's size and copied into an array.
-    {50089, kind::script_injected_loader, [](const RuleView& v) {
+    {50089, kind::script_injected_loader, [](const JsRuleView& v) {
         if (v.length < 156 || v.size < 1100) return false;
         const Pos sled = v.first_of(
             {w::percent_u9090, w::percent_u0c0c, w::percent_u0d0d_u0d0d, w::percent_u0a0a, w::n0x0c0c0c0c});
@@ -325,12 +325,12 @@ constexpr Rule RULES[] = {
         return fill - grow < 600 && between(sled - grow, -8000, 1000) && v.has(w::substr, grow, fill + 200);
     }},
     // Kilobytes of escaped machine code, followed by the loops that spread it over the heap.
-    {50098, kind::script_injected_loader, [](const RuleView& v) {
+    {50098, kind::script_injected_loader, [](const JsRuleView& v) {
         if (!between(v.size, 10000, 14000) || v.bytes('%') <= 1200) return false;
         return v.has_seq(700, {w::unescape_paren, w::while_, w::length, w::substring, w::new_array, w::for_});
     }},
     // An executable as a list of decimal bytes, written to disk and started.
-    {20004, kind::html_malicious_page, [](const RuleView& v) {
+    {20004, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length < 25001 || v.length <= v.size - 5000) return false;
         if (v.bytes(",'") <= 3000 || v.digits <= v.length / 4) return false;
         return v.counts(w::n77_90_144, 1, 4) && v.count(w::activexobject) + v.count(w::createobject) >= 2 &&
@@ -339,7 +339,7 @@ constexpr Rule RULES[] = {
                                {w::createtextfile, w::write, w::dot_run}});
     }},
     // A downloader that asks each host of a list for its counter page.
-    {20014, kind::script_downloader, [](const RuleView& v) {
+    {20014, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2501, 3999)) return false;
         const Pos hosts = v.first(w::split);
         const Pos page = v.first(w::slash_counter_slash_query, hosts);
@@ -348,7 +348,7 @@ constexpr Rule RULES[] = {
         return between(save - page, -1000, 1000);
     }},
     // A huge chain of one-letter variables joined with '&' and run from the last line.
-    {20028, kind::vbscript_obfuscated, [](const RuleView& v) {
+    {20028, kind::vbscript_obfuscated, [](const JsRuleView& v) {
         if (v.length < 92161) return false;
         const Pos run = v.first(w::execute, v.first(w::chr));
         return v.bytes("k&") > v.length / 2 && v.bytes('a') > v.length / 32 && v.text.starts_with("a=0") &&
@@ -357,21 +357,21 @@ constexpr Rule RULES[] = {
     // A variable set at the top, decoded character by character in a loop and run.
     {20029, kind::vbscript_obfuscated, decodes_variable_in_loop},
     // A huge list of numbers that a short loop turns into characters and runs.
-    {20034, kind::vbscript_obfuscated, [](const RuleView& v) {
+    {20034, kind::vbscript_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 92161, 131071) || v.digits < 81921) return false;
         const Pos decode = find_character_loop(v, 0);
         const Pos run = v.first_of({w::execute, w::eval_paren}, decode);
         return run > v.length - 500 && v.count(w::chr, 0, run) + v.count(w::fromcharcode, 0, run) < 10;
     }},
     // Nothing but a run of characters computed by arithmetic.
-    {20024, kind::vbscript_obfuscated, [](const RuleView& v) {
+    {20024, kind::vbscript_obfuscated, [](const JsRuleView& v) {
         if (v.length < 4097 || v.size < 10241) return false;
         const i32 characters = v.count(w::chr);
         return v.first(w::execute) <= 99 && v.count(w::execute) < 3 && characters > v.length / 20 &&
                3 * characters + v.bytes("/-+)(& ") + v.digits > v.length - 300;
     }},
     // Hundreds of reversed pieces joined with '&' and run from the last line.
-    {20035, kind::vbscript_obfuscated, [](const RuleView& v) {
+    {20035, kind::vbscript_obfuscated, [](const JsRuleView& v) {
         if (v.length <= 30720) return false;
         const Pos run = v.first(w::execute);
         const i32 pieces = v.count(w::strreverse, 0, run);
@@ -379,14 +379,14 @@ constexpr Rule RULES[] = {
                between(v.bytes('='), pieces + 1, 2 * pieces - 1);
     }},
     // A long run of wide characters given by number, run from the first line.
-    {20054, kind::vbscript_obfuscated, [](const RuleView& v) {
+    {20054, kind::vbscript_obfuscated, [](const JsRuleView& v) {
         if (v.length <= 81920) return false;
         const Pos first = v.first(w::chrw, v.first(w::execute));
         return first < 100 && v.count(w::chrw, first) > v.length / 30 &&
                v.bytes(")(& ") + v.digits + 4 * first > v.length / 2;
     }},
     // An exploit module that works on elements fetched by id.
-    {50049, kind::script_downloader, [](const RuleView& v) {
+    {50049, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1101, 18999)) return false;
         return v.has_seq(
             1000,
@@ -395,13 +395,13 @@ constexpr Rule RULES[] = {
             exploit_module_header(v));
     }},
     // An exploit module that frees a cloned element and uses it again.
-    {10272, kind::script_downloader, [](const RuleView& v) {
+    {10272, kind::script_downloader, [](const JsRuleView& v) {
         return exploit_module_header(v) && v.has_any({w::new_array, w::unescape, w::push}) &&
                v.has_seq(500, {w::document_createelement, w::click, w::clonenode, w::clearattributes,
                                w::collectgarbage, w::click});
     }},
     // A download control told to fetch a program and run it.
-    {20059, kind::script_downloader, [](const RuleView& v) {
+    {20059, kind::script_downloader, [](const JsRuleView& v) {
         if (v.length <= 700) return false;
         const Pos control = v.seq(80, {w::classid, w::clsid_c1b7e532});
         const Pos url = v.seq(100, {w::param, w::name, w::propdownloadurl}, control);
@@ -410,7 +410,7 @@ constexpr Rule RULES[] = {
                v.first(w::dot_exe, url) - url < 100;
     }},
     // A string of escaped control bytes that the last statement decrypts with a repeating key.
-    {20060, kind::script_downloader, [](const RuleView& v) {
+    {20060, kind::script_downloader, [](const JsRuleView& v) {
         if (v.bytes('\\') < 200 || !(v.first(w::var_blank) < 10)) return false;
         const Pos decode = v.first(w::string_fromcharcode);
         const Pos key = v.seq(80, {w::charcodeat, w::charcodeat}, decode);
@@ -418,7 +418,7 @@ constexpr Rule RULES[] = {
                v.count(w::charcodeat) == 2 && v.count(w::function) <= 1;
     }},
     // Scores of functions that each append a few characters to one string, and a call of each.
-    {20062, kind::script_downloader, [](const RuleView& v) {
+    {20062, kind::script_downloader, [](const JsRuleView& v) {
         const i32 functions = v.count(w::function_blank);
         if (functions < 60 || v.length > 100 * functions || v.count(w::return_) > 3) return false;
         return between(v.patterns(PUNCT_APPEND_QUOTE), functions - 5, functions + 5) &&
@@ -426,19 +426,19 @@ constexpr Rule RULES[] = {
                v.has_seq(200, {w::function_blank, w::function_blank, w::function_blank, w::function_blank});
     }},
     // A script that writes a ransom note line by line.
-    {20063, kind::script_downloader, [](const RuleView& v) {
+    {20063, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 3001, 4999)) return false;
         return v.count(w::writeline) >= 10 && v.count(w::bitcoin) >= 2 && v.count(w::decrypt) >= 2 &&
                v.has_seq(3000, {w::createtextfile, w::writeline, w::dot_run});
     }},
     // A response saved in the temporary folder and started, whatever hides the names of the objects.
-    {20068, kind::script_downloader, [](const RuleView& v) {
+    {20068, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 501, 8191)) return false;
         return v.has_seq(1500, {w::percent_temp_percent, w::readystate, w::responsebody, w::savetofile,
                                 w::send, w::dot_run});
     }},
     // A list of codes drowned in blanks, turned into characters and run at the end.
-    {20095, kind::script_downloader, [](const RuleView& v) {
+    {20095, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2049, 4095) || !between(v.size, 10241, 11999)) return false;
         if (v.bytes(' ') <= v.length / 3) return false;
         const Pos decode = find_character_loop(v, v.first(w::split));
@@ -448,7 +448,7 @@ constexpr Rule RULES[] = {
     // A downloader spelled by every second byte of a string.
     {20113, kind::script_downloader, hides_code_in_alternate_bytes},
     // Hundreds of functions that each return a piece of the script.
-    {20114, kind::script_downloader, [](const RuleView& v) {
+    {20114, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
         const Pos start = v.seq(100, {w::var_str, w::function});
         const Pos end = v.first(w::this_, start);
@@ -457,7 +457,7 @@ constexpr Rule RULES[] = {
                between(v.bytes("}{;)('"), 1025, 4095);
     }},
     // A few lines that have a system tool fetch a remote scriptlet or a program.
-    {20115, kind::script_downloader, [](const RuleView& v) {
+    {20115, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 401, 699) || !v.has_any({w::activexobject, w::createobject})) return false;
         const Pos scriptlet = v.seq(200, {w::regsvr32, w::http, w::scrobj});
         const Pos transfer = v.seq(120, {w::bitsadmin, w::slash_transfer, w::http});
@@ -465,7 +465,7 @@ constexpr Rule RULES[] = {
                (v.first(w::dot_exe, transfer) - transfer < 200 && v.has_any({w::temp, w::appdata}));
     }},
     // A list of character codes with just enough code to evaluate it.
-    {20116, kind::script_downloader, [](const RuleView& v) {
+    {20116, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 901, 4095) || v.digits / 4 <= v.letters) return false;
         if (v.bytes(",\"") + v.digits <= v.length / 2) return false;
         const Pos decode = v.first(w::fromcharcode);
@@ -474,14 +474,14 @@ constexpr Rule RULES[] = {
                v.count(w::fromcharcode) <= 2;
     }},
     // A bare list of numbers, evaluated twice over at the end.
-    {20117, kind::script_downloader, [](const RuleView& v) {
+    {20117, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1025, 8191)) return false;
         const Pos run = v.seq(10, {w::eval, w::eval});
         return v.count(w::eval) >= 2 && run > v.length - 50 && v.bytes(',') + v.digits > run - 100 &&
                v.letters < 100;
     }},
     // One long number, cut into character codes and evaluated.
-    {20118, kind::script_downloader, [](const RuleView& v) {
+    {20118, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1025, 4095) || v.digits <= v.length - 800) return false;
         if (!between(v.letters, 101, 199)) return false;
         const Pos decode = v.seq(100, {w::fromcharcode, w::substr});
@@ -489,13 +489,13 @@ constexpr Rule RULES[] = {
     }},
     // A worm that lists security products, copies itself behind shortcuts and evaluates what its server posts
     // back.
-    {20120, kind::script_downloader, [](const RuleView& v) {
+    {20120, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16385, 39999)) return false;
         return v.count(w::scriptfullname) >= 1 && v.count(w::dot_lnk) >= 1 && v.count(w::regwrite) >= 1 &&
                v.has_seq(200, {w::getobject, w::securitycenter}) && v.whole(w::eval) && v.whole(w::post);
     }},
     // Over a hundred tiny functions of one size that each append a piece.
-    {20123, kind::script_downloader, [](const RuleView& v) {
+    {20123, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4097, 32767)) return false;
         const Pos start = v.first(w::var_blank);
         const i32 functions = v.count(w::function_blank, start);
@@ -504,7 +504,7 @@ constexpr Rule RULES[] = {
                has_uniform_functions(v, *start);
     }},
     // A downloader that decodes each of its strings with the same inlined expression.
-    {20124, kind::script_downloader, [](const RuleView& v) {
+    {20124, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4097, 8191)) return false;
         const Pos start = v.first(w::function);
         return start <= 14 && between(v.count(w::activexobject, start), 3, 4) &&
@@ -515,7 +515,7 @@ constexpr Rule RULES[] = {
                v.has_seq(200, {w::length, w::replace, w::charcodeat}, v.length - 300);
     }},
     // Names spelled letter by letter, each letter read from an object literal made for the purpose.
-    {20128, kind::script_downloader, [](const RuleView& v) {
+    {20128, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
         const Pos start =
             v.seq(60, {w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot});
@@ -524,7 +524,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.text, ":QAQ}.") >= 40;
     }},
     // The certificate tool misused to fetch or decode a program.
-    {20129, kind::script_downloader, [](const RuleView& v) {
+    {20129, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 501, 2047) || !v.has_any({w::activexobject, w::createobject})) return false;
         const Pos tool = v.seq_of(30, {{w::certutil, w::dash_urlcache}, {w::certutil, w::dash_decode}});
         return v.first(w::dot_exe, tool) - tool < 250 &&
@@ -535,7 +535,7 @@ constexpr Rule RULES[] = {
     // A browser extension that adds a remote script to every page.
     {extension_injects_script},
     // Hundreds of tiny functions and hardly a variable.
-    {20133, kind::script_downloader, [](const RuleView& v) {
+    {20133, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8193, 32767) || v.size - v.length >= 4096) return false;
         const Pos first = v.first(w::function_blank);
         const i32 functions = v.count(w::function_blank);
@@ -547,7 +547,7 @@ constexpr Rule RULES[] = {
                function_syntax_weight(v, functions) > v.length / 3;
     }},
     // Hundreds of short declarations at the top, added up further down.
-    {20135, kind::script_downloader, [](const RuleView& v) {
+    {20135, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
         return v.count(w::var_blank, 0, 4096) > 200 && v.count(w::var_blank, v.length / 2) < 50 &&
                v.digits >= 1025 && v.bytes("=;") > 1024 && v.bytes("+' =;") > v.length / 3 &&
@@ -558,6 +558,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_INJECTED_AND_PACKED_RULES = RULES;
+constinit const JsRuleTable JS_INJECTED_AND_PACKED_RULES = RULES;
 
 }  // namespace zq

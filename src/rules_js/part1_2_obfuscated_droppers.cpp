@@ -5,11 +5,11 @@
 namespace zq {
 namespace {
 
-bool brackets_balanced(const RuleView& v) {
+bool brackets_balanced(const JsRuleView& v) {
     return balanced(v, '(', ')') && balanced(v, '[', ']');
 }
 
-bool computes_character_codes(const RuleView& v) {
+bool computes_character_codes(const JsRuleView& v) {
     if (!between(v.length, 4097, 16383)) return false;
     const i32 functions = v.count(w::function_blank);
     const i32 strings = v.count(w::string);
@@ -25,11 +25,11 @@ bool computes_character_codes(const RuleView& v) {
 }
 
 // The two counts differ in their five lowest bits at most.
-bool roughly_balanced(const RuleView& v, u8 open, u8 close) {
+bool roughly_balanced(const JsRuleView& v, u8 open, u8 close) {
     return ((v.bytes(open) ^ v.bytes(close)) & 0xffe0) == 0;
 }
 
-Detection evaluates_filtered_array(const RuleView& v) {
+Detection evaluates_filtered_array(const JsRuleView& v) {
     if (v.length < 4097) return {};
     const i32 number_tests = v.count(w::isnan);
     const i32 functions = v.count(w::function_blank);
@@ -56,7 +56,7 @@ Detection evaluates_filtered_array(const RuleView& v) {
     return of_strings ? Detection{20142, kind::script_downloader} : Detection{};
 }
 
-bool reverses_many_strings(const RuleView& v) {
+bool reverses_many_strings(const JsRuleView& v) {
     if (!between(v.length, 4097, 8191) || v.bytes('\'') <= v.length / 6 || v.bytes('(') < 101) return false;
     const i32 splits = v.count(w::split);
     if (!between(splits, 21, 49) || v.count(w::reverse) != splits || v.count(w::join) != splits) return false;
@@ -69,7 +69,7 @@ bool reverses_many_strings(const RuleView& v) {
     return v.seq_repeated(8, 30, {w::split, w::reverse, w::join}, use + 10, 10).found();
 }
 
-Detection indexes_global_object(const RuleView& v) {
+Detection indexes_global_object(const JsRuleView& v) {
     if (!between(v.size, 2001, 4999) || !brackets_balanced(v) || v.bytes("<>") != 0) return {};
     if (!between(v.bytes('.'), 5, 9) || !between(v.bytes('['), 11, 19)) return {};
     const Pos global = v.first(w::this_);
@@ -96,7 +96,7 @@ bool is_used_as_index(TextSpan text, TextSpan name) {
     return false;
 }
 
-Detection runs_pieces_through_alias(const RuleView& v) {
+Detection runs_pieces_through_alias(const JsRuleView& v) {
     const i32 declarations = v.count(w::var_blank);
     const Pos start = v.first(w::var_blank);
     if (!(start <= 9) || (declarations > 16 && declarations <= v.length / 25)) return {};
@@ -121,13 +121,13 @@ Detection runs_pieces_through_alias(const RuleView& v) {
 // One obfuscator's names all have this length and begin with 'a'.
 constexpr i32 GENERATED_NAME_LENGTH = 9;
 
-TextSpan generated_name_before(const RuleView& v, i32 end) {
+TextSpan generated_name_before(const JsRuleView& v, i32 end) {
     const i32 start = end - GENERATED_NAME_LENGTH;
     return v.at(start) == 'a' ? v.slice(start, end) : TextSpan();
 }
 
 // The first generated name that is indexed with a string after `from` is next used four times in that way.
-bool indexes_generated_name(const RuleView& v, i32 from) {
+bool indexes_generated_name(const JsRuleView& v, i32 from) {
     TextSpan name;
     for (i32 i = from; i < from + 1024 && name.empty(); ++i) {
         if (v.matches(i, "['")) name = generated_name_before(v, i);
@@ -141,7 +141,7 @@ bool indexes_generated_name(const RuleView& v, i32 from) {
     return true;
 }
 
-bool builds_objects_from_generated_name(const RuleView& v) {
+bool builds_objects_from_generated_name(const JsRuleView& v) {
     if (!between(v.length, 4096, 8192)) return false;
     const Pos global = v.first(w::this_);
     const Pos attempt = v.first(w::try_, global);
@@ -166,7 +166,7 @@ bool builds_objects_from_generated_name(const RuleView& v) {
     return creation >= 1025 && indexes_generated_name(v, *creation);
 }
 
-bool decodes_one_long_string(const RuleView& v) {
+bool decodes_one_long_string(const JsRuleView& v) {
     if (!between(v.length, 1024, 5120)) return false;
     const Pos start = v.seq(40, {w::var_blank, w::var_blank});
     const Pos run = v.first(w::eval);
@@ -179,7 +179,7 @@ bool decodes_one_long_string(const RuleView& v) {
     return close > v.raw.len - 500;
 }
 
-Detection picks_characters_by_prototype(const RuleView& v) {
+Detection picks_characters_by_prototype(const JsRuleView& v) {
     if (v.size < 6001 || !between(v.length, v.size - 1024, 10240)) return {};
     const Pos handler = v.first(w::catch_);
     if (!(handler > v.length - 200) || !brackets_balanced(v) || v.bytes("<>") > 10) return {};
@@ -195,7 +195,7 @@ Detection picks_characters_by_prototype(const RuleView& v) {
     return {v.count(w::function) > named ? 20167u : 20176u, kind::script_downloader};
 }
 
-bool downloads_in_plain_sight(const RuleView& v) {
+bool downloads_in_plain_sight(const JsRuleView& v) {
     if (!between(v.length, 500, 3000)) return false;
     const Pos start = v.first(w::var_blank);
     const Pos handler = v.first(w::catch_, start);
@@ -214,7 +214,7 @@ bool downloads_in_plain_sight(const RuleView& v) {
     return false;
 }
 
-Detection escapes_strings_for_prototype(const RuleView& v) {
+Detection escapes_strings_for_prototype(const JsRuleView& v) {
     if (!between(v.length, 1024, 4096) || !between(v.length, v.size / 4, v.size / 2 + 2048)) return {};
     const Pos handler = v.first(w::catch_);
     if (!(handler > v.length - 200) || !brackets_balanced(v) || v.bytes("<>") > 10 || v.bytes('\'') > 10)
@@ -241,7 +241,7 @@ Detection escapes_strings_for_prototype(const RuleView& v) {
     return {20182, kind::suspicious_downloader};
 }
 
-bool evaluates_hex_string(const RuleView& v) {
+bool evaluates_hex_string(const JsRuleView& v) {
     if (v.length < 2049) return false;
     const Pos run = v.first(w::eval, v.length - 100);
     const Pos loop = v.first(w::for_, v.length - 1024);
@@ -259,7 +259,7 @@ bool evaluates_hex_string(const RuleView& v) {
            v.has_seq(40, {w::function_paren, w::var_blank, w::var_blank}, start);
 }
 
-bool downloads_in_last_try_block(const RuleView& v) {
+bool downloads_in_last_try_block(const JsRuleView& v) {
     if (!between(v.length, 2048, 4096)) return false;
     const Pos run = v.first(w::run);
     const Pos handler = v.first(w::catch_, v.length - 500);
@@ -279,7 +279,7 @@ bool downloads_in_last_try_block(const RuleView& v) {
 }
 
 // The function without arguments, called in place, that declares 11 to 39 variables before `end`.
-Pos find_wrapper_function(const RuleView& v, Pos end) {
+Pos find_wrapper_function(const JsRuleView& v, Pos end) {
     for (const i32 start : v.occurrences(w::function, (end > 4096 ? v.length - 3000 : 0) + 8)) {
         const u8 before = v.at(start - 1);
         if ((before != '(' && before != '!') || is_letter(v.at(start - 2)) || is_letter(v.at(start + 8)))
@@ -292,7 +292,7 @@ Pos find_wrapper_function(const RuleView& v, Pos end) {
     return {};
 }
 
-bool opens_and_sends(const RuleView& v, Pos from, Pos end) {
+bool opens_and_sends(const JsRuleView& v, Pos from, Pos end) {
     Pos call = from;
     for (i32 pass = 0; pass < 3; ++pass) {
         call = v.first(w::open, call + 1);
@@ -303,7 +303,7 @@ bool opens_and_sends(const RuleView& v, Pos from, Pos end) {
     return false;
 }
 
-Detection downloads_in_wrapper_function(const RuleView& v) {
+Detection downloads_in_wrapper_function(const JsRuleView& v) {
     if (!between(v.length, 3000, 8192)) return {};
     const Pos end = v.seq(80, {w::finally, w::close, w::catch_}, v.length - 300);
     if (!(end >= 2049 && end > v.length - 200)) return {};
@@ -334,7 +334,7 @@ Detection downloads_in_wrapper_function(const RuleView& v) {
 }
 
 // The first try statement in the last fifth of the text that lies beyond `after`.
-Pos find_late_try(const RuleView& v, i32 after) {
+Pos find_late_try(const JsRuleView& v, i32 after) {
     for (const i32 attempt : v.occurrences(w::try_, std::max(v.length - v.length / 5, after) + 1)) {
         const u8 before = v.at(attempt - 1);
         if ((before <= ' ' || before == ';') && attempt + 3 < v.length && v.at(attempt + 3) <= '{')
@@ -343,7 +343,7 @@ Pos find_late_try(const RuleView& v, i32 after) {
     return {};
 }
 
-bool calls_own_string_method(const RuleView& v) {
+bool calls_own_string_method(const JsRuleView& v) {
     if (!between(v.length, 4096, 7168) || v.letters <= v.length / 2 || v.punctuation <= v.length / 6)
         return false;
     const i32 assignments = v.bytes('=');
@@ -368,11 +368,11 @@ bool calls_own_string_method(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // Character codes given as sums, with only a handful of names among them.
     {20136, kind::script_downloader, computes_character_codes},
     // Shuffles a string back into a table of names and calls automation objects through the table.
-    {20138, kind::script_downloader, [](const RuleView& v) {
+    {20138, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 501, 4095)) return false;
         const Pos shuffle = v.seq(300, {w::charat, w::fromcharcode, w::dot_split_1_quote_close});
         const Pos object = v.first(w::new_activexobject, shuffle);
@@ -380,7 +380,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_UNBRACKET_OPEN) >= 5 && !v.has(w::document);
     }},
     // Spells its code with a thousand calls on short literals, added up or pushed, and evaluates the result.
-    {20140, kind::script_downloader, [](const RuleView& v) {
+    {20140, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16385, 19999) || v.bytes('"') <= v.length / 10 || v.bytes('(') < 1001 ||
             v.bytes('(') <= v.bytes('.') || v.punctuation <= v.length / 3)
             return false;
@@ -391,7 +391,7 @@ constexpr Rule RULES[] = {
                (v.count(w::dot_push_paren_quote) > 800 || v.patterns(PUNCT_CLOSE_PLUS) > 500);
     }},
     // A table of quoted numbers, followed by the short loop that decodes and evaluates it.
-    {60039, kind::script_downloader, [](const RuleView& v) {
+    {60039, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32769, 65535) || v.bytes('\'') <= v.bytes('"') || v.bytes('"') < 2049 ||
             2 * v.letters >= v.digits || 2 * v.letters >= v.punctuation || v.digits <= v.length / 3)
             return false;
@@ -403,7 +403,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::parseint, w::split, w::substr, w::charcodeat}, decoder, end);
     }},
     // Straight-line code that decodes a long literal through a base64 element, saves it and runs it.
-    {60040, kind::script_obfuscated, [](const RuleView& v) {
+    {60040, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 8193, 16383) || v.bytes('{') >= 2 || !balanced(v, '{', '}')) return false;
         if (!(v.first(w::var_blank) <= 1)) return false;
         const Pos tail = v.first(w::activexobject, v.length - 1500);
@@ -416,7 +416,7 @@ constexpr Rule RULES[] = {
     // A long array of numbers or strings, sifted with number tests and evaluated.
     {evaluates_filtered_array},
     // A snippet that sends only visitors who come from a search engine on to a traffic distributor.
-    {20144, kind::html_malicious_page, [](const RuleView& v) {
+    {20144, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length >= 1024) return false;
         const Pos referrer = v.first(w::document_referrer);
         const Pos target = v.first_of({w::in_cgi_query, w::go_php_sid_eq, w::slash_tds_slash}, referrer);
@@ -426,7 +426,7 @@ constexpr Rule RULES[] = {
     // Dozens of strings that are split, reversed and joined.
     {20147, kind::script_downloader, reverses_many_strings},
     // Picks its names out of split lists of decoys, makes a folder and tries a list of addresses in a loop.
-    {20151, kind::script_downloader, [](const RuleView& v) {
+    {20151, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2049, 4095)) return false;
         const Pos request = v.first(w::n2_xmlh);
         const Pos scheme = v.first(w::blank_colon_slash_slash, request);
@@ -435,7 +435,7 @@ constexpr Rule RULES[] = {
                v.count(w::function) >= 5;
     }},
     // Long strings of one size, interleaved by a loop at the end with the help of a dictionary object.
-    {20152, kind::script_downloader, [](const RuleView& v) {
+    {20152, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1501, 5499)) return false;
         const Pos dictionary = v.seq(22, {w::scripting, w::dictionary});
         const Pos loop = v.seq(60, {w::while_, w::charat}, v.length - 200)
@@ -449,7 +449,7 @@ constexpr Rule RULES[] = {
     // Every name spelled from quoted pieces and looked up in the global object.
     {indexes_global_object},
     // One declaration of dozens of shuffled scraps of code and an alias of eval, which is given their sum.
-    {20154, kind::script_downloader, [](const RuleView& v) {
+    {20154, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1501, 2999) || v.bytes('+') <= v.length / 12 || v.bytes('+') >= v.length / 8 ||
             v.bytes('\'') <= v.length / 8 || v.bytes('\'') >= v.length / 4 || v.punctuation <= v.digits ||
             v.punctuation <= v.letters || v.punctuation <= v.length / 3)
@@ -460,7 +460,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_ASSIGN_QUOTE) >= 50 && v.patterns(PUNCT_QUOTE_COMMA) >= 50;
     }},
     // A packed script whose word list holds an automation object among strings enciphered as digits.
-    {20155, kind::script_downloader, [](const RuleView& v) {
+    {20155, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 6001, 10239) || v.digits <= v.length / 2) return false;
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
         const Pos object = v.first(w::bar_activexobject_bar, packer);
@@ -468,7 +468,7 @@ constexpr Rule RULES[] = {
                !v.has(w::document) && v.patterns(PUNCT_LONG_NUMBER) >= 15;
     }},
     // Long strings of one size, interleaved by a loop at the end after a regular expression object is made.
-    {20156, kind::script_downloader, [](const RuleView& v) {
+    {20156, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 6001, 8191)) return false;
         const Pos loop = v.seq(100, {w::for_, w::length, w::var_blank, w::this_}, v.length - 100);
         const Pos object = v.first(w::activexobject);
@@ -484,7 +484,7 @@ constexpr Rule RULES[] = {
     // Objects made from a generated name for the global object and used only through string indexes.
     {20160, kind::script_downloader, builds_objects_from_generated_name},
     // Comma expressions whose last operand gives one letter through a method added to all strings.
-    {20162, kind::script_downloader, [](const RuleView& v) {
+    {20162, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || v.bytes("<>") != 0 ||
             !balanced(v, '[', ']') || !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
             !between(v.digits, 200, 400) || !between(v.bytes('\''), 1024, 2048) ||
@@ -496,7 +496,7 @@ constexpr Rule RULES[] = {
     // One string that fills the file, decoded by a loop and evaluated.
     {20163, kind::script_downloader, decodes_one_long_string},
     // Puts the letters of each block of a literal back in order and evaluates it without naming the call.
-    {20164, kind::script_downloader, [](const RuleView& v) {
+    {20164, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 500, 2000)) return false;
         const Pos run = v.seq(60, {w::eval, w::this_bracket}, v.length - 120);
         return run &&
@@ -504,7 +504,7 @@ constexpr Rule RULES[] = {
                !v.has(w::document) && v.has_seq(400, {w::substr, w::charat, w::dot_join});
     }},
     // Soon makes objects whose names are spelt with a letter-picking method that it adds to all strings.
-    {20165, kind::script_downloader, [](const RuleView& v) {
+    {20165, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 8192) || !balanced(v, '(', ')') || !balanced(v, '[', ']') ||
             v.bytes("<>") > 10 || !between(v.bytes('.'), 80, 200) || !between(v.bytes('['), 10, 30) ||
             !between(v.digits, 200, v.length / 10) || !between(v.bytes('\''), v.length / 10, v.length / 6) ||
@@ -516,7 +516,7 @@ constexpr Rule RULES[] = {
                v.has_seq(120, {w::string_prototype_dot, w::return_, w::this_});
     }},
     // Object and method names glued from dozens of comma expressions of decoy strings.
-    {20166, kind::script_downloader, [](const RuleView& v) {
+    {20166, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 4096)) return false;
         const Pos glue = v.first(w::apostrophe_blank_plus_blank);
         const Pos handler = v.first(w::catch_, v.length - 400);
@@ -529,7 +529,7 @@ constexpr Rule RULES[] = {
     // A small script that fetches a program, saves it and runs it.
     {20172, kind::script_downloader, downloads_in_plain_sight},
     // A small packed script that is mostly numbers and names an automation object but nothing of a page.
-    {20188, kind::script_downloader, [](const RuleView& v) {
+    {20188, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2000, 6000)) return false;
         return v.counts({{w::function_p_a_c_k_e_comma, 1, 1}, {w::bar_activexobject_bar, 1, 1},
                          {w::document, 0, 0}, {w::window, 0, 0}}) &&
@@ -537,7 +537,7 @@ constexpr Rule RULES[] = {
                v.has_seq(20, {w::eval, w::function_p_a_c_k_e_comma});
     }},
     // Has the shell start a hidden PowerShell that downloads a program.
-    {20179, kind::script_downloader, [](const RuleView& v) {
+    {20179, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2000, 3000)) return false;
         const Pos command = v.first(w::powershell);
         const Pos download = v.seq(100, {w::webclient, w::downloadfile}, command);
@@ -546,7 +546,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::wscript_shell, w::shell_application});
     }},
     // A compressed wrapper that evaluates a second layer, which unshuffles and evaluates a third.
-    {20180, kind::script_downloader, [](const RuleView& v) {
+    {20180, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 500, 4096)) return false;
         const Pos outer = v.seq(10, {w::eval, w::paren_function_paren});
         const Pos expand = v.seq(40, {w::arguments, w::dot_split_paren_apostrophe_tilde_apostrophe}, outer);
@@ -568,6 +568,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_OBFUSCATED_DROPPER_RULES = RULES;
+constinit const JsRuleTable JS_OBFUSCATED_DROPPER_RULES = RULES;
 
 }  // namespace zq

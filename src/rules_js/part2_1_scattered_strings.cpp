@@ -6,11 +6,11 @@
 namespace zq {
 namespace {
 
-bool blocks_balanced(const RuleView& v) {
+bool blocks_balanced(const JsRuleView& v) {
     return balanced(v, '(', ')') && balanced(v, '{', '}');
 }
 
-bool is_near_line_start(const RuleView& v, i32 position) {
+bool is_near_line_start(const JsRuleView& v, i32 position) {
     return count_bytes(v.window(position - 9, 9), "\r\n") > 0;
 }
 
@@ -24,7 +24,7 @@ bool has_if_line(TextSpan code) {
     return false;
 }
 
-Pos find_closing_catch(const RuleView& v) {
+Pos find_closing_catch(const JsRuleView& v) {
     for (const i32 handler : v.occurrences(w::catch_, v.length - 1024)) {
         if (v.at(handler - 1) != '"' && stands_alone(v, handler, 5) && is_near_line_start(v, handler))
             return handler;
@@ -32,7 +32,7 @@ Pos find_closing_catch(const RuleView& v) {
     return {};
 }
 
-Pos find_try_of(const RuleView& v, Pos handler) {
+Pos find_try_of(const JsRuleView& v, Pos handler) {
     for (const i32 attempt : v.occurrences(w::try_, v.length / 2, handler)) {
         if (stands_alone(v, attempt, 3) && between(handler - attempt, 300, 3000) &&
             is_near_line_start(v, attempt))
@@ -41,7 +41,7 @@ Pos find_try_of(const RuleView& v, Pos handler) {
     return {};
 }
 
-Pos find_object_after_if(const RuleView& v, Pos limit) {
+Pos find_object_after_if(const JsRuleView& v, Pos limit) {
     for (Pos object = v.seq(25, {w::var_blank, w::new_blank}); object <= limit;
          object = v.seq(25, {w::var_blank, w::new_blank}, object + 4)) {
         if (!is_letter(v.at(object - 1)) && object >= 201 && object > v.length / 4 &&
@@ -51,7 +51,7 @@ Pos find_object_after_if(const RuleView& v, Pos limit) {
     return {};
 }
 
-Detection spreads_methods_over_arrays(const RuleView& v) {
+Detection spreads_methods_over_arrays(const JsRuleView& v) {
     if (!between(v.length, 2048, 8192) || v.bytes('"') < 101) return {};
     if (!between(v.bytes('"'), v.bytes(','), 5 * v.bytes(','))) return {};
     const Pos end = v.first(w::catch_, v.length - 1024);
@@ -75,14 +75,14 @@ Detection spreads_methods_over_arrays(const RuleView& v) {
 }
 
 // The end of a function's head that is followed by an addition to the prototype of strings or objects.
-Pos find_prototype_extension(const RuleView& v) {
+Pos find_prototype_extension(const JsRuleView& v) {
     return v.seq_of(
         20, {{w::function_blank, w::string, w::prototype}, {w::function_blank, w::object, w::prototype}});
 }
 
 // Collects the names in sums like `a + b + c` from the last two thirds of the text. Returns the part of `out`
 // used.
-std::span<TextSpan> collect_added_names(const RuleView& v, std::span<TextSpan> out) {
+std::span<TextSpan> collect_added_names(const JsRuleView& v, std::span<TextSpan> out) {
     const i32 start = v.length / 3;
     const i32 end = v.length - 50;
     size_t count = 0;
@@ -119,7 +119,7 @@ TextSpan string_after_name(TextSpan code, TextSpan name) {
     return {};
 }
 
-bool adds_up_named_pieces(const RuleView& v) {
+bool adds_up_named_pieces(const JsRuleView& v) {
     if (!between(v.length, 3072, 8192) || v.digits >= 500 || !between(v.bytes(')'), 40, 300)) return false;
     if (!between(v.bytes(']'), 10, 200) || !between(v.bytes('+'), 40, 300) || !between(v.bytes('='), 60, 250))
         return false;
@@ -143,7 +143,7 @@ bool adds_up_named_pieces(const RuleView& v) {
 }
 
 // The layouts that make it worth resolving a script's concatenations.
-bool may_add_up_pieces(const RuleView& v) {
+bool may_add_up_pieces(const JsRuleView& v) {
     if (v.bytes('%') > 70 && v.has_seq(50, {w::function_blank, w::eval})) {
         const i32 evals = v.count(w::eval);
         const i32 unescapes = v.count(w::unescape);
@@ -158,7 +158,7 @@ bool may_add_up_pieces(const RuleView& v) {
     return v.first(w::var_blank) == 0 && v.count(w::var_blank, 0, 1024) >= 41;
 }
 
-bool concatenates_downloader_words(const RuleView& v) {
+bool concatenates_downloader_words(const JsRuleView& v) {
     if (!between(v.length, 2048, 10240) || std::max(v.bytes('"'), v.bytes('\'')) < 101) return false;
     if (v.bytes('=') < 41 || v.bytes('+') < 26 || !may_add_up_pieces(v)) return false;
     if (count_bytes(v.text.first(256), "\"'=") <= 15) return false;
@@ -187,7 +187,7 @@ i32 count_unused_strings(TextSpan code) {
     return unused;
 }
 
-bool decodes_base64_variable(const RuleView& v) {
+bool decodes_base64_variable(const JsRuleView& v) {
     if (!between(v.length, 35000, 65000) || blocks_balanced(v)) return false;
     const i32 joins = v.bytes('+');
     const bool listed = v.bytes('.') < 130 && v.bytes('/') >= 61 && joins > 100 && v.bytes('(') > 100 &&
@@ -210,7 +210,7 @@ bool starts_with_key_number(TextSpan text) {
     return between(digits, 4, 6) && !is_letter(number.at(digits));
 }
 
-bool keeps_key_in_underscore(const RuleView& v) {
+bool keeps_key_in_underscore(const JsRuleView& v) {
     if (!between(v.length, 1024, 5000)) return false;
     if (v.count(w::var_blank, 0, v.length / 2) >= 11 || v.count(w::catch_) >= 6 || v.count(w::unescape) != 1)
         return false;
@@ -229,14 +229,14 @@ bool keeps_key_in_underscore(const RuleView& v) {
 }
 
 // Whether the last byte other than a blank, among the nine before `position`, ends a statement.
-bool follows_statement(const RuleView& v, i32 position) {
+bool follows_statement(const JsRuleView& v, i32 position) {
     i32 before = position - 1;
     while (before > position - 9 && is_space(v.at(before))) --before;
     return v.at(before) == '}' || v.at(before) == ';';
 }
 
 // Exactly one function returns an unescaped string, and at least four of medium length do not.
-bool has_one_decoder_among_junk(const RuleView& v) {
+bool has_one_decoder_among_junk(const JsRuleView& v) {
     i32 decoders = 0;
     i32 others = 0;
     Pos next = v.whole(w::function_blank, 1, WB_LEFT);
@@ -254,7 +254,7 @@ bool has_one_decoder_among_junk(const RuleView& v) {
     return decoders == 1 && others >= 4;
 }
 
-bool interleaves_letter_strings(const RuleView& v) {
+bool interleaves_letter_strings(const JsRuleView& v) {
     if (!between(v.length, 6000, 10240)) return false;
     const Pos start = v.first(w::var_blank);
     const Pos loop = v.first_of({w::while_, w::for_}, v.length - 400);
@@ -275,7 +275,7 @@ bool interleaves_letter_strings(const RuleView& v) {
     return v.has(w::eva, v.length - 300, global) || find_pattern(v.slice(v.length - 300, global - 3), "Qe");
 }
 
-bool evaluates_joined_codes(const RuleView& v) {
+bool evaluates_joined_codes(const JsRuleView& v) {
     if (v.length <= 2048) return false;
     const i32 start = std::max(v.length - 4096, 0);
     const Pos join = v.first(w::join, v.length - 200);
@@ -291,7 +291,7 @@ bool evaluates_joined_codes(const RuleView& v) {
     return false;
 }
 
-bool unescapes_long_argument(const RuleView& v) {
+bool unescapes_long_argument(const JsRuleView& v) {
     if (!between(v.length, 4096, 8192) || v.length >= v.size / 2) return false;
     if (v.bytes('\\') <= v.length / 3 || v.bytes('x') <= v.length / 3 || v.digits <= v.length - 1024)
         return false;
@@ -311,14 +311,14 @@ bool unescapes_long_argument(const RuleView& v) {
 }
 
 // The declaration assigns a string of over 4 KiB to a name that `later` never mentions.
-bool declares_unused_string(const RuleView& v, TextSpan declaration, TextSpan later) {
+bool declares_unused_string(const JsRuleView& v, TextSpan declaration, TextSpan later) {
     const TextSpan name = text_find_name_token(declaration.sub(4, 20));
     if (name.empty()) return false;
     const TextSpan value = v.slice(assigned_value(v, v.position_of(name) + name.len), v.position_of(later));
     return is_quote(value.at(0)) && text_find_byte(value.from(1), value[0]) >= 4098 && !contains(later, name);
 }
 
-bool pads_with_unused_string(const RuleView& v) {
+bool pads_with_unused_string(const JsRuleView& v) {
     if (!between(v.length, 50001, 69999) || std::max(v.bytes('"'), v.bytes('\'')) < 4001) return false;
     if (blocks_balanced(v) || !v.has(w::eval) || v.has(w::function) || v.count(w::var_blank) >= 10)
         return false;
@@ -332,7 +332,7 @@ bool pads_with_unused_string(const RuleView& v) {
     return false;
 }
 
-bool concatenates_method_names(const RuleView& v) {
+bool concatenates_method_names(const JsRuleView& v) {
     if (!between(v.length, 2049, 16383) || v.bytes('+') < 61 || v.bytes('=') < 81) return false;
     if (std::max(v.bytes('"'), v.bytes('\'')) < 181 || !v.has(w::unescape, v.length / 4)) return false;
     if (!is_quote(v.at(v.seq_of(40, {{w::replace, w::wscript}, {w::replace, w::percent_temp_percent}}) - 1)))
@@ -347,7 +347,7 @@ bool concatenates_method_names(const RuleView& v) {
 }
 
 // The word's first occurrence opens a string that is an argument of replace.
-bool is_replacement(const RuleView& v, WordId word) {
+bool is_replacement(const JsRuleView& v, WordId word) {
     const Pos string = v.first(word);
     const Pos replace = v.first(w::replace, (string - 40).at_least(0));
     const u8 before = v.at(replace - 1);
@@ -363,7 +363,7 @@ i32 count_calls(TextSpan code, TextSpan name) {
     return calls;
 }
 
-bool calls_decoder_often(const RuleView& v) {
+bool calls_decoder_often(const JsRuleView& v) {
     if (!between(v.length, 2049, 8191) || v.bytes('"') < 51 || v.bytes('+') < 31) return false;
     if (!v.has_any({w::activexobject, w::savetofile, w::createtextfile}) ||
         v.count(w::var_blank, 0, 2048) <= 20)
@@ -380,7 +380,7 @@ bool calls_decoder_often(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // The method names of a download, cut up and spread over array literals.
     {spreads_methods_over_arrays},
     // A downloader's words, added up from variables that each hold a few letters.
@@ -388,7 +388,7 @@ constexpr Rule RULES[] = {
     // A downloader's words, concatenated from any mix of strings and variables.
     {60050, kind::script_obfuscated, concatenates_downloader_words},
     // A downloader padded with long strings that nothing uses.
-    {60054, kind::script_obfuscated, [](const RuleView& v) {
+    {60054, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 12288) || (blocks_balanced(v) && v.bytes('"') % 2 == 0)) return false;
         return v.bytes('[') > 10 && v.bytes('.') > 40 && v.bytes('+') > 60 && v.bytes('(') >= 91 &&
                v.bytes(',') >= 101 && v.bytes('"') >= 401 && v.has_any({w::unset_385, w::dot_split}) &&
@@ -398,7 +398,7 @@ constexpr Rule RULES[] = {
                count_unused_strings(v.text) >= 7;
     }},
     // Builds hundreds of short quoted pieces into code that it evaluates at the end.
-    {20190, kind::script_downloader, [](const RuleView& v) {
+    {20190, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 14336)) return false;
         const i32 quotes = v.bytes('"');
         if (!between(quotes, v.length / 5, v.length / 2) || !between(v.bytes('+'), quotes / 3, quotes / 2) ||
@@ -412,7 +412,7 @@ constexpr Rule RULES[] = {
                !v.has(w::document);
     }},
     // Many functions that each return a piece, and a loop that retries the download.
-    {20191, kind::script_downloader, [](const RuleView& v) {
+    {20191, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 20480)) return false;
         const Pos variable = v.first(w::var_blank);
         const Pos function = v.first(w::function_blank);
@@ -433,7 +433,7 @@ constexpr Rule RULES[] = {
     }},
     // Keeps syllables in a crowd of variables, some cut from decoys, and calls the script host by computed
     // names.
-    {20192, kind::script_downloader, [](const RuleView& v) {
+    {20192, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 10240) || !balanced(v, '[', ']') || !balanced(v, '{', '}') ||
             !between(v.digits, v.length / 35, v.length / 20))
             return false;
@@ -443,7 +443,7 @@ constexpr Rule RULES[] = {
     // A script in base64, built up in a variable and decoded by an XML element.
     {60056, kind::script_obfuscated, decodes_base64_variable},
     // Long strings of one size, then a regular expression object and the loop that interleaves them.
-    {20194, kind::script_downloader, [](const RuleView& v) {
+    {20194, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 8192)) return false;
         const Pos object = v.seq(22, {w::vbscript, w::regexp});
         const Pos global = v.first(w::this_, v.seq(50, {w::for_, w::length}, v.length - 300));
@@ -453,7 +453,7 @@ constexpr Rule RULES[] = {
     // A downloader with a number in a variable named '_' and its decoder on the last line.
     {20195, kind::script_downloader, keeps_key_in_underscore},
     // An early eval, a loop of attempts, and one decoding function among junk ones.
-    {20196, kind::script_downloader, [](const RuleView& v) {
+    {20196, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 8192)) return false;
         const Pos run = v.first(w::eval);
         const Pos function = v.first(w::function_blank, run);
@@ -468,7 +468,7 @@ constexpr Rule RULES[] = {
                v.count(w::try_, loop, end) == handlers && has_one_decoder_among_junk(v);
     }},
     // Over a hundred string variables, one loop, and a few of a downloader's words left whole.
-    {60057, kind::script_obfuscated, [](const RuleView& v) {
+    {60057, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 3500, 5500)) return false;
         if (v.bytes('+') <= 80 || 2 * v.bytes('+') >= v.bytes('(') + 50) return false;
         if (v.bytes('=') <= 100 || 2 * v.bytes('=') >= v.bytes('"') + 50) return false;
@@ -482,7 +482,7 @@ constexpr Rule RULES[] = {
     // Long strings of letters, all of one size, interleaved and evaluated at the end.
     {20198, kind::script_downloader, interleaves_letter_strings},
     // Mostly comments, around a downloader that reaches the script host's methods by computed names.
-    {20200, kind::script_downloader, [](const RuleView& v) {
+    {20200, kind::script_downloader, [](const JsRuleView& v) {
         if (v.size <= 8192 || !between(v.length, 2000, 5000)) return false;
         return v.counts({{w::wscript_bracket, 2}, {w::var_blank, 10}, {w::catch_, 1}, {w::document, 0, 0}}) &&
                v.patterns(PUNCT_UNBRACKET_OPEN) >= 8 &&
@@ -491,7 +491,7 @@ constexpr Rule RULES[] = {
     // Character codes cut from a long string, evaluated and joined on the last line.
     {20201, kind::script_downloader, evaluates_joined_codes},
     // A script in base64, given straight to the XML element that decodes it.
-    {60058, kind::script_obfuscated, [](const RuleView& v) {
+    {60058, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 8193, 16383) || v.bytes('{') >= 2 || !balanced(v, '{', '}')) return false;
         if (!(v.first(w::var_blank) == 0 && v.has(w::dot_run, v.length - 100) &&
               decodes_base64_through_dom(v))) {
@@ -501,7 +501,7 @@ constexpr Rule RULES[] = {
         return v.length - value > v.length / 2 && v.matches(value, QUOTED_BASE64_SCRIPT);
     }},
     // A script in base64, returned piece by piece from dozens of functions.
-    {60059, kind::script_obfuscated, [](const RuleView& v) {
+    {60059, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 16384) || v.bytes('/') <= 30) return false;
         if (std::max(v.bytes('\''), v.bytes('"')) < 101 || std::min(v.bytes('\''), v.bytes('"')) < 21) {
             return false;
@@ -514,7 +514,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // A script cut out of junk strings and run by the last statement through another name for eval.
-    {20202, kind::script_downloader, [](const RuleView& v) {
+    {20202, kind::script_downloader, [](const JsRuleView& v) {
         const i32 declarations = v.count(w::var_blank);
         if (!(v.first(w::var_blank) <= 9) || declarations > 19) return false;
         if (std::max(v.count(w::substr), v.count(w::slice)) <= v.length / 50) return false;
@@ -525,7 +525,7 @@ constexpr Rule RULES[] = {
         return alias && is_called_in_tail(v, alias.name, 20);
     }},
     // Borrowed library code around names that are glued from comma expressions of decoy words.
-    {20203, kind::script_downloader, [](const RuleView& v) {
+    {20203, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 32768) || !between(v.digits, v.length / 100, v.length / 80)) {
             return false;
         }
@@ -540,7 +540,7 @@ constexpr Rule RULES[] = {
     {60060, kind::script_obfuscated, pads_with_unused_string},
     // A packed script, a quarter of it digits, with an automation object in its word list and nothing of a
     // page.
-    {20206, kind::script_downloader, [](const RuleView& v) {
+    {20206, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 32768) || v.bytes('\'') >= 50 || v.bytes('\'') <= v.bytes('\\') ||
             !between(v.digits, v.length / 4, v.length / 2 + 2048))
             return false;
@@ -555,7 +555,7 @@ constexpr Rule RULES[] = {
                !v.has_any({w::document, w::window}) && v.patterns(PUNCT_LONG_NUMBER) >= 20;
     }},
     // One small function for each step of a download, with names picked out of split lists of decoys.
-    {20208, kind::script_downloader, [](const RuleView& v) {
+    {20208, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 6000) || v.digits >= 1024 || v.punctuation <= 2 * v.digits) return false;
         return v.counts({{w::function, 12}, {w::split, 4}, {w::catch_, 2}, {w::document, 0, 0}}) &&
                v.has_any({w::createobject, w::activexobject, w::createfolder}) &&
@@ -564,7 +564,7 @@ constexpr Rule RULES[] = {
                 v.has_seq(1500, {w::createfolder, w::while_, w::catch_}));
     }},
     // A script-host backdoor behind a table of hexadecimal names: it polls a server and runs what it is sent.
-    {60061, kind::script_obfuscated, [](const RuleView& v) {
+    {60061, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 30000, 35000) || !between(v.bytes('+'), 40, 80) ||
             !between(v.bytes(','), 120, 220) || !between(v.bytes('"'), 150, 250) ||
             !between(v.bytes('['), 300, 350) || !between(v.bytes('_'), 400, 600) || v.size <= 0 ||
@@ -579,7 +579,7 @@ constexpr Rule RULES[] = {
     // Method names added up in the last third from pieces assigned before.
     {60064, kind::script_obfuscated, concatenates_method_names},
     // A downloader's words brought in as the replacement for junk.
-    {60067, kind::script_obfuscated, [](const RuleView& v) {
+    {60067, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 1025, 4095) || v.bytes('"') <= 40) return false;
         const WordId telling[] = {w::wscript,       w::createobject, w::expandenvironmentstrings,
                                   w::activexobject, w::adodb_stream, w::msxml2_xmlhttp,
@@ -588,7 +588,7 @@ constexpr Rule RULES[] = {
                std::ranges::count_if(telling, [&](WordId word) { return is_replacement(v, word); }) > 4;
     }},
     // Three strings reversed under conditional compilation, and constants written as sums.
-    {60069, kind::script_obfuscated, [](const RuleView& v) {
+    {60069, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 1025, 16383) || !v.has_all({w::wscript, w::shell, w::msxml2})) return false;
         const Pos start = v.first(w::at_if);
         const Pos end = v.first(w::at_end, start);
@@ -603,6 +603,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_SCATTERED_STRING_RULES = RULES;
+constinit const JsRuleTable JS_SCATTERED_STRING_RULES = RULES;
 
 }  // namespace zq

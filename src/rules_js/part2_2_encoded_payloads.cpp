@@ -6,18 +6,18 @@ namespace zq {
 namespace {
 
 // The name that the eval at `position` is called with; empty when there is none.
-TextSpan evaluated_name(const RuleView& v, Pos position) {
+TextSpan evaluated_name(const JsRuleView& v, Pos position) {
     return v.at(position + 4) == '(' ? text_find_name_token(v.rest(position + 5)) : TextSpan();
 }
 
 // Whether the function at `position` has this name.
-bool is_function_named(const RuleView& v, i32 position, TextSpan name) {
+bool is_function_named(const JsRuleView& v, i32 position, TextSpan name) {
     const TextSpan head = v.rest(position + 8);
     return text_find_name_token(head.sub(text_skip_byte_run(head, ' '), name.len + 1)) == name;
 }
 
 // How many function definitions bear one of the first five names that are passed to eval.
-i32 count_evaluated_functions(const RuleView& v) {
+i32 count_evaluated_functions(const JsRuleView& v) {
     i32 names = 0;
     i32 definitions = 0;
     for (const i32 run : v.occurrences(w::eval)) {
@@ -33,7 +33,7 @@ i32 count_evaluated_functions(const RuleView& v) {
 }
 
 // The first name used as in eval(name(name...
-TextSpan find_twice_applied_name(const RuleView& v) {
+TextSpan find_twice_applied_name(const JsRuleView& v) {
     for (const i32 run : v.occurrences(w::eval)) {
         const TextSpan name = evaluated_name(v, run);
         const i32 end = run + 5 + name.len;
@@ -42,7 +42,7 @@ TextSpan find_twice_applied_name(const RuleView& v) {
     return {};
 }
 
-bool evaluates_twice_decoded(const RuleView& v) {
+bool evaluates_twice_decoded(const JsRuleView& v) {
     if (!between(v.length, 1024, 8192) || !v.has_all({w::eval, w::function, w::return_})) return false;
     const TextSpan name = find_twice_applied_name(v);
     if (name.empty()) return false;
@@ -56,7 +56,7 @@ bool evaluates_twice_decoded(const RuleView& v) {
 
 // The word first occurs in the first KiB, where it opens a string that is assigned: a quote stands before it,
 // and before that, over any blanks, an '='. The walk back may end at the text's first byte.
-bool is_assigned_early(const RuleView& v, WordId word) {
+bool is_assigned_early(const JsRuleView& v, WordId word) {
     const Pos string = v.first(word);
     if (!between(string, 1, 1023) || !is_quote(v.at(string - 1))) return false;
     i32 before = *string - 2;
@@ -64,7 +64,7 @@ bool is_assigned_early(const RuleView& v, WordId word) {
     return v.at(before) == '=';
 }
 
-bool decodes_base64_in_prototype(const RuleView& v) {
+bool decodes_base64_in_prototype(const JsRuleView& v) {
     if (!between(v.length, 4096, 20480) || !balanced(v, '[', ']') || !balanced(v, '(', ')')) return false;
     const i32 quotes = v.bytes('"');
     if (quotes <= v.digits || !between(v.digits, 100, v.length / 15)) return false;
@@ -93,7 +93,7 @@ bool decodes_base64_in_prototype(const RuleView& v) {
     return false;
 }
 
-Detection decodes_leading_base64(const RuleView& v) {
+Detection decodes_leading_base64(const JsRuleView& v) {
     if (v.length <= 16384 || !v.has(w::var_blank) || !v.has_any({w::eval, w::dot_run}) ||
         !decodes_base64_through_dom(v))
         return {};
@@ -106,7 +106,7 @@ Detection decodes_leading_base64(const RuleView& v) {
     return scripts > 0 ? Detection{60074, kind::script_obfuscated, scripts} : Detection{};
 }
 
-bool decrypts_with_repeating_key(const RuleView& v) {
+bool decrypts_with_repeating_key(const JsRuleView& v) {
     if (!between(v.length, 2049, 8191) || !v.has(w::activexobject)) return false;
     const Pos from_hex =
         v.seq(2048, {w::function, w::length, w::parseint, w::substr, w::fromcharcode, w::return_});
@@ -126,7 +126,7 @@ bool decrypts_with_repeating_key(const RuleView& v) {
     return remainder && exclusive_or;
 }
 
-bool concatenates_after_global(const RuleView& v) {
+bool concatenates_after_global(const JsRuleView& v) {
     if (!between(v.length, 2049, 8191) || v.bytes('+') < 41 || v.bytes('"') < 81) return false;
     if (!v.counts(w::function, 1, 9) || !v.has_any({w::activexobject, w::wscript})) return false;
     Pos global = 0;
@@ -143,7 +143,7 @@ bool concatenates_after_global(const RuleView& v) {
     return false;
 }
 
-bool picks_from_long_string(const RuleView& v) {
+bool picks_from_long_string(const JsRuleView& v) {
     if (v.length < 2049 || !v.has_all({w::var_blank, w::math}) || !v.has_any({w::charat, w::charcodeat}))
         return false;
     const bool random_name = v.has_seq(50, {w::charat, w::floor, w::random}) &&
@@ -171,7 +171,7 @@ i32 count_leading_comments(TextSpan code) {
     return comments;
 }
 
-bool spells_with_tiny_strings(const RuleView& v, Pos from) {
+bool spells_with_tiny_strings(const JsRuleView& v, Pos from) {
     i32 single = 0;
     i32 tiny = 0;
     i32 added = 0;
@@ -185,7 +185,7 @@ bool spells_with_tiny_strings(const RuleView& v, Pos from) {
 }
 
 // Of the first 29 declarations, those in the first third that assign five or more letters and nothing else.
-i32 count_letter_strings(const RuleView& v) {
+i32 count_letter_strings(const JsRuleView& v) {
     i32 seen = 0;
     i32 strings = 0;
     for (const i32 declaration : v.occurrences(w::var_blank, 0, v.length / 3 - 1)) {
@@ -196,7 +196,7 @@ i32 count_letter_strings(const RuleView& v) {
     return strings;
 }
 
-bool appends_to_one_variable(const RuleView& v) {
+bool appends_to_one_variable(const JsRuleView& v) {
     const i32 assignments = v.bytes('=');
     if (!between(v.length, 8192, 131072) || assignments < 501 || v.bytes('+') < 501) return false;
     if (std::max(v.bytes('\''), v.bytes('"')) <= assignments || v.has(w::function)) return false;
@@ -214,7 +214,7 @@ bool appends_to_one_variable(const RuleView& v) {
     return appends >= 40;
 }
 
-bool evaluates_function_in_string(const RuleView& v) {
+bool evaluates_function_in_string(const JsRuleView& v) {
     if (!between(v.length, 65536, 262144)) return false;
     const Pos loop = v.seq(30, {w::eval, w::function, w::for_});
     if (!(loop < 1024 || loop > v.length - 1024) || v.count(w::eval) >= 5) return false;
@@ -232,7 +232,7 @@ bool evaluates_function_in_string(const RuleView& v) {
     return passed && assigned && quoted == 1;
 }
 
-bool spells_code_with_stride(const RuleView& v) {
+bool spells_code_with_stride(const JsRuleView& v) {
     if (!between(v.length, 1024, 5120)) return false;
     const Pos start = v.first(w::var_blank);
     const Pos global = v.first(w::this_);
@@ -252,7 +252,7 @@ bool spells_code_with_stride(const RuleView& v) {
 }
 
 // The functions that declare over 4 KiB of data and return it decoded from base64.
-i32 count_base64_functions(const RuleView& v) {
+i32 count_base64_functions(const JsRuleView& v) {
     i32 functions = 0;
     for (Pos data = v.seq(40, {w::function_blank, w::var_blank}); data;) {
         const Pos next = v.first(w::var_blank, data + 1);
@@ -266,9 +266,9 @@ i32 count_base64_functions(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // The results of the script's own functions are evaluated, and its data are strings of numbers.
-    {60071, kind::script_obfuscated, [](const RuleView& v) {
+    {60071, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 1025, 16383) || v.digits < 501) return false;
         return v.bytes('+') >= 21 && v.bytes('-') >= 21 && std::max(v.bytes('"'), v.bytes('\'')) >= 51 &&
                v.count(w::eval) > 1 && v.count(w::var_blank) > 40 && v.count(w::function) > 20 &&
@@ -278,7 +278,7 @@ constexpr Rule RULES[] = {
     // A decoder applied twice, with the result evaluated.
     {60072, kind::script_obfuscated, evaluates_twice_decoded},
     // A long script that opens by putting a downloader's words into variables.
-    {60073, kind::script_obfuscated, [](const RuleView& v) {
+    {60073, kind::script_obfuscated, [](const JsRuleView& v) {
         if (v.length <= 16384) return false;
         const WordId telling[] = {w::msxml2,
                                   w::percent_temp_percent,
@@ -299,7 +299,7 @@ constexpr Rule RULES[] = {
     // Strings in hexadecimal, decrypted by exclusive or with a repeating key.
     {60075, kind::script_obfuscated, decrypts_with_repeating_key},
     // Reversed strings and a downloader's words, assigned under conditional compilation.
-    {60077, kind::script_obfuscated, [](const RuleView& v) {
+    {60077, kind::script_obfuscated, [](const JsRuleView& v) {
         const Pos start = v.first(w::at_if);
         const Pos end = v.first(w::at_end, start);
         const i32 splits = v.count(w::split, start, end);
@@ -317,7 +317,7 @@ constexpr Rule RULES[] = {
     // A downloader added up from variables inside an index of the global object.
     {60078, kind::script_obfuscated, concatenates_after_global},
     // Three or more long strings at the top, and a regular expression object made in a try block.
-    {60079, kind::script_obfuscated, [](const RuleView& v) {
+    {60079, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 8193, 32767)) return false;
         const Pos end =
             v.seq(1024, {w::try_, w::wscript, w::createobject, w::vbscript, w::regexp, w::catch_});
@@ -327,7 +327,7 @@ constexpr Rule RULES[] = {
                });
     }},
     // A hand-written UTF-8 decoder among strings that are taken apart as stacks.
-    {60080, kind::script_obfuscated, [](const RuleView& v) {
+    {60080, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 16384) || !v.counts(w::pop, 1, 4) || v.count(w::split) >= 5) {
             return false;
         }
@@ -344,7 +344,7 @@ constexpr Rule RULES[] = {
     // A long string or a list of addresses at the top, with a decoder or a maker of random file names.
     {60081, kind::script_obfuscated, picks_from_long_string},
     // A very long string, reversed and evaluated under conditional compilation.
-    {60082, kind::script_obfuscated, [](const RuleView& v) {
+    {60082, kind::script_obfuscated, [](const JsRuleView& v) {
         if (v.length <= 8192 || !v.has(w::at_cc_on)) return false;
         if (!v.has_seq(100, {w::split, w::reverse, w::join}) &&
             !v.has_seq(50, {w::push, w::charat, w::join})) {
@@ -358,7 +358,7 @@ constexpr Rule RULES[] = {
         return declared.value.len >= 4097 && name.starts_with(declared.name);
     }},
     // VBScript kept in comment lines and run through a script control.
-    {60083, kind::script_obfuscated, [](const RuleView& v) {
+    {60083, kind::script_obfuscated, [](const JsRuleView& v) {
         if (v.length <= 65536 || v.bytes('/') <= 80) return false;
         const Pos language =
             v.seq(30, {w::language, w::vbscript}, v.seq(80, {w::wscript, w::createobject, w::scriptcontrol}));
@@ -366,7 +366,7 @@ constexpr Rule RULES[] = {
                count_leading_comments(v.text) >= 20;
     }},
     // A decoder spelled letter by letter, followed by strings of encrypted numbers.
-    {60085, kind::script_obfuscated, [](const RuleView& v) {
+    {60085, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 2049, 8191)) return false;
         const Pos function = v.first(w::function);
         return between(v.bytes('%'), 1, 3) && between(v.bytes('^'), 1, 3) && between(v.bytes('\\'), 2, 10) &&
@@ -376,7 +376,7 @@ constexpr Rule RULES[] = {
                    [](TextSpan text) { return text.len >= 9 && text[0] == '0'; }) > 16;
     }},
     // Strings encoded as letters, their decoder, and a command run at the end.
-    {60086, kind::script_obfuscated, [](const RuleView& v) {
+    {60086, kind::script_obfuscated, [](const JsRuleView& v) {
         if (v.length <= 4096 || !v.has(w::activexobject)) return false;
         const Pos decoder = v.seq(
             1024, {w::charcodeat, w::substring, w::length, w::charcodeat, w::fromcharcode, w::substring});
@@ -385,7 +385,7 @@ constexpr Rule RULES[] = {
     // No function at all, only hundreds of pieces appended to one variable.
     {60087, kind::script_obfuscated, appends_to_one_variable},
     // Names glued from the last operands of comma expressions, each a run of decoy words.
-    {20211, kind::script_downloader, [](const RuleView& v) {
+    {20211, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 16384)) return false;
         const WordId glue = v.count(w::quote_plus_paren_quote) >= v.count(w::apostrophe_blank_plus_blank)
                                 ? w::quote_plus_paren_quote
@@ -397,7 +397,7 @@ constexpr Rule RULES[] = {
                (v.has(w::string_prototype_dot) || v.patterns(PUNCT_UNBRACKET_OPEN) >= 6);
     }},
     // Pushes a base64 alphabet letter by letter, decodes a second script into a file and starts it.
-    {60088, kind::script_obfuscated, [](const RuleView& v) {
+    {60088, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 16384)) return false;
         return v.has_all({w::activexobject, w::fromcharcode, w::dot_split, w::dot_join}) &&
                v.counts(w::dot_push_paren_quote, 40, 200) &&
@@ -407,14 +407,14 @@ constexpr Rule RULES[] = {
                v.has_seq(500, {w::createtextfile, w::write}) && v.has_seq(200, {w::write, w::close});
     }},
     // Numbers matched out of a string, decrypted by exclusive or and made into a function.
-    {60091, kind::script_obfuscated, [](const RuleView& v) {
+    {60091, kind::script_obfuscated, [](const JsRuleView& v) {
         if (v.bytes('=') <= 50 || !between(v.bytes('+') - v.bytes('='), -20, 20)) return false;
         const Pos decode = v.first(w::fromcharcode);
         return v.has_all({w::match, w::new_function}) && v.has_seq(10, {w::return_, w::parseint}) &&
                contains(v.window(decode, 60), "^") && contains(v.window(decode - 20, 21), "+=");
     }},
     // The head of a function in a long first string, with junk to be split out of it.
-    {60093, kind::script_obfuscated, [](const RuleView& v) {
+    {60093, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 8192) || !v.has(w::dictionary) || !v.has_seq(30, {w::split, w::join})) {
             return false;
         }
@@ -425,7 +425,7 @@ constexpr Rule RULES[] = {
     // A large encrypted script whose decoder evaluates one function given as a string.
     {60094, kind::script_obfuscated, evaluates_function_in_string},
     // A script in base64 that opens an array and fills most of the file.
-    {60095, kind::script_obfuscated, [](const RuleView& v) {
+    {60095, kind::script_obfuscated, [](const JsRuleView& v) {
         if (v.length <= 16384 || !decodes_base64_through_dom(v)) return false;
         if (!(v.first(w::var_blank) == 0 && v.has_seq(10, {w::eval, w::function}) &&
               v.has_seq(40, {w::replace, w::return_}))) {
@@ -436,7 +436,7 @@ constexpr Rule RULES[] = {
                text_find_quoted_string(v.rest(quote)).len > i64{85} * v.length / 100;
     }},
     // Joins hundreds of short quoted pieces and hands the result to the evaluator in the last lines.
-    {20215, kind::script_obfuscated, [](const RuleView& v) {
+    {20215, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 16384) || v.bytes('(') < 101 || !balanced(v, '(', ')') ||
             v.bytes('\'') <= v.length / 5 || v.bytes(",+") <= v.length / 10)
             return false;
@@ -448,7 +448,7 @@ constexpr Rule RULES[] = {
     // A downloader spelled by every n-th byte of a string.
     {20216, kind::script_downloader, spells_code_with_stride},
     // Appends runs of digits to one string, then decodes them to characters and evaluates those.
-    {20217, kind::script_obfuscated, [](const RuleView& v) {
+    {20217, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 2000, 6000)) return false;
         const i32 joins = v.bytes('+');
         if (!between(v.bytes('='), joins, joins + 20) || !between(v.bytes('\''), 2 * joins, 2 * joins + 20) ||
@@ -461,7 +461,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_APPEND_QUOTE) >= 20;
     }},
     // Thousands of short quoted pieces that are put together and evaluated in the last lines.
-    {20218, kind::script_obfuscated, [](const RuleView& v) {
+    {20218, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 50000, 65536) || v.bytes('\'') <= v.length / 10 || v.bytes("\">") != 0 ||
             v.digits <= v.length / 10 || v.punctuation <= 2 * v.digits)
             return false;
@@ -470,7 +470,7 @@ constexpr Rule RULES[] = {
         return run - start > v.length / 2 && v.count(w::function, start, run) < 10 && !v.has(w::document);
     }},
     // Carries a large program spelt in letters, which the code after it decodes, writes to disk and starts.
-    {20219, kind::script_downloader, [](const RuleView& v) {
+    {20219, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 512000, 1048576) || v.letters <= v.length - 65536) return false;
         const Pos code = v.first(w::var_blank, v.length / 2);
         const Pos save = v.first_of({w::savetofile, w::createtextfile}, code);
@@ -479,7 +479,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a, w::charcodeat, w::fromcharcode});
     }},
     // A long list of tiny strings, put in order by a method added to strings.
-    {20220, kind::script_downloader, [](const RuleView& v) {
+    {20220, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 16384)) return false;
         const i32 quotes = v.bytes('\'');
         return v.count(w::var_blank) < 3 && v.count(w::catch_) < 3 && v.count(w::function_blank) < 3 &&
@@ -492,7 +492,7 @@ constexpr Rule RULES[] = {
                between(stats_get_top_byte(v.histogram), '\'', '/');
     }},
     // A program in base64, then the code that drops and starts it, by plain or by computed names.
-    {60097, kind::script_obfuscated, [](const RuleView& v) {
+    {60097, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 65536, 262144) || percent_of_length(v, v.digits) <= 10 ||
             percent_of_length(v, v.letters) <= 70)
             return false;
@@ -505,13 +505,13 @@ constexpr Rule RULES[] = {
                 v.patterns(PUNCT_UNBRACKET_OPEN) >= 8);
     }},
     // Two functions that each hold a large file in base64.
-    {60098, kind::script_obfuscated, [](const RuleView& v) {
+    {60098, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 131072)) return false;
         const Pos marker = v.seq(10, {w::aes_ctr, w::dot_decrypt});
         return v.first(w::return_, marker) - marker < 100 && count_base64_functions(v) == 2;
     }},
     // Strings appended from the first line on, and made into a function by the last.
-    {60101, kind::script_obfuscated, [](const RuleView& v) {
+    {60101, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 16384)) return false;
         const Pos decoder = v.first(w::var_blank, v.length / 2);
         return v.length - decoder < 1024 && v.has(w::while_, decoder) &&
@@ -525,6 +525,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_ENCODED_PAYLOAD_RULES = RULES;
+constinit const JsRuleTable JS_ENCODED_PAYLOAD_RULES = RULES;
 
 }  // namespace zq

@@ -5,7 +5,7 @@
 namespace zq {
 namespace {
 
-bool evals_joined_variable(const RuleView& v) {
+bool evals_joined_variable(const JsRuleView& v) {
     if (v.length <= 16384) return false;
     const Pos eval = v.first(w::eval, v.length / 2);
     if (!(v.length - eval < 1024) || v.count(w::var_blank) >= 5) return false;
@@ -18,7 +18,7 @@ bool evals_joined_variable(const RuleView& v) {
     return false;
 }
 
-bool repeats_filler_after_loop(const RuleView& v) {
+bool repeats_filler_after_loop(const JsRuleView& v) {
     if (!between(v.size, 204800, 307200) || v.count(w::while_) != 1 ||
         v.count(w::var_blank) <= v.length / 4096)
         return false;
@@ -35,7 +35,7 @@ bool is_string_list(TextSpan code) {
     return count_byte(code, ',') > 100 && (count_byte(code, '\'') > 200 || count_byte(code, '"') > 200);
 }
 
-bool evals_conditional_array(const RuleView& v) {
+bool evals_conditional_array(const JsRuleView& v) {
     if (v.length <= 32768 || !v.has(w::at_cc_on) || !v.counts(w::var_blank, 1, 4)) return false;
     const Pos eval = v.whole(w::eval, v.length / 2);
     if (!(v.length - eval < 1024)) return false;
@@ -68,7 +68,7 @@ i32 count_even_statements(TextSpan code) {
     return count;
 }
 
-Detection fills_array_by_statements(const RuleView& v) {
+Detection fills_array_by_statements(const JsRuleView& v) {
     if (!between(v.length, 8193, 131071) || !(v.first(w::var_blank) < 100)) return {};
     const Pos array = v.first(w::new_array);
     const Pos eval = v.first(w::eval);
@@ -85,7 +85,7 @@ Detection fills_array_by_statements(const RuleView& v) {
     return pushes ? Detection{20228, kind::script_downloader} : Detection{};
 }
 
-bool has_three_string_helpers(const RuleView& v) {
+bool has_three_string_helpers(const JsRuleView& v) {
     bool reads_code = false;
     bool makes_character = false;
     bool cuts = false;
@@ -103,7 +103,7 @@ bool has_three_string_helpers(const RuleView& v) {
     return reads_code && makes_character && cuts;
 }
 
-bool decodes_strings_by_calls(const RuleView& v) {
+bool decodes_strings_by_calls(const JsRuleView& v) {
     if (!between(v.length, 16384, 65536) || v.content.len < v.length || v.bytes('"') <= 200) return false;
     if (v.bytes('"') / 2 >= v.bytes('(') || v.bytes('"') / 2 >= v.bytes('=')) return false;
     if (percent_of_content(v, v.letters) <= 82 || !has_three_string_helpers(v)) return false;
@@ -138,7 +138,7 @@ i32 count_hash_lines(TextSpan header) {
 }
 
 // The occurrences of `word`, from the first on, that a string cleaned by "...".replace(/ follows.
-i32 count_cleaned_uses(const RuleView& v, WordId word) {
+i32 count_cleaned_uses(const JsRuleView& v, WordId word) {
     i32 count = 0;
     Pos replace = v.first(w::replace, v.first(word));
     while (replace >= 3 && v.at(replace - 2) == '"' && v.matches(replace + 7, "(/")) {
@@ -148,7 +148,7 @@ i32 count_cleaned_uses(const RuleView& v, WordId word) {
     return count;
 }
 
-Detection returns_pieces_from_functions(const RuleView& v) {
+Detection returns_pieces_from_functions(const JsRuleView& v) {
     if (!between(v.length, 10240, 20480) || v.has_any({w::window, w::document})) return {};
     const i32 functions = v.count(w::function_blank);
     if (!between(functions, 41, 99) || v.count(w::return_) <= functions - 5 ||
@@ -169,7 +169,7 @@ Detection returns_pieces_from_functions(const RuleView& v) {
     return in_objects ? Detection{20241, kind::script_downloader} : Detection{};
 }
 
-bool calls_string_prototype_decoders(const RuleView& v) {
+bool calls_string_prototype_decoders(const JsRuleView& v) {
     if (!between(v.length, 16384, 32768) || v.count(w::new_array, 0, 4096) <= 2) return false;
     const Pos decoder = v.first(w::dot_charcodeat);
     const Pos next = v.whole(w::function, decoder);
@@ -192,14 +192,14 @@ bool calls_string_prototype_decoders(const RuleView& v) {
            percent_of_length(v, v.letters) > 70;
 }
 
-bool ends_with_call(const RuleView& v) {
+bool ends_with_call(const JsRuleView& v) {
     for (i32 i = v.length - 1; i >= v.length - 9; --i) {
         if (!is_space(v.at(i))) return v.matches(i - 1, ");");
     }
     return false;
 }
 
-bool guesses_key_of_long_string(const RuleView& v) {
+bool guesses_key_of_long_string(const JsRuleView& v) {
     if (!between(v.length, 4096, 16384) || !v.has_all({w::substr, w::match}) ||
         !v.has_seq(15, {w::return_, w::new_blank, w::function}))
         return false;
@@ -214,7 +214,7 @@ bool guesses_key_of_long_string(const RuleView& v) {
 }
 
 // Where the code begins: at the very start, or behind a header of long comment lines.
-Pos find_code_start(const RuleView& v) {
+Pos find_code_start(const JsRuleView& v) {
     for (const WordId word : {w::var_blank, w::function_blank}) {
         const Pos start = v.first(word);
         if (start < 10) return start;
@@ -229,7 +229,7 @@ Pos find_code_start(const RuleView& v) {
     return {};
 }
 
-bool returns_host_from_function(const RuleView& v) {
+bool returns_host_from_function(const JsRuleView& v) {
     if (!between(v.length, 2048, 8192) && !between(v.length, 10240, 32768)) return false;
     if (v.digits >= v.size / 4 || v.has(w::true_) ||
         !v.counts({{w::false_, 1, 4}, {w::catch_, 1, 4}, {w::var_blank, 0, 49}, {w::function_blank, 1, 9}}))
@@ -250,7 +250,7 @@ bool returns_host_from_function(const RuleView& v) {
            v.counts(w::if_blank_paren, 1, 3) && between(v.quotes(), 200, 400);
 }
 
-bool has_ten_padded_functions(const RuleView& v) {
+bool has_ten_padded_functions(const JsRuleView& v) {
     i32 count = 0;
     Pos start = v.first(w::function_blank);
     while (const Pos end = v.first(w::return_, start + 1)) {
@@ -262,13 +262,13 @@ bool has_ten_padded_functions(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // A huge array of punctuation, joined and evaluated in the last lines.
     {60103, kind::script_obfuscated, evals_joined_variable},
     // A decoding loop followed by the same filler over and over.
     {20222, kind::script_downloader, repeats_filler_after_loop},
     // Hundreds of decoy links and concatenated characters before a closing download.
-    {20223, kind::script_downloader, [](const RuleView& v) {
+    {20223, kind::script_downloader, [](const JsRuleView& v) {
         if (v.size <= 102400 || v.size / 2 <= v.length || v.count(w::https_colon_slash_slash) <= 500) {
             return false;
         }
@@ -283,7 +283,7 @@ constexpr Rule RULES[] = {
     // An array filled by statements of equal length, then joined and evaluated.
     {fills_array_by_statements},
     // A variable built by hundreds of appends, then a shell object and a closing loop.
-    {20231, kind::script_downloader, [](const RuleView& v) {
+    {20231, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 16384)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos second = v.first(w::var_blank, start + 4);
@@ -298,7 +298,7 @@ constexpr Rule RULES[] = {
     }},
     // A downloader glued from comma expressions of decoy words, which ends in a long stretch of borrowed
     // code.
-    {20232, kind::script_downloader, [](const RuleView& v) {
+    {20232, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 32768) || !v.has(w::string_prototype_dot) ||
             !v.counts(w::dot_shift_paren_close, 5, 9)) {
             return false;
@@ -314,7 +314,7 @@ constexpr Rule RULES[] = {
     // Long strings, each handed to a home-made decoder.
     {60105, kind::script_obfuscated, decodes_strings_by_calls},
     // A downloader that also writes out and runs a second script line by line.
-    {20233, kind::script_downloader, [](const RuleView& v) {
+    {20233, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 131072)) return false;
         const Pos start = v.first(w::var_blank);
         if (!(start < 100) || !v.counts(w::var_blank, 11, 49)) return false;
@@ -331,7 +331,7 @@ constexpr Rule RULES[] = {
     }},
     // Near its end (or its start), pairs of hex digits are made into escapes and unescaped as the text of new
     // script elements, one of them in VBScript.
-    {20235, kind::script_downloader, [](const RuleView& v) {
+    {20235, kind::script_downloader, [](const JsRuleView& v) {
         if (v.length <= 1024) return false;
         const auto launch_from = [&v](Pos from) {
             return v.chain(500, {w::dot_match, w::dot_join, w::unescape_paren, w::document_createelement,
@@ -346,7 +346,7 @@ constexpr Rule RULES[] = {
                !(v.length >= 2049 && between(last, 1024, v.length - 2048));
     }},
     // Hundreds of arithmetic functions and try blocks around one automation object.
-    {20236, kind::script_downloader, [](const RuleView& v) {
+    {20236, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 65536) || !between(v.digits, v.length / 10, v.length / 5)) return false;
         if (!v.counts({{w::parseint, 31}, {w::activexobject, 1, 2}, {w::split, 1, 9}}) ||
             !v.has_all({w::substr, w::pow, w::fromcharcode})) {
@@ -361,7 +361,7 @@ constexpr Rule RULES[] = {
                per_function(w::math) && v.count(w::var_blank) > functions;
     }},
     // Comment lines of hashes above a hex-escaped packed script.
-    {20237, kind::script_downloader, [](const RuleView& v) {
+    {20237, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, v.size / 4, v.size / 3)) return false;
         const Pos start = v.first(w::var_blank);
         if (!(start < 500) || v.count(w::var_blank, 0, 500) != 1 || v.count(w::var_blank) >= 5) return false;
@@ -372,7 +372,7 @@ constexpr Rule RULES[] = {
                between(count_hash_lines(v.slice(0, start)), 5, 10);
     }},
     // One function that adds up thousands of variables, and a last one that runs the result.
-    {60111, kind::script_obfuscated, [](const RuleView& v) {
+    {60111, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 65536, 262144)) return false;
         const Pos start = v.first(w::function);
         const Pos runner = v.first(w::function, start + 1);
@@ -383,7 +383,7 @@ constexpr Rule RULES[] = {
                percent_of_punctuation(v, v.quotes()) > 8;
     }},
     // Object names and code padded with junk that a regular expression removes.
-    {60115, kind::script_obfuscated, [](const RuleView& v) {
+    {60115, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 6144, 10240)) return false;
         const Pos object = v.first(w::activexobject);
         return v.first(w::function) == 0 && object < 200 &&
@@ -395,7 +395,7 @@ constexpr Rule RULES[] = {
     // Dozens of functions that each return a piece out of an array or an object.
     {returns_pieces_from_functions},
     // An array filled by hundreds of functions, joined once and evaluated.
-    {20242, kind::script_downloader, [](const RuleView& v) {
+    {20242, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32769, 131071)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos eval = v.first(w::eval);
@@ -415,7 +415,7 @@ constexpr Rule RULES[] = {
                                           eval)) < eval + 2048);
     }},
     // A leading string of payload, written through a stream just before the closing eval.
-    {20250, kind::script_downloader, [](const RuleView& v) {
+    {20250, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 131072) || v.at(0) != '\'') return false;
         const Pos code = v.first(w::var_blank);
         const Pos eval = v.first(w::eval, code);
@@ -424,7 +424,7 @@ constexpr Rule RULES[] = {
         return code > v.length / 10 && eval > v.length - 1024 && between(eval - rewind, 1, 1023);
     }},
     // A large cipher text that is decrypted and written into the page.
-    {20251, kind::script_downloader, [](const RuleView& v) {
+    {20251, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 1048576) || v.bytes('\'') >= 10) return false;
         const Pos payload =
             v.seq(80, {w::aes_ctr, w::decrypt, w::document_write}, v.length - 1024) - v.first(w::var_blank);
@@ -434,7 +434,7 @@ constexpr Rule RULES[] = {
     // Decoders added to a prototype and called on string after string in one long try block.
     {60118, kind::script_obfuscated, calls_string_prototype_decoders},
     // Escaped pieces returned by many functions and evaluated once at the end.
-    {20252, kind::script_downloader, [](const RuleView& v) {
+    {20252, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 32768) || v.bytes('\\') <= v.length / 10) return false;
         const i32 functions = v.count(w::function);
         return v.bytes('+') > v.length / 80 && v.quotes() > v.length / 30 &&
@@ -444,7 +444,7 @@ constexpr Rule RULES[] = {
                close_to(functions, v.count(w::return_), 10);
     }},
     // A script written in hex escapes that sleeps first and evaluates last.
-    {20253, kind::script_downloader, [](const RuleView& v) {
+    {20253, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.size, 65536, 131072) || !between(v.length, 16384, v.size / 2)) return false;
         const Pos host = v.first(w::wscript);
         if (!(host < 100 && v.first(w::eval, v.length - 1024) > v.length - 100)) return false;
@@ -456,7 +456,7 @@ constexpr Rule RULES[] = {
                (top == '\\' || top == 'x') && hex_digits + v.bytes("\\x") > v.size / 2;
     }},
     // Long lists of strings, and a closing try block that adds up the results of calls.
-    {60119, kind::script_obfuscated, [](const RuleView& v) {
+    {60119, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768) || !(v.first(w::var_blank) < 100)) return false;
         if (!v.has(w::function) || v.count(w::return_) != v.count(w::function)) return false;
         const Pos attempt = v.whole(w::try_);
@@ -476,14 +476,14 @@ constexpr Rule RULES[] = {
     // A long string whose XOR key is found by trying random ones.
     {60120, kind::script_obfuscated, guesses_key_of_long_string},
     // A tiny launcher of a hidden PowerShell download.
-    {60123, kind::script_obfuscated, [](const RuleView& v) {
+    {60123, kind::script_obfuscated, [](const JsRuleView& v) {
         return v.content.len < 1024 &&
                v.has_all({w::activexobject, w::application, w::shellexecute, w::cmd, w::powershell,
                           w::executionpolicy, w::bypass, w::windowstyle, w::hidden, w::webclient,
                           w::downloadfile, w::dot_exe, w::start_process, w::open, w::var_blank});
     }},
     // A tiny launcher whose command line is broken up by carets.
-    {60124, kind::script_obfuscated, [](const RuleView& v) {
+    {60124, kind::script_obfuscated, [](const JsRuleView& v) {
         if (v.content.len >= 1024 ||
             !v.has_all({w::activexobject, w::application, w::shellexecute, w::cmd, w::var_blank})) {
             return false;
@@ -492,7 +492,7 @@ constexpr Rule RULES[] = {
         return carets > 30 && v.letters > carets && percent(carets, v.letters) > 10;
     }},
     // A concatenated string, cut up by a regular expression and decoded with a random XOR key.
-    {60125, kind::script_obfuscated, [](const RuleView& v) {
+    {60125, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.raw.len, 2048, 16384)) return false;
         return v.has_all({w::var_blank, w::array, w::try_, w::catch_, w::random, w::floor, w::while_,
                           w::length, w::return_, w::function_blank, w::match}) &&
@@ -502,7 +502,7 @@ constexpr Rule RULES[] = {
                contains(v.raw, "+=") && contains(v.raw, "',");
     }},
     // A payload string between the creation of a stream and its use.
-    {20257, kind::script_downloader, [](const RuleView& v) {
+    {20257, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 32768) || v.at(0) != '\'') return false;
         const Pos eval = v.first(w::eval, v.length / 2);
         const Pos stream = v.seq(30, {w::wscript, w::createobject, w::adodb});
@@ -510,7 +510,7 @@ constexpr Rule RULES[] = {
         return eval > v.length - 1024 && rewind - stream > v.length / 2 && between(eval - rewind, 1, 1023);
     }},
     // A long run of digits, decoded in a closing loop with a key and evaluated.
-    {20258, kind::script_downloader, [](const RuleView& v) {
+    {20258, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 8192) || v.digits <= v.length / 2) return false;
         const Pos start = v.first(w::var_blank);
         const Pos run = v.first(w::eval, v.length - 500);
@@ -520,7 +520,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::var_blank, run - 1024), 5, 14);
     }},
     // Methods of automation objects called through a table of names.
-    {60127, kind::script_obfuscated, [](const RuleView& v) {
+    {60127, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.raw.len, 4096, 8192) || !v.has_all({w::fromcharcode, w::length, w::function_blank})) {
             return false;
         }
@@ -530,7 +530,7 @@ constexpr Rule RULES[] = {
                contains(v.raw, "]])") && count_pattern(v.raw, "](") >= 25;
     }},
     // Many small arrays of strings whose picks are added up into method names.
-    {60129, kind::script_obfuscated, [](const RuleView& v) {
+    {60129, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.raw.len, 4096, 32768) ||
             !v.has_all({w::array, w::function_blank, w::typeof_, w::try_, w::catch_})) {
             return false;
@@ -544,7 +544,7 @@ constexpr Rule RULES[] = {
                count_pattern(v.raw, ") +") >= 10 && contains(v.raw, "]](");
     }},
     // A base64 decoder beside long patterns of alternatives that sort visitors.
-    {20261, kind::script_downloader, [](const RuleView& v) {
+    {20261, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 4096)) return false;
         const Pos start = v.first(w::unset_88);
         const Pos end = v.first(w::unset_1624);
@@ -561,7 +561,7 @@ constexpr Rule RULES[] = {
     // A few functions, one of which hands out the script host.
     {20299, kind::script_downloader, returns_host_from_function},
     // A loader padded with twenty or more copies of one block.
-    {20264, kind::script_downloader, [](const RuleView& v) {
+    {20264, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 1048576) || v.bytes('\'') <= 1024 || v.bytes('+') <= 1024) return false;
         if (!between(v.bytes('+'), v.bytes('=') / 2, v.bytes('=')) || !(v.first(w::var_blank) < 10)) {
             return false;
@@ -576,7 +576,7 @@ constexpr Rule RULES[] = {
                count_repeated_declarations(v, 30, *loop, 20, INT32_MAX).matches == 20;
     }},
     // Dozens of padded functions that evaluate single characters.
-    {20266, kind::script_downloader, [](const RuleView& v) {
+    {20266, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768)) return false;
         const Pos start = v.first(w::function_blank);
         const i32 functions = v.count(w::function_blank);
@@ -593,7 +593,7 @@ constexpr Rule RULES[] = {
                v.counts(w::var_blank, v.length / 60 + 1, v.length / 40 - 1) && has_ten_padded_functions(v);
     }},
     // A large packed script whose word list names the script host's objects beside many enciphered numbers.
-    {60137, kind::script_obfuscated, [](const RuleView& v) {
+    {60137, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 20480, 32768)) return false;
         const Pos packer = v.seq(5, {w::eval, w::function_p_a_c_k_e_comma});
         const Pos list_end = v.first(w::split, v.length - 20);
@@ -605,7 +605,7 @@ constexpr Rule RULES[] = {
                !v.has_any({w::document, w::window});
     }},
     // A splitting method added to strings and called on hundreds of literals.
-    {20267, kind::script_downloader, [](const RuleView& v) {
+    {20267, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768) || !v.has_all({w::split, w::push, w::math, w::floor})) {
             return false;
         }
@@ -616,7 +616,7 @@ constexpr Rule RULES[] = {
                v.has_seq(15, {w::this_, w::split}) && v.punctuation > v.length / 3;
     }},
     // Dozens of functions full of numbers, used by one short try block.
-    {20268, kind::script_downloader, [](const RuleView& v) {
+    {20268, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768)) return false;
         const Pos attempt = v.whole(w::try_, v.length / 2);
         const Pos handler = v.first(w::catch_, attempt);
@@ -628,7 +628,7 @@ constexpr Rule RULES[] = {
                v.bytes(";:,\"") > v.length / 10;
     }},
     // Times its own sleep to notice a sandbox, then downloads through names added up from short variables.
-    {20270, kind::script_downloader, [](const RuleView& v) {
+    {20270, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 8192) || v.digits >= v.length / 10 ||
             !v.counts(w::new_this_bracket, 1, 3)) {
             return false;
@@ -644,7 +644,7 @@ constexpr Rule RULES[] = {
                v.seq(400, {w::while_, w::wscript_bracket}, after, close);
     }},
     // One string that is cleaned, unescaped and evaluated.
-    {20271, kind::script_downloader, [](const RuleView& v) {
+    {20271, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 500, 2048)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos replace = v.first(w::replace);
@@ -657,6 +657,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_PADDED_DROPPER_RULES = RULES;
+constinit const JsRuleTable JS_PADDED_DROPPER_RULES = RULES;
 
 }  // namespace zq

@@ -7,7 +7,7 @@ namespace zq {
 namespace {
 
 // The text opens with `min_colons` to 100 colons, more than a third of them before a string.
-bool opens_with_string_table(const RuleView& v, i32 min_colons) {
+bool opens_with_string_table(const JsRuleView& v, i32 min_colons) {
     i32 colons = 0;
     i32 quoted = 0;
     for (i32 i = 0; i < 1024; ++i) {
@@ -21,7 +21,7 @@ bool opens_with_string_table(const RuleView& v, i32 min_colons) {
 
 // One of the first five pairs of declarations is `min_gap` to 500 bytes apart, and twenty more follow it
 // before `end`.
-bool has_crowded_declarations(const RuleView& v, i32 min_gap, Pos end) {
+bool has_crowded_declarations(const JsRuleView& v, i32 min_gap, Pos end) {
     Pos second = 0;
     for (i32 attempt = 0; attempt < 5; ++attempt) {
         const Pos first = v.first(w::var_blank, second + 1);
@@ -40,13 +40,13 @@ struct ClosingTry {
     Pos length() const { return handler - attempt; }
 };
 
-ClosingTry find_closing_try(const RuleView& v) {
+ClosingTry find_closing_try(const JsRuleView& v) {
     const Pos attempt = v.whole(w::try_, v.length / 2, WB_RIGHT);
     const Pos handler = v.first(w::catch_, attempt);
     return handler > v.length - 100 ? ClosingTry{attempt, handler} : ClosingTry{};
 }
 
-bool runs_code_from_string_table(const RuleView& v) {
+bool runs_code_from_string_table(const JsRuleView& v) {
     if (!between(v.length, 20000, 40000) || !(v.first(w::var_blank) < 100)) return false;
     const Pos handler = v.first(w::catch_, v.length / 2);
     if (!(v.length - handler < 100) || !between(v.bytes(':'), v.length / 20, v.length / 10)) return false;
@@ -63,7 +63,7 @@ bool runs_code_from_string_table(const RuleView& v) {
     return conditions >= 1 && conditions <= 5 && opens_with_string_table(v, 30);
 }
 
-bool shell_executes_powershell(const RuleView& v) {
+bool shell_executes_powershell(const JsRuleView& v) {
     if (v.length >= 2048 || !v.counts(w::var_blank, 1, 9)) return false;
     const Pos execute = v.first(w::shellexecute, v.seq(50, {w::activexobject, w::shell, w::application}));
     const TextSpan command = v.slice(execute, v.first(w::open, execute));
@@ -77,7 +77,7 @@ bool shell_executes_powershell(const RuleView& v) {
 }
 
 // Thirty of the first forty character conversions are all that a function returns, in the first half.
-bool has_character_functions(const RuleView& v) {
+bool has_character_functions(const JsRuleView& v) {
     i32 count = 0;
     for (const i32 call : at_most(v.occurrences(w::string_fromcharcode), 40)) {
         if (call <= 50 || v.count(w::function_blank, call - 50, call) != 1 ||
@@ -88,7 +88,7 @@ bool has_character_functions(const RuleView& v) {
     return false;
 }
 
-Detection branches_to_powershell(const RuleView& v) {
+Detection branches_to_powershell(const JsRuleView& v) {
     if (!between(v.length, 2000, 20000) || !v.has_any({w::function_blank, w::var_blank}, 0, 20)) return {};
     const i32 functions = v.count(w::function_blank);
     if (!between(functions, 3, 50) || functions <= v.length / 1200) return {};
@@ -105,7 +105,7 @@ Detection branches_to_powershell(const RuleView& v) {
     return shell ? Detection{20322, kind::script_downloader} : Detection{20329, kind::script_downloader};
 }
 
-bool is_one_long_array(const RuleView& v) {
+bool is_one_long_array(const JsRuleView& v) {
     if (!between(v.length, 32768, 262144) || v.digits >= 1024 || v.bytes("[]") >= 10) return false;
     if (!between(v.bytes(','), v.length / 8, v.length / 3) || v.punctuation <= v.length / 4) return false;
     if (!v.has_seq(100, {w::while_, w::eval}, v.length - 4096)) return false;
@@ -122,7 +122,7 @@ bool is_one_long_array(const RuleView& v) {
            count_byte(tail.first(text_find_byte(tail, ';')), ']') == 1;
 }
 
-i32 top_separator_count(const RuleView& v) {
+i32 top_separator_count(const JsRuleView& v) {
     i32 top = 0;
     for (u8 byte = ' '; byte < 128; ++byte) {
         if (!is_alnum(byte)) top = std::max(top, v.bytes(byte));
@@ -131,7 +131,7 @@ i32 top_separator_count(const RuleView& v) {
 }
 
 // A search in a constant string, closely followed by more tests, one of a mathematical function.
-bool has_run_of_idle_tests(const RuleView& v) {
+bool has_run_of_idle_tests(const JsRuleView& v) {
     const auto next_search = [&](Pos from) { return v.seq(30, {w::if_paren, w::lastindexof}, from); };
     for (Pos search = next_search(1025); search; search = next_search(search)) {
         const Pos tests = v.seq(300, {w::if_paren, w::math, w::if_paren, w::var_blank, w::if_paren}, search);
@@ -141,9 +141,9 @@ bool has_run_of_idle_tests(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // One long string, decoded by a loop between two escaped evals.
-    {20272, kind::script_downloader, [](const RuleView& v) {
+    {20272, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 131072) || !v.counts(w::eval, 1, 3) || v.has(w::var_blank)) {
             return false;
         }
@@ -155,7 +155,7 @@ constexpr Rule RULES[] = {
                count_byte(v.slice(0, first), '"') == 2 && count_byte(v.slice(101, first - 100), '"') == 0;
     }},
     // A downloader that tries a list of hosts in turn, with a ransom note and its commands behind it.
-    {20273, kind::script_downloader, [](const RuleView& v) {
+    {20273, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 6000, 10240)) return false;
         const i32 half = v.length / 2;
         const Pos start = v.first(w::var_blank);
@@ -168,7 +168,7 @@ constexpr Rule RULES[] = {
                saved < half && v.first(w::bitcoin, (saved + v.length / 3).at_least(half) + 1) < end;
     }},
     // A long first string, whose characters are unmasked in a loop and evaluated at the very end.
-    {20274, kind::script_downloader, [](const RuleView& v) {
+    {20274, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 4096)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
@@ -181,7 +181,7 @@ constexpr Rule RULES[] = {
                v.seq(v.length, {w::length, w::length}, start) < run && v.bytes('^') > 0;
     }},
     // Syllables in variables, joined into the member names of a download that waits in a loop.
-    {20275, kind::script_downloader, [](const RuleView& v) {
+    {20275, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2000, 5000)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos stream = v.last(w::wscript_bracket, v.length - 100);
@@ -193,7 +193,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_ASSIGN_QUOTE) > 25;
     }},
     // A long string, cleaned by a global pattern and compiled with random keys until it runs.
-    {20277, kind::script_downloader, [](const RuleView& v) {
+    {20277, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 3000, 6000) && !between(v.length, 10240, 32768)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
@@ -209,7 +209,7 @@ constexpr Rule RULES[] = {
                contains(v.slice(code, v.first(w::function_blank, code) + 1), "/g");
     }},
     // An early test for the script host, then an array of concatenated pieces.
-    {20278, kind::script_downloader, [](const RuleView& v) {
+    {20278, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 5000, 16384) || v.digits >= v.length / 100) return false;
         const i32 quotes = v.bytes('"');
         if (!between(quotes, v.length / 14, v.length / 8) || !between(v.bytes('+'), quotes / 3, quotes) ||
@@ -225,7 +225,7 @@ constexpr Rule RULES[] = {
                !v.whole(w::true_, array) && v.count(w::function_blank, array) < 5;
     }},
     // Pieces of code kept as the values of object literals and compiled as a function.
-    {20280, kind::script_downloader, [](const RuleView& v) {
+    {20280, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768) ||
             !v.counts({{w::new_function, 1, 4}, {w::var_blank, 151, 249}})) {
             return false;
@@ -239,7 +239,7 @@ constexpr Rule RULES[] = {
                close_to(v.count(w::return_), v.count(w::function_blank), 5) && opens_with_string_table(v, 10);
     }},
     // Hundreds of string variables ahead of a decoder that compiles them.
-    {20281, kind::script_downloader, [](const RuleView& v) {
+    {20281, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 20000, 1048576)) return false;
         const Pos start = v.first(w::var_blank);
         const i32 assignments = v.bytes('=');
@@ -252,7 +252,7 @@ constexpr Rule RULES[] = {
                has_crowded_declarations(v, 30, v.length / 2);
     }},
     // An evaluated decoder, then the download of a VBScript that the console host runs.
-    {20282, kind::script_downloader, [](const RuleView& v) {
+    {20282, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2000, 5000)) return false;
         const Pos eval = v.first(w::eval);
         const Pos decoded = v.seq(50, {w::return_, w::split, w::join}, eval);
@@ -272,7 +272,7 @@ constexpr Rule RULES[] = {
                between(host - decoded, 1024, 3000);
     }},
     // Junk functions, then a long closing try block of declarations around an eval.
-    {20283, kind::script_downloader, [](const RuleView& v) {
+    {20283, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768) ||
             !v.counts(w::function_blank, v.length / 300 + 1, v.length / 200 - 1)) {
             return false;
@@ -286,7 +286,7 @@ constexpr Rule RULES[] = {
                between(block.length(), v.length / 5, v.length / 2) && v.bytes("'\"=") > v.length / 30;
     }},
     // Junk functions, then a shorter closing try block of declarations that compiles a function.
-    {20284, kind::script_downloader, [](const RuleView& v) {
+    {20284, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768) ||
             !v.counts(w::function_blank, v.length / 300 + 1, v.length / 200 - 1)) {
             return false;
@@ -299,7 +299,7 @@ constexpr Rule RULES[] = {
                between(block.length(), v.length / 10, v.length / 5) && v.bytes("'\"=") > v.length / 30;
     }},
     // Twenty or more declarations made through eval.
-    {20284, kind::script_downloader, [](const RuleView& v) {
+    {20284, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 20000, 32768) ||
             !v.counts(w::var_blank, v.length / 150 + 1, v.length / 80 - 1)) {
             return false;
@@ -312,7 +312,7 @@ constexpr Rule RULES[] = {
                v.seq_repeated(20, 20, {w::eval, w::var_blank}, 1, 1);
     }},
     // Decoy objects that each hide one syllable, fetched by calls to name every member used.
-    {20286, kind::script_downloader, [](const RuleView& v) {
+    {20286, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
         const Pos start = v.first(w::try_) < 10 ? v.first(w::try_) : v.first(w::function_blank);
         const Pos handler = v.first(w::catch_, v.length - 100);
@@ -324,7 +324,7 @@ constexpr Rule RULES[] = {
                v.bytes(':') > 50 && v.has_none({w::document, w::this_dot});
     }},
     // Arithmetic that spells each name through an evaluated character call.
-    {20287, kind::script_downloader, [](const RuleView& v) {
+    {20287, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 40000) || !v.has_all({w::wscript, w::string_fromcharcode})) return false;
         const i32 functions = v.count(w::function_blank);
         const Pos start = v.first(w::function_blank);
@@ -339,7 +339,7 @@ constexpr Rule RULES[] = {
                v.patterns(PUNCT_DIGIT_OPERATOR) > v.length / 200;
     }},
     // A mailed script that decodes a base64 program through an XML element, saves it and runs it.
-    {20288, kind::script_downloader, [](const RuleView& v) {
+    {20288, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 20000, 65536) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos decoder =
@@ -350,7 +350,7 @@ constexpr Rule RULES[] = {
                run - start > 20000 && v.length - run <= 50;
     }},
     // Functions that return pieces, and a guarded eval just before the closing handler.
-    {20295, kind::script_downloader, [](const RuleView& v) {
+    {20295, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 13000, 32768) || v.has(w::document) ||
             !v.counts({{w::var_blank, 101, 299}, {w::return_, 31}})) {
             return false;
@@ -365,7 +365,7 @@ constexpr Rule RULES[] = {
                (few(w::new_function) || few(w::eval));
     }},
     // A concatenated string of digits, and a loop that retries its decoding.
-    {20290, kind::script_downloader, [](const RuleView& v) {
+    {20290, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 8192) || v.digits <= v.length / 3) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::function_blank, start);
@@ -375,7 +375,7 @@ constexpr Rule RULES[] = {
                v.counts(w::function_blank, 4, 9) && v.count(w::return_) > v.count(w::function_blank) / 2;
     }},
     // A .NET object, serialised into one long base64 string, revived and invoked in memory.
-    {20291, kind::script_downloader, [](const RuleView& v) {
+    {20291, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 32768) || !v.has(w::deserialize_2)) return false;
         const Pos start = v.seq_of(20, {{w::function_blank, w::version}, {w::function_blank, w::base64}});
         const Pos decoded = v.first(w::return_, v.first(w::activexobject, start));
@@ -388,7 +388,7 @@ constexpr Rule RULES[] = {
                formatter > v.length / 3;
     }},
     // Hundreds of variables, then a loop that compiles them until it succeeds.
-    {20292, kind::script_downloader, [](const RuleView& v) {
+    {20292, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 32768) || v.count(w::var_blank) <= v.length / 100) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::function_blank, start);
@@ -404,7 +404,7 @@ constexpr Rule RULES[] = {
     // A table of string properties whose values are added up and run at the end.
     {20296, kind::script_downloader, runs_code_from_string_table},
     // A concatenated string in the first half, and a compact decoder after it.
-    {20300, kind::script_downloader, [](const RuleView& v) {
+    {20300, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10000, 20000) || !(v.first(w::var_blank) < 50) ||
             v.count(w::var_blank, 0, v.length / 2) >= 3) {
             return false;
@@ -418,7 +418,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('"'), v.bytes('+'), 3 * v.bytes('+'));
     }},
     // Real statements lost among hundreds of idle tests of constants and trigonometric functions.
-    {20304, kind::script_downloader, [](const RuleView& v) {
+    {20304, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
         const Pos early = v.first(w::math_acos_paren, v.length / 15);
         const i32 strings = v.count(w::eq_blank_quote);
@@ -428,7 +428,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::document, w::this_dot}) && has_run_of_idle_tests(v);
     }},
     // One-line helpers for each operation of a cipher whose strings are runs of three-digit codes.
-    {20305, kind::script_downloader, [](const RuleView& v) {
+    {20305, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 16384) || !v.has(w::new_blank)) return false;
         const i32 functions = v.count(w::function_blank);
         const Pos helpers = v.seq_repeated(3, 400, {w::function_blank, w::var_blank, w::return_});
@@ -442,7 +442,7 @@ constexpr Rule RULES[] = {
                v.bytes('.') < 10 && count_pattern(v.text, "(QDDDDDDDDD") > 10;
     }},
     // A command line with several switches, spelt in character codes and handed to the shell.
-    {20307, kind::script_command_launcher, [](const RuleView& v) {
+    {20307, kind::script_command_launcher, [](const JsRuleView& v) {
         if (!between(v.length, 500, 2048) || !v.counts(w::n32_45_comma, 5, 9)) return false;
         const Pos shell = v.seq(40, {w::activexobject, w::shell});
         const Pos command = v.seq(400, {w::var_blank, w::string_fromcharcode}, shell);
@@ -455,7 +455,7 @@ constexpr Rule RULES[] = {
     // A PowerShell download, broken up by carets and started through the shell.
     {20308, kind::script_command_launcher, shell_executes_powershell},
     // Hundreds of functions that each pick a value out of an object, and an eval in a handler.
-    {20311, kind::script_command_launcher, [](const RuleView& v) {
+    {20311, kind::script_command_launcher, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 65536) || v.digits >= 1024 || v.bytes(':') <= 1024) return false;
         const i32 functions = v.count(w::function_blank);
         const i32 quotes = v.bytes('"');
@@ -472,7 +472,7 @@ constexpr Rule RULES[] = {
                between(v.first(w::return_, body) - body, 100, 500);
     }},
     // One concatenation that fills the file, compiled with random keys in a loop.
-    {20315, kind::script_downloader, [](const RuleView& v) {
+    {20315, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 16384) || !between(v.bytes('"'), v.bytes('+'), 3 * v.bytes('+'))) {
             return false;
         }
@@ -490,7 +490,7 @@ constexpr Rule RULES[] = {
                 v.last(w::var_blank, v.length) < 2048);
     }},
     // A delay loop, then an enciphered script that is written to a file and run.
-    {20316, kind::script_downloader, [](const RuleView& v) {
+    {20316, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 8192) || v.digits >= 500) return false;
         const Pos delay = v.seq(60, {w::var_blank, w::while_});
         const Pos loop = v.seq(300, {w::function_blank, w::while_, w::length}, delay);
@@ -500,7 +500,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::function_blank, w::dot_run}, helpers);
     }},
     // A short head of splits and joins, then an eval of one huge string.
-    {20318, kind::script_downloader, [](const RuleView& v) {
+    {20318, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.size, 65536, 262144) || v.count(w::var_blank) <= 10 || v.bytes('"') >= 3) return false;
         const Pos eval = v.first(w::eval);
         const i32 splits = v.count(w::split, 0, eval);
@@ -509,7 +509,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::var_blank, w::function}, eval) && count_byte(v.window(eval, 4096), '"') == 1;
     }},
     // Mostly comments; the rest is an array of codes that a short tail decodes, joins and evaluates.
-    {20319, kind::script_downloader, [](const RuleView& v) {
+    {20319, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.size, 131072, 2097152) || !between(v.length, v.size / 10, v.size - 131072)) {
             return false;
         }
@@ -523,7 +523,7 @@ constexpr Rule RULES[] = {
                v.has_seq(15, {w::string, w::fromcharcode}, loop) && v.has_none({w::document, w::require});
     }},
     // A function for each character, and a closing loop that evaluates their sum.
-    {20320, kind::script_downloader, [](const RuleView& v) {
+    {20320, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 65536) || !between(v.digits, v.length / 15, v.length / 5)) return false;
         if (!v.counts({{w::break_, 1, 2}, {w::parseint, 1, 1}, {w::eval, 2, 39}, {w::catch_, 1, 4}})) {
             return false;
@@ -540,7 +540,7 @@ constexpr Rule RULES[] = {
     // Junk functions, then a branch that holds a PowerShell download broken up by carets.
     {branches_to_powershell},
     // A long table of numbers and its decoder, which spell the strings of a script-host downloader.
-    {20326, kind::script_downloader, [](const RuleView& v) {
+    {20326, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 10240) || v.digits <= v.length / 3) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
@@ -554,7 +554,7 @@ constexpr Rule RULES[] = {
     // One array across the whole file, and a closing loop that evaluates it.
     {20327, kind::script_downloader, is_one_long_array},
     // Functions full of object literals, all added up in a closing switch.
-    {20330, kind::script_downloader, [](const RuleView& v) {
+    {20330, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 20000, 80000) || v.digits >= 1024) return false;
         const i32 functions = v.count(w::function_blank);
         if (!between(functions, 101, v.length / 100 - 1) || functions >= v.bytes(':')) return false;
@@ -570,7 +570,7 @@ constexpr Rule RULES[] = {
                count_byte(v.rest(std::max(*sum, *branch + 1)), ':') < std::min(5, v.bytes(':') / 100);
     }},
     // An archived script that evaluates one huge string after taking a separator out.
-    {20332, kind::script_downloader, [](const RuleView& v) {
+    {20332, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 131072, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
         const Pos eval = v.first(w::eval);
         return eval < 200 && v.seq(80, {w::split, w::join}, eval) - eval > v.length - 1024 &&
@@ -578,7 +578,7 @@ constexpr Rule RULES[] = {
                top_separator_count(v) > std::max(v.length / 20, v.punctuation / 2);
     }},
     // A mailed script that opens with its decoder and carries the rest as a list of numbers.
-    {20333, kind::script_downloader, [](const RuleView& v) {
+    {20333, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A)) return false;
         const Pos start = v.first(w::function_blank);
         const Pos loop =
@@ -590,7 +590,7 @@ constexpr Rule RULES[] = {
                between(v.punctuation, v.length / 6, v.length / 3) && !v.has(w::document);
     }},
     // An archived script that carries a reversed base64 program, saves it and runs it.
-    {20334, kind::script_downloader, [](const RuleView& v) {
+    {20334, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 262144, 1048576) || !v.flag(VAR_ORIGIN_CONTAINER_A) || v.bytes(' ') >= 1024) {
             return false;
         }
@@ -602,7 +602,7 @@ constexpr Rule RULES[] = {
                v.has_seq(100, {w::dot_write, w::dot_savetofile, w::close, w::dot_run}, decode);
     }},
     // A packed script whose word list spells out a download and PowerShell.
-    {60160, kind::script_obfuscated, [](const RuleView& v) {
+    {60160, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 16385, 65535) || !(v.first(w::eval) < 10) ||
             !v.has_any({w::unset_80, w::unset_1365, w::chrome})) {
             return false;
@@ -621,6 +621,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_ASSEMBLED_CODE_RULES = RULES;
+constinit const JsRuleTable JS_ASSEMBLED_CODE_RULES = RULES;
 
 }  // namespace zq

@@ -6,7 +6,7 @@ namespace zq {
 namespace {
 
 // The name of at least three bytes that follows the first '(' and ends within twenty bytes of `branch`.
-TextSpan tested_name(const RuleView& v, Pos branch) {
+TextSpan tested_name(const JsRuleView& v, Pos branch) {
     const TextSpan head = v.window(branch, 20);
     const TextSpan condition = head.from(text_find_byte(head, '(') + 1);
     const i32 length = text_skip_class(condition, CC_NAME);
@@ -14,7 +14,7 @@ TextSpan tested_name(const RuleView& v, Pos branch) {
                                                                            : TextSpan{};
 }
 
-bool compiles_under_tested_name(const RuleView& v) {
+bool compiles_under_tested_name(const JsRuleView& v) {
     if (!between(v.length, 4096, 131072) || !v.counts(w::if_blank_paren, 1, 2) || v.has(w::document))
         return false;
     const Pos branch = v.first(w::if_blank_paren, v.length / 10);
@@ -40,7 +40,7 @@ bool compiles_under_tested_name(const RuleView& v) {
 }
 
 // The name after the first `].` of the statement that begins a stretch between declarations.
-TextSpan member_after_index(const RuleView& v, Neighbours stretch) {
+TextSpan member_after_index(const JsRuleView& v, Neighbours stretch) {
     for (i32 i = stretch.left; i + 2 < stretch.right && v.at(i) != ';'; ++i) {
         if (!v.matches(i, "].")) continue;
         const TextSpan name = text_find_name_token(v.window(i + 2, stretch.right - i));
@@ -50,7 +50,7 @@ TextSpan member_after_index(const RuleView& v, Neighbours stretch) {
 }
 
 // The stretch begins like `var a = [...].method()`.
-bool calls_method_of_array(const RuleView& v, Neighbours stretch, TextSpan method) {
+bool calls_method_of_array(const JsRuleView& v, Neighbours stretch, TextSpan method) {
     const TextSpan code = v.slice(stretch.left, stretch.right);
     const TextSpan call = code.first(text_find_byte(code, ')') + 1);
     const ByteHistogram counts = histogram_of(call);
@@ -59,7 +59,7 @@ bool calls_method_of_array(const RuleView& v, Neighbours stretch, TextSpan metho
            contains(code.from(text_find_byte(call, '.') + 1), method);
 }
 
-bool picks_from_arrays_by_one_method(const RuleView& v) {
+bool picks_from_arrays_by_one_method(const JsRuleView& v) {
     if (v.length <= 2048 || !v.counts(w::if_blank_paren, 1, 2) || v.has(w::document)) return false;
     const Pos branch = v.first(w::if_blank_paren, v.length / 2);
     if (!(branch > v.length - 1024) || !between(v.quotes(), v.bytes(',') / 2, 4 * v.bytes(','))) return false;
@@ -94,7 +94,7 @@ bool picks_from_arrays_by_one_method(const RuleView& v) {
     return calls > steps / 2;
 }
 
-Detection decodes_in_switch_loop(const RuleView& v) {
+Detection decodes_in_switch_loop(const JsRuleView& v) {
     if (!between(v.length, 4096, 65536) || !v.counts({{w::while_, 1, 2}, {w::function_blank, 5, 49}}) ||
         !v.has(w::undefined))
         return {};
@@ -127,14 +127,14 @@ Detection decodes_in_switch_loop(const RuleView& v) {
 
 // The eval at or after `from`, or the next one if that follows closely. Absent without a next one up to
 // `limit`.
-Pos inner_eval(const RuleView& v, Pos from, i32 limit) {
+Pos inner_eval(const JsRuleView& v, Pos from, i32 limit) {
     const Pos eval = v.first(w::eval, from);
     const Pos next = v.first(w::eval, eval + 4);
     if (!(next <= limit)) return {};
     return next - eval < 30 ? next : eval;
 }
 
-bool evals_through_one_decoder(const RuleView& v) {
+bool evals_through_one_decoder(const JsRuleView& v) {
     if (!between(v.length, 8192, 131072) || !v.counts({{w::eval, 11}, {w::function_blank, 1, 4}}))
         return false;
     const Pos join = v.seq(80, {w::split, w::join});
@@ -158,7 +158,7 @@ bool evals_through_one_decoder(const RuleView& v) {
     return true;
 }
 
-bool shell_executes_transfer(const RuleView& v) {
+bool shell_executes_transfer(const JsRuleView& v) {
     if (!between(v.length, 2000, 16384) || !v.counts(w::function_blank, v.length / 1500, 19) ||
         v.count(w::var_blank) <= v.bytes('{'))
         return false;
@@ -178,12 +178,12 @@ bool shell_executes_transfer(const RuleView& v) {
 }
 
 // A case label for true, undefined or null follows `branch`.
-bool switches_on_constant(const RuleView& v, Pos branch) {
+bool switches_on_constant(const JsRuleView& v, Pos branch) {
     return v.seq_of(10, {{w::case_, w::true_}, {w::case_, w::undefined}, {w::case_, w::null}}, branch)
         .found();
 }
 
-bool has_environment_check(const RuleView& v, Pos branch) {
+bool has_environment_check(const JsRuleView& v, Pos branch) {
     const bool case_undefined = v.has_seq(40, {w::case_, w::undefined}, branch);
     if (v.count(w::var_blank, branch) < v.count(w::var_blank, 0, branch) &&
         between(v.count(w::function_blank, 0, branch), 1, 29)) {
@@ -196,7 +196,7 @@ bool has_environment_check(const RuleView& v, Pos branch) {
 }
 
 // The first 500 bytes that hold a '[' behind a label or condition.
-TextSpan find_indexing_branch(const RuleView& v, Pos branch) {
+TextSpan find_indexing_branch(const JsRuleView& v, Pos branch) {
     for (const WordId word : {w::case_, w::else_, w::if_blank_paren}) {
         for (const i32 position : v.occurrences(word, branch)) {
             const TextSpan body = v.window(position, 500);
@@ -206,7 +206,7 @@ TextSpan find_indexing_branch(const RuleView& v, Pos branch) {
     return {};
 }
 
-bool has_long_statement_in_branch(const RuleView& v) {
+bool has_long_statement_in_branch(const JsRuleView& v) {
     if (!between(v.length, 8192, 65536)) return false;
     const Pos branch = v.first(w::if_blank_paren);
     if (!(branch > v.length / 4 && v.seq(60, {w::function_blank, w::return_}) < branch) ||
@@ -235,7 +235,7 @@ bool has_long_statement_in_branch(const RuleView& v) {
 }
 
 // A return statement goes on like `;}}.method(`, or with a call after a part of that punctuation.
-bool is_called_at_once(const RuleView& v, i32 statement) {
+bool is_called_at_once(const JsRuleView& v, i32 statement) {
     const i32 end = statement + 30;
     Pos next = v.find_bytes(statement + 6, 24, ";") + 1;
     for (const u8 expected : TextSpan("}}.")) {
@@ -248,7 +248,7 @@ bool is_called_at_once(const RuleView& v, i32 statement) {
     return next < end && name > 3 && v.at(next + name) == '(';
 }
 
-i32 count_methods_called_at_once(const RuleView& v) {
+i32 count_methods_called_at_once(const JsRuleView& v) {
     i32 count = 0;
     i32 from = 0;
     for (const i32 statement : at_most(v.occurrences(w::return_), 50)) {
@@ -259,7 +259,7 @@ i32 count_methods_called_at_once(const RuleView& v) {
     return count;
 }
 
-bool compiles_in_late_branch(const RuleView& v) {
+bool compiles_in_late_branch(const JsRuleView& v) {
     if (!between(v.length, 4096, 65536) || !v.counts(w::if_blank_paren, 1, 2)) return false;
     const Pos branch = v.first(w::if_blank_paren);
     if (!(branch > v.length / 10) || !v.has(w::new_function, branch, branch + 300) ||
@@ -286,7 +286,7 @@ bool compiles_in_late_branch(const RuleView& v) {
 }
 
 // What follows the compiled functions, up to the next eval or handler, decodes something.
-bool compiled_functions_decode(const RuleView& v) {
+bool compiled_functions_decode(const JsRuleView& v) {
     const i32 compiled = v.count(w::new_function);
     if (compiled == 3 || compiled > 9) return false;
     i32 hits = 0;
@@ -309,7 +309,7 @@ bool compiled_functions_decode(const RuleView& v) {
     return false;
 }
 
-bool draws_random_keys(const RuleView& v) {
+bool draws_random_keys(const JsRuleView& v) {
     if (v.has_seq(30, {w::math, w::floor, w::math})) return true;
     const Pos math = v.first(w::math);
     const Pos handler = v.first(w::catch_, math);
@@ -321,7 +321,7 @@ bool draws_random_keys(const RuleView& v) {
                      {w::function_blank, variables / 2 + 1, variables - 1}});
 }
 
-bool is_mostly_wordy_variables(const RuleView& v) {
+bool is_mostly_wordy_variables(const JsRuleView& v) {
     if (!between(v.length, 4096, 16384)) return false;
     const Pos start = v.first(w::var_blank);
     const Pos object = v.first(w::activexobject);
@@ -340,7 +340,7 @@ bool is_mostly_wordy_variables(const RuleView& v) {
 }
 
 // All but a few of the first hundred declarations are short arrays.
-bool opens_with_array_rows(const RuleView& v) {
+bool opens_with_array_rows(const JsRuleView& v) {
     const auto declarations = at_most(v.occurrences(w::var_blank), 101);
     return declarations.size() >= 2 && neighbours(declarations).count([&](Neighbours row) {
         const TextSpan head = v.window(row.left + 4, 16);
@@ -349,7 +349,7 @@ bool opens_with_array_rows(const RuleView& v) {
     }) < 10;
 }
 
-bool branches_after_array_rows(const RuleView& v) {
+bool branches_after_array_rows(const JsRuleView& v) {
     if (!between(v.length, 16384, 102400)) return false;
     const Pos branch = v.first(w::if_blank_paren);
     if (!(branch > v.length / 2) || v.count(w::function_blank) >= 20 ||
@@ -370,12 +370,12 @@ bool branches_after_array_rows(const RuleView& v) {
 }
 
 // The text's last statement closes its last block.
-bool ends_with_one_block(const RuleView& v) {
+bool ends_with_one_block(const JsRuleView& v) {
     const Pos semicolon = v.find_bytes(v.length - 50, 50, ";");
     return v.find_bytes(semicolon, 50, "}") > v.length - 5;
 }
 
-bool is_guard_branch(const RuleView& v, Pos branch) {
+bool is_guard_branch(const JsRuleView& v, Pos branch) {
     if (v.count(w::if_blank_paren) >= 3) {
         return v.seq_of(15, {{w::case_, w::undefined}, {w::case_, w::null}, {w::case_, w::false_}},
                         v.first(w::switch_)) ||
@@ -392,7 +392,7 @@ bool is_guard_branch(const RuleView& v, Pos branch) {
     return start < body.len && body[start] != '{';
 }
 
-Detection branches_after_piece_functions(const RuleView& v) {
+Detection branches_after_piece_functions(const JsRuleView& v) {
     if (!between(v.length, 2000, 131072) || v.bytes(':') >= 20) return {};
     const Pos branch = v.first(w::if_blank_paren);
     if (!(branch > v.length / 10) || !v.counts(w::if_blank_paren, 1, std::min(49, v.length / 100 - 1)))
@@ -433,9 +433,9 @@ Detection branches_after_piece_functions(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // A packed script whose word list names the file system, PowerShell and a request.
-    {60161, kind::script_obfuscated, [](const RuleView& v) {
+    {60161, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 65536) || !(v.first(w::eval) < 10)) return false;
         Pos last = v.first(w::expandenvironmentstrings, v.first(w::scripting));
         if (!(last < 2048)) return false;
@@ -451,7 +451,7 @@ constexpr Rule RULES[] = {
                v.has_any({w::open, w::send}, v.length / 2);
     }},
     // A packed script with the telling words of another family in its word list.
-    {60162, kind::script_obfuscated, [](const RuleView& v) {
+    {60162, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 16385, 65535) || !(v.first(w::eval) < 10) ||
             !v.has_any({w::unset_1080, w::unset_1637, w::unset_119})) {
             return false;
@@ -465,7 +465,7 @@ constexpr Rule RULES[] = {
                                      w::unset_872, w::unset_95, w::unset_802, w::unset_191});
     }},
     // A table of pieces, concatenated one at a time by a closing loop and evaluated last of all.
-    {20339, kind::script_downloader, [](const RuleView& v) {
+    {20339, kind::script_downloader, [](const JsRuleView& v) {
         if (!v.counts({{w::eval_paren, 1, 2}, {w::concat, 1, 4}})) return false;
         const Pos run = v.first(w::eval_paren, v.length - 10);
         const Pos loop = v.chain(100, {w::var_blank, w::for_, w::var_blank}, run - 1023);
@@ -476,7 +476,7 @@ constexpr Rule RULES[] = {
                v.bytes(',') > v.length / 10 && v.bytes(',') > 500 && !v.has(w::document);
     }},
     // A command line that echoes a VBScript downloader into a file.
-    {20340, kind::script_downloader, [](const RuleView& v) {
+    {20340, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 500, 2048) || v.bytes('>') <= 10 || v.bytes('<') >= 5) return false;
         const Pos execute = v.first(w::shellexecute);
         const Pos end = v.seq(30, {w::timeout, w::dot_exe}, execute);
@@ -487,7 +487,7 @@ constexpr Rule RULES[] = {
                between(count(w::dot_exe) > 0 ? count(w::dot_exe) : count(w::dot_scr), 1, 3);
     }},
     // A packer's routine in a text that is mostly backslashes.
-    {20341, kind::script_downloader, [](const RuleView& v) {
+    {20341, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 65536, 524288) || v.digits <= v.length / 10 || v.bytes(' ') >= 1024) {
             return false;
         }
@@ -502,7 +502,7 @@ constexpr Rule RULES[] = {
                v.digits > v.letters;
     }},
     // Two long character tables and a stream that is saved to a file.
-    {20343, kind::script_downloader, [](const RuleView& v) {
+    {20343, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 32768) || !between(v.bytes('['), 200, 500)) return false;
         const Pos table = v.seq(150, {w::function_blank, w::var_blank, w::array});
         return v.counts({{w::push, 1, 9}, {w::join, 1, 2}, {w::function_blank, 5, 9}, {w::wscript, 1, 9}}) &&
@@ -520,7 +520,7 @@ constexpr Rule RULES[] = {
     // A decoding loop whose body hides in switches over constants.
     {decodes_in_switch_loop},
     // A loader of which a third or more is one block, repeated.
-    {20349, kind::script_downloader, [](const RuleView& v) {
+    {20349, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 524288) || !v.counts(w::while_, 1, 3)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos second = v.first(w::var_blank, start + 4);
@@ -539,7 +539,7 @@ constexpr Rule RULES[] = {
         return repeats.matches > 40 && repeats.length * variables > v.length / 3;
     }},
     // Ransomware in script: it deletes the shadow copies and leaves a note that asks for payment.
-    {20350, kind::script_downloader, [](const RuleView& v) {
+    {20350, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 16384) || v.count(w::vssadmin) != 1) return false;
         const Pos wipe = v.seq(15, {w::vssadmin, w::delete_shadows});
         const Pos file = v.first_of({w::createtextfile, w::opentextfile});
@@ -551,7 +551,7 @@ constexpr Rule RULES[] = {
                note && !v.has_all({w::copyright, w::license}, note);
     }},
     // A short head that writes a file, and nothing but a list of numbers after it.
-    {20351, kind::script_downloader, [](const RuleView& v) {
+    {20351, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 32768) || v.digits <= v.length / 3) return false;
         const Pos files = v.seq(50, {w::activexobject, w::filesystemobject});
         const Pos eval = v.seq(50, {w::eval, w::fromcharcode, w::join},
@@ -566,7 +566,7 @@ constexpr Rule RULES[] = {
     // A background transfer through PowerShell, broken up by carets.
     {20353, kind::script_downloader, shell_executes_transfer},
     // A few lines that fetch a script and evaluate the answer under the script host.
-    {20354, kind::script_downloader, [](const RuleView& v) {
+    {20354, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 400, 1000) || v.digits >= 100) return false;
         const Pos start = v.first(w::var_blank);
         const Pos run = v.seq(700, {w::send, w::eval, w::responsetext}, start)
@@ -578,7 +578,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::document, w::window, w::readystate});
     }},
     // An evaluated substitution cipher over a text full of backticks.
-    {20356, kind::script_downloader, [](const RuleView& v) {
+    {20356, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 131072) || v.bytes('`') <= v.length / 100) return false;
         const Pos eval = v.first(w::eval);
         const Pos decoded = v.first(w::return_, v.first(w::substr, eval));
@@ -595,7 +595,7 @@ constexpr Rule RULES[] = {
     // A check of the environment that guards one very long statement.
     {20357, kind::script_downloader, has_long_statement_in_branch},
     // Dozens of object literals whose one method is called on the spot.
-    {20358, kind::script_downloader, [](const RuleView& v) {
+    {20358, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 65536) || v.digits >= 1024 || !v.has(w::new_function)) return false;
         const auto frequent = [&](WordId word) {
             return v.counts(word, v.length / 200 + 1, v.length / 100 - 1);
@@ -606,7 +606,7 @@ constexpr Rule RULES[] = {
                count_methods_called_at_once(v) > 45;
     }},
     // A small downloader that calls its methods by name.
-    {60212, kind::script_obfuscated, [](const RuleView& v) {
+    {60212, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 800, 1600)) return false;
         return v.has_all({w::run, w::cmd, w::push, w::open, w::send, w::join, w::download, w::split, w::adodb,
                           w::shell, w::ttp_colon_slash_slash, w::wscript, w::indexof, w::charcodeat,
@@ -617,7 +617,7 @@ constexpr Rule RULES[] = {
     // Variables of strings or numbers, compiled as a function in a late branch.
     {20361, kind::script_downloader, compiles_in_late_branch},
     // A method added to strings picks one letter from each list of decoy words.
-    {20363, kind::script_downloader, [](const RuleView& v) {
+    {20363, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 20000) || !v.counts(w::string_prototype_dot, 1, 9)) return false;
         const Pos name =
             v.seq(800, {w::this_bracket, w::apostrophe_blank_plus_blank, w::apostrophe_blank_plus_blank});
@@ -629,7 +629,7 @@ constexpr Rule RULES[] = {
                 v.count(w::var_blank, name) > 10 * v.count(w::var_blank, 0, name));
     }},
     // One string to a variable, the download objects among them, and a late branch that runs the file.
-    {20369, kind::script_downloader, [](const RuleView& v) {
+    {20369, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 262144) || !v.counts(w::if_blank_paren, 1, 2)) return false;
         const Pos branch = v.first(w::if_blank_paren);
         const i32 variables = v.count(w::var_blank);
@@ -641,7 +641,7 @@ constexpr Rule RULES[] = {
                v.counts(w::function_blank, variables / 30 + 1, variables / 10 - 1);
     }},
     // A downloader that spells its strings by arithmetic and passes the answer through a record set.
-    {20370, kind::script_downloader, [](const RuleView& v) {
+    {20370, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 8192) || !v.counts(w::dot_recordse, 1, 4)) return false;
         const Pos start = v.first(w::function_blank);
         const Pos records = v.first(w::dot_recordse);
@@ -655,7 +655,7 @@ constexpr Rule RULES[] = {
                records > v.length / 4;
     }},
     // An implant that obeys a server's commands and reports the machine's virus scanner to it.
-    {20371, kind::script_downloader, [](const RuleView& v) {
+    {20371, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 6000, 32768)) return false;
         const Pos survey = v.first(w::antivirusproduct);
         if (!(survey > v.length / 10) || v.has(w::document)) return false;
@@ -668,7 +668,7 @@ constexpr Rule RULES[] = {
                answer - survey > v.length / 8 && v.has_all({w::regwrite, w::scriptfullname});
     }},
     // One function that probes the script host and evaluates a randomly decoded string.
-    {20373, kind::script_downloader, [](const RuleView& v) {
+    {20373, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 500, 4096) || v.count(w::function_blank) >= 3) return false;
         const Pos host = v.seq(100, {w::function_blank, w::try_, w::wscript});
         const Pos handler = v.first(w::catch_, v.length / 2);
@@ -686,7 +686,7 @@ constexpr Rule RULES[] = {
                between(v.count(w::underscore_0x, host, handler), 11, 29);
     }},
     // An endless loop that tries random keys until the compiled code runs.
-    {20374, kind::script_downloader, [](const RuleView& v) {
+    {20374, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 102400) ||
             !v.counts({{w::function_blank, 1, 14}, {w::while_, 1, 3}, {w::math, 0, 4}})) {
             return false;
@@ -698,7 +698,7 @@ constexpr Rule RULES[] = {
     // A few variables of letters fill the file, ahead of an automation object and a loop.
     {20375, kind::script_downloader, is_mostly_wordy_variables},
     // A small decoder, one long list of strings and a closing eval.
-    {20384, kind::script_downloader, [](const RuleView& v) {
+    {20384, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 262144) || v.bytes('(') >= 20) return false;
         const Pos start = v.first(w::var_blank_dollar);
         if (!(start < 10)) return false;
@@ -709,7 +709,7 @@ constexpr Rule RULES[] = {
                v.find_bytes(array, 1024, ")") - array >= 401;
     }},
     // Arrays of strings, then a switch over a constant that opens the shell.
-    {20387, kind::script_downloader, [](const RuleView& v) {
+    {20387, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 102400) || v.bytes('\'') <= v.length / 10) return false;
         const Pos branch = v.first(w::switch_);
         const i32 early = v.count(w::var_blank, 0, branch);
@@ -722,7 +722,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('['), early, 2 * early);
     }},
     // Evenly spaced variables that are written to a file and run.
-    {20389, kind::script_downloader, [](const RuleView& v) {
+    {20389, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 131072) || !between(v.count(w::var_blank, 0, 1024), 4, 14)) {
             return false;
         }
@@ -737,7 +737,7 @@ constexpr Rule RULES[] = {
         return neighbours(at_most(v.occurrences(w::var_blank, 1024), 21)).count(is_uneven) < 5;
     }},
     // An alphabet and a long list of indexes into it, concatenated in a loop and evaluated.
-    {20392, kind::script_downloader, [](const RuleView& v) {
+    {20392, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 131072) ||
             !v.counts({{w::eval, 1, 2}, {w::concat, 1, 3}, {w::for_, 1, 5}})) {
             return false;
@@ -754,7 +754,7 @@ constexpr Rule RULES[] = {
                v.digits > v.letters;
     }},
     // Evals chosen at random around one automation object and a stream.
-    {20393, kind::script_downloader, [](const RuleView& v) {
+    {20393, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 65536) || !v.has(w::wscript)) return false;
         return v.counts({{w::while_, 1, 2}, {w::math, 1, 3}, {w::eval, 3, 9}, {w::activexobject, 1, 1}}) &&
                v.count(w::var_blank) > v.length / 100 &&
@@ -767,7 +767,7 @@ constexpr Rule RULES[] = {
     // Rows of small arrays, then a branch that checks the environment.
     {20396, kind::script_downloader, branches_after_array_rows},
     // Functions that return pieces, and a late branch that opens the shell.
-    {20399, kind::script_downloader, [](const RuleView& v) {
+    {20399, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 65536) || v.punctuation <= v.length / 6) return false;
         const Pos branch = v.first(w::if_blank_paren);
         const i32 functions = v.count(w::function_blank);
@@ -799,7 +799,7 @@ constexpr Rule RULES[] = {
                (early >= 1 && between(v.count(w::var_blank, branch), early, 3 * early));
     }},
     // Functions that return pieces, and one long branch that runs to the end of the file.
-    {20403, kind::script_downloader, [](const RuleView& v) {
+    {20403, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 65536) || !v.counts({{w::var_blank, 0, 2}, {w::new_blank, 0, 2}})) {
             return false;
         }
@@ -814,7 +814,7 @@ constexpr Rule RULES[] = {
                !v.find_bytes(branch, 4096, "}") && ends_with_one_block(v);
     }},
     // Fifty one-variable functions in a row, and a closing branch on the script host.
-    {20404, kind::script_downloader, [](const RuleView& v) {
+    {20404, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 65536)) return false;
         const Pos branch = v.first(w::if_blank_paren);
         const i32 functions = v.count(w::function_blank);
@@ -839,6 +839,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_LATE_BRANCH_RULES = RULES;
+constinit const JsRuleTable JS_LATE_BRANCH_RULES = RULES;
 
 }  // namespace zq

@@ -7,7 +7,7 @@ namespace zq {
 namespace {
 
 // The short functions up to the first that reaches past a quarter of the text.
-i32 count_leading_short_functions(const RuleView& v) {
+i32 count_leading_short_functions(const JsRuleView& v) {
     i32 count = 0;
     for (Pos end = v.seq(50, {w::function_blank, w::return_}); end;
          end = v.seq(50, {w::function_blank, w::return_}, end + 1)) {
@@ -18,7 +18,7 @@ i32 count_leading_short_functions(const RuleView& v) {
 }
 
 // Near the start, declarations call methods on string literals, and nearly all of those calls end soon.
-bool calls_methods_of_literals(const RuleView& v) {
+bool calls_methods_of_literals(const JsRuleView& v) {
     i32 calls = 0;
     i32 ends = 0;
     for (i32 i = 101; i <= 4096; ++i) {
@@ -32,7 +32,7 @@ bool calls_methods_of_literals(const RuleView& v) {
 }
 
 // Each of the first hundred functions declares one variable and then tests `name`.
-bool functions_test_name(const RuleView& v, TextSpan name) {
+bool functions_test_name(const JsRuleView& v, TextSpan name) {
     const auto functions = at_most(v.occurrences(w::function_blank, 1), 100);
     return functions.size() == 100 && std::ranges::all_of(functions, [&](i32 function) {
                const Pos test = v.whole(w::if_paren, function, WB_LEFT);
@@ -41,7 +41,7 @@ bool functions_test_name(const RuleView& v, TextSpan name) {
            });
 }
 
-bool declares_unused_strings(const RuleView& v) {
+bool declares_unused_strings(const JsRuleView& v) {
     i32 names = 0;
     i32 unused = 0;
     i32 quoted = 0;
@@ -65,7 +65,7 @@ bool declares_unused_strings(const RuleView& v) {
     return unused > names / 2 && between(unused - quoted, 1, 9) && between(cleaned, 8, 20);
 }
 
-bool strips_filler_from_string(const RuleView& v) {
+bool strips_filler_from_string(const JsRuleView& v) {
     const Pos loop = v.first(w::for_blank_paren);
     if (v.length > 16384 && v.count(w::replace) == 1 && v.count(w::for_blank_paren) == 1 &&
         v.has(w::dot_length, loop, loop + 100))
@@ -81,7 +81,7 @@ bool strips_filler_from_string(const RuleView& v) {
             v.has_seq(500, {w::if_blank_paren, w::eval}, v.length - 1024));
 }
 
-bool evals_stripped_string(const RuleView& v) {
+bool evals_stripped_string(const JsRuleView& v) {
     if (!between(v.length, 5000, 65536) || v.has(w::document) || v.letters <= v.length / 2 ||
         v.bytes('{') >= 20)
         return false;
@@ -101,13 +101,13 @@ bool evals_stripped_string(const RuleView& v) {
             share_of_length(v, v.digits) < 5);
 }
 
-bool opens_once_or_twice(const RuleView& v) {
+bool opens_once_or_twice(const JsRuleView& v) {
     if (v.count(w::dot_open) == 1) return true;
     const Pos first = v.whole(w::open);
     return first && !v.whole(w::open, v.whole(w::open, first + 4) + 4);
 }
 
-bool opens_with_number_table(const RuleView& v) {
+bool opens_with_number_table(const JsRuleView& v) {
     if (const Pos array = v.first(w::new_array))
         return v.count(w::new_array) < 3 && between(v.first(w::function, array) - array, 300, v.length / 8);
     if (v.seq(200, {w::split, w::for_, w::parseint}) < v.length / 5) return true;
@@ -118,7 +118,7 @@ bool opens_with_number_table(const RuleView& v) {
 }
 
 // Where a replace or a split takes the filler out of the payload.
-Pos find_filler_removal(const RuleView& v) {
+Pos find_filler_removal(const JsRuleView& v) {
     const Pos replace = v.seq(15, {w::replace, w::regexp});
     if (v.counts(w::replace, 1, 3) && replace > v.length / 5) return replace;
     if (!v.counts(w::split, 1, 3)) return {};
@@ -128,7 +128,7 @@ Pos find_filler_removal(const RuleView& v) {
     return join > v.length / 3 ? join : Pos();
 }
 
-bool evals_long_letter_string(const RuleView& v) {
+bool evals_long_letter_string(const JsRuleView& v) {
     if (!between(v.length, 8192, 102400) || share_of_length(v, v.letters) < 81 ||
         share_of_length(v, v.punctuation) > 12)
         return false;
@@ -144,7 +144,7 @@ bool evals_long_letter_string(const RuleView& v) {
            v.first(w::if_blank_paren, v.length / 8) - v.find_bytes(0, 4096, "=") > v.length / 3;
 }
 
-bool has_unbroken_variable(const RuleView& v) {
+bool has_unbroken_variable(const JsRuleView& v) {
     i32 previous = 0;
     for (const i32 next : at_most(v.occurrences(w::var_blank, 4), 5)) {
         if (between(next - previous, v.length / 4, v.length / 2) &&
@@ -157,9 +157,9 @@ bool has_unbroken_variable(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // Numbers separated by tildes, reversed near the end.
-    {20418, kind::script_downloader, [](const RuleView& v) {
+    {20418, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 262144) || !v.has_all({w::xmlhttp, w::unset_303}) ||
             v.count(w::strreverse) >= 3) {
             return false;
@@ -170,7 +170,7 @@ constexpr Rule RULES[] = {
                is_digit(stats_get_top_byte(v.histogram));
     }},
     // Hundreds of functions that each return one piece, gathered in the second half and evaluated.
-    {20419, kind::script_downloader, [](const RuleView& v) {
+    {20419, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 40000, 102400) || v.count(w::eval) >= 3 || v.count(w::join) >= 3) return false;
         const Pos gathered = v.first(w::push);
         const i32 functions = v.count(w::function_blank);
@@ -182,7 +182,7 @@ constexpr Rule RULES[] = {
                v.has_none({w::document, w::this_dot, w::require});
     }},
     // A hidden command line, escaped twice over with percent signs and octal codes.
-    {20425, kind::script_downloader, [](const RuleView& v) {
+    {20425, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 4096)) return false;
         const Pos start = v.first(w::this_bracket);
         const Pos end = v.first(w::quote_comma_0_close);
@@ -195,7 +195,7 @@ constexpr Rule RULES[] = {
                v.has(w::percent_backslash_62, escapes + 1, end);
     }},
     // A first quarter of tiny functions whose results are added up and evaluated.
-    {20426, kind::script_downloader, [](const RuleView& v) {
+    {20426, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 32768) || !(v.first(w::function_blank) < 10)) return false;
         const i32 functions = v.count(w::function_blank);
         return between(functions, v.length / 200 + 1, v.length / 100 - 1) &&
@@ -210,7 +210,7 @@ constexpr Rule RULES[] = {
                between(count_leading_short_functions(v), v.length / 400, v.length / 120);
     }},
     // A long hexadecimal payload and a few string operations.
-    {20428, kind::script_downloader, [](const RuleView& v) {
+    {20428, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 262144) || v.digits <= v.length / 2) return false;
         return v.counts({{w::split, 1, 1}, {w::search, 1, 2}, {w::slice, 1, 2}, {w::substr, 1, 9},
                          {w::dot_replace, 1, 5}, {w::var_blank, 11}}) &&
@@ -218,7 +218,7 @@ constexpr Rule RULES[] = {
                is_hex_run(v, v.length / 10, 4096);
     }},
     // Checks for the system folder, then evaluates code from which filler letters are removed.
-    {20429, kind::script_downloader, [](const RuleView& v) {
+    {20429, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1000, 4096)) return false;
         const Pos check = v.first(w::folderexists);
         const Pos run = v.first(w::eval_paren, v.length / 2);
@@ -232,14 +232,14 @@ constexpr Rule RULES[] = {
                         run);
     }},
     // A small launcher that cleans a concatenated command for the shell.
-    {20430, kind::script_downloader, [](const RuleView& v) {
+    {20430, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 700, 2048) || !(v.first(w::var_blank) < 50)) return false;
         return v.counts({{w::activexobject, 1, 3}, {w::var_blank, 1, 9}, {w::replace, 1, 4}}) &&
                v.count(w::function) < v.count(w::var_blank) && v.has(w::application, 0, v.length / 2) &&
                v.has_seq(15, {w::wscript, w::shell}) && between(v.bytes('+'), v.bytes(';'), 3 * v.bytes(';'));
     }},
     // The smallest downloader: fetches a program into the temporary folder and runs it.
-    {20431, kind::script_downloader, [](const RuleView& v) {
+    {20431, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 400, 1024) || v.count(w::function_blank) >= 3) return false;
         const Pos saved = v.first(w::savetofile);
         const Pos run = v.first(w::dot_run, saved);
@@ -250,7 +250,7 @@ constexpr Rule RULES[] = {
                v.seq(300, {w::open, w::send}) < saved && v.seq(60, {w::write, w::responsebody}) < saved;
     }},
     // A wordy script whose second half starts a hidden PowerShell download through WMI.
-    {20432, kind::script_downloader, [](const RuleView& v) {
+    {20432, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 4096) ||
             !v.counts({{w::winmgmts, 1, 1}, {w::win32_process, 2, 2}, {w::powershell, 1, 1}})) {
             return false;
@@ -262,7 +262,7 @@ constexpr Rule RULES[] = {
                share_of_length(v, v.letters) > 70 && share_of_length(v, v.digits) < 15;
     }},
     // Hundreds of junk variables: truth values and method calls on literals.
-    {20433, kind::script_downloader, [](const RuleView& v) {
+    {20433, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 131072) ||
             !v.counts({{w::for_blank_paren, 1, 2}, {w::dot_length, 1, 2}})) {
             return false;
@@ -275,7 +275,7 @@ constexpr Rule RULES[] = {
                (start <= 50 || v.find_bytes(0, 10, "\"")) && calls_methods_of_literals(v);
     }},
     // An archived script, mostly padding, of anonymous functions that cut out pieces.
-    {20434, kind::script_downloader, [](const RuleView& v) {
+    {20434, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 262144) || v.size / 2 <= v.length || !v.flag(VAR_ORIGIN_CONTAINER_B)) {
             return false;
         }
@@ -292,7 +292,7 @@ constexpr Rule RULES[] = {
                v.counts(w::substr, functions / 100, functions) && v.count(w::function_blank) < functions / 10;
     }},
     // A string that is split and joined, then shifted character by character and evaluated.
-    {20436, kind::script_downloader, [](const RuleView& v) {
+    {20436, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 8192) || v.letters <= v.length / 2) return false;
         const Pos loop = v.first(w::for_blank_paren);
         return loop > v.length / 2 &&
@@ -306,7 +306,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('='), v.bytes('.'), 3 * v.bytes('.'));
     }},
     // A string that is split and joined once, and evaluated near the end.
-    {20439, kind::script_downloader, [](const RuleView& v) {
+    {20439, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 8192) || v.letters <= v.length / 2) return false;
         const Pos eval = v.first(w::eval, v.length / 2);
         return share_of_length(v, eval) > 80 &&
@@ -319,7 +319,7 @@ constexpr Rule RULES[] = {
                v.count(w::function) < v.count(w::var_blank) && v.count(w::return_) == v.count(w::function);
     }},
     // Long runs of numbers pushed onto an array, turned into characters and evaluated at the end.
-    {20440, kind::script_downloader, [](const RuleView& v) {
+    {20440, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 131072) || v.content.len <= 65536 || v.digits <= v.letters) {
             return false;
         }
@@ -332,7 +332,7 @@ constexpr Rule RULES[] = {
                v.count(w::fromcharcode) == 1 && v.first(w::eval) > v.length - 1024;
     }},
     // Hundreds of junk functions that all test the file's first variable.
-    {20441, kind::script_downloader, [](const RuleView& v) {
+    {20441, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 262144) || v.size / 2 <= v.length ||
             v.letters <= std::max(v.digits, v.length / 2)) {
             return false;
@@ -348,7 +348,7 @@ constexpr Rule RULES[] = {
                functions_test_name(v, text_find_name_token(v.window(start + 4, 20)));
     }},
     // An XOR decoder spread over small functions, with hardly a member access.
-    {20442, kind::script_downloader, [](const RuleView& v) {
+    {20442, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 8192) || !between(v.bytes('.'), 1, 3) || !between(v.bytes('^'), 1, 3)) {
             return false;
         }
@@ -359,7 +359,7 @@ constexpr Rule RULES[] = {
                between(v.bytes('{') - v.count(w::function_blank) - v.count(w::if_blank_paren), 0, 4);
     }},
     // String variables that are never used again, around a few that are cleaned.
-    {20443, kind::script_downloader, [](const RuleView& v) {
+    {20443, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 65536, 184320) || v.letters <= 4 * v.digits || !v.counts(w::replace, 21, 49)) {
             return false;
         }
@@ -370,7 +370,7 @@ constexpr Rule RULES[] = {
                declares_unused_strings(v);
     }},
     // Saves a download under a random name in the temporary folder and runs it.
-    {20444, kind::script_downloader, [](const RuleView& v) {
+    {20444, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 800, 4096) || !v.has(w::activexobject)) return false;
         const Pos run = v.first(w::dot_run, v.seq(200, {w::responsebody, w::savetofile}));
         return v.counts({{w::responsebody, 1, 2}, {w::adodb_stream, 1, 1}, {w::dot_run, 1, 2},
@@ -384,7 +384,7 @@ constexpr Rule RULES[] = {
     // Little code but one string that is rid of its filler and evaluated.
     {20493, kind::script_downloader, evals_stripped_string},
     // Compiled functions in a script whose names are all made of '0' and 'o'.
-    {20447, kind::script_downloader, [](const RuleView& v) {
+    {20447, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 16384) || !between(v.bytes('o'), v.length / 30, v.length / 10)) {
             return false;
         }
@@ -401,7 +401,7 @@ constexpr Rule RULES[] = {
                std::ranges::all_of(v.occurrences(w::function_blank), has_lookalike_name);
     }},
     // A script that reads its own file and evaluates what a long comment holds.
-    {20448, kind::script_downloader, [](const RuleView& v) {
+    {20448, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 16384) || share_of_content(v, v.length) >= 60) return false;
         return v.has(w::getspecialfolder) && v.counts(w::eval, 1, 7) &&
                v.has_seq(50, {w::activexobject, w::filesystemobject}) &&
@@ -413,7 +413,7 @@ constexpr Rule RULES[] = {
                between(v.number(VAR_COMMENT_REMOVED), 3000, 8000);
     }},
     // A large object of digits with one decoder, one eval and the file system.
-    {20449, kind::script_downloader, [](const RuleView& v) {
+    {20449, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 204800, 262144) || !v.flag(VAR_SUBTYPE_LARGE)) return false;
         const Pos loop = v.first(w::while_);
         return share_of_length(v, v.digits) > 70 &&
@@ -423,7 +423,7 @@ constexpr Rule RULES[] = {
                v.seq(50, {w::activexobject, w::filesystemobject}) < loop;
     }},
     // A loader that revives a serialised .NET object from base64 and invokes it in memory.
-    {20455, kind::html_malicious_page, [](const RuleView& v) {
+    {20455, kind::html_malicious_page, [](const JsRuleView& v) {
         if (!between(v.length, 25000, 40000)) return false;
         const Pos decoder = v.seq(600, {w::function_blank, w::activexobject, w::base64, w::write});
         const Pos formatter = v.first(w::binaryformatter, v.length - 4096);
@@ -435,7 +435,7 @@ constexpr Rule RULES[] = {
                v.seq(300, {w::dynamicinvoke, w::array, w::catch_}, invoked) > v.length - 100;
     }},
     // A sum of hundreds of anonymous functions, compiled in the last line.
-    {20462, kind::script_downloader, [](const RuleView& v) {
+    {20462, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 131072) || v.letters <= v.length / 2) return false;
         const Pos start = v.first(w::var_blank);
         const i32 functions = v.count(w::function);
@@ -450,7 +450,7 @@ constexpr Rule RULES[] = {
                v.seq_repeated(functions / 10, 80, {w::function, w::return_});
     }},
     // A worm that copies itself to start-up and to removable drives, and takes orders over HTTP.
-    {20463, kind::script_downloader, [](const RuleView& v) {
+    {20463, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.size, 16384, 3145728) ||
             !v.has_all({w::scriptfullname, w::regwrite, w::startup, w::dot_lnk, w::winmgmts,
                         w::antivirusproduct, w::responsetext, w::setrequestheader, w::user_agent, w::copy})) {
@@ -466,7 +466,7 @@ constexpr Rule RULES[] = {
                                 w::setrequestheader, w::user_agent, w::send, w::param}));
     }},
     // One variable for each character, listed in order, concatenated in a loop and evaluated.
-    {20471, kind::script_downloader, [](const RuleView& v) {
+    {20471, kind::script_downloader, [](const JsRuleView& v) {
         if (v.count(w::apostrophe_close_semi) <= 5 || v.bytes(',') < v.length / 10) return false;
         const Pos loop = v.seq(120, {w::concat, w::var_blank, w::length, w::while_});
         const Pos alphabet = v.seq(200,
@@ -477,7 +477,7 @@ constexpr Rule RULES[] = {
         return between(alphabet - loop, 80, 120) && v.has_none({w::length}, bound + 1, alphabet);
     }},
     // Every name built from one-letter variables, with a key taken from a provoked error.
-    {20472, kind::script_downloader, [](const RuleView& v) {
+    {20472, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 102400) || !v.has_all({w::wscript_bracket, w::parseint}) ||
             !v.counts(w::function_blank, 4, 7)) {
             return false;
@@ -487,7 +487,7 @@ constexpr Rule RULES[] = {
                v.digits < v.length / 10 && v.letters > v.length / 2 && count_pattern(v.text, "=_QLQ;") > 30;
     }},
     // A long run of filler letters, then code that writes a second script and runs it.
-    {20476, kind::script_downloader, [](const RuleView& v) {
+    {20476, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 65536, 102400) || !v.has(w::activexobject)) return false;
         const Pos written = v.seq(200, {w::close, w::dot_run}, v.length - 1024);
         return v.counts(
@@ -496,7 +496,7 @@ constexpr Rule RULES[] = {
                share_of_length(v, v.letters) > 90 && share_of_length(v, v.digits) < 5;
     }},
     // A stream saved to a special folder, with every split joined again at once.
-    {20479, kind::script_downloader, [](const RuleView& v) {
+    {20479, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 20480) || !v.has_all({w::getspecialfolder, w::wscript})) return false;
         const Pos saved = v.seq(150, {w::activexobject, w::savetofile, w::close});
         return v.counts({{w::open, 1, 3}, {w::eval, 3, 14}, {w::split, 1, 9}}) && saved > 200 &&
@@ -504,7 +504,7 @@ constexpr Rule RULES[] = {
                v.seq_repeated(v.count(w::split), 50, {w::split, w::join});
     }},
     // A table of numbers, a stream cipher and a few automation objects.
-    {20480, kind::script_downloader, [](const RuleView& v) {
+    {20480, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768) || v.letters <= v.length / 2 ||
             !v.has_all({w::string_fromcharcode, w::dot_charcodeat, w::shift, w::unset_1683})) {
             return false;
@@ -517,7 +517,7 @@ constexpr Rule RULES[] = {
     // One long string of letters, rid of its filler and evaluated under a condition.
     {20483, kind::script_downloader, evals_long_letter_string},
     // A hexadecimal decoder halfway through a large object of digits.
-    {20486, kind::script_downloader, [](const RuleView& v) {
+    {20486, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 131072, 524288) || !v.flag(VAR_SUBTYPE_LARGE)) return false;
         const Pos first = v.first(w::function_blank);
         const Pos second = v.first(w::function, first + 1);
@@ -527,7 +527,7 @@ constexpr Rule RULES[] = {
                v.seq(100, {w::length, w::fromcharcode, w::parseint, w::substr}, second - 1024) < second;
     }},
     // A hidden frame that is added to a library's page when the mouse first moves.
-    {20487, kind::script_downloader, [](const RuleView& v) {
+    {20487, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 65536, 524288)) return false;
         const Pos start = v.first(w::attach);
         const Pos end = v.first(w::return_, start);
@@ -542,7 +542,7 @@ constexpr Rule RULES[] = {
                            added)) < end;
     }},
     // A plain downloader under lines of junk strings.
-    {20489, kind::script_downloader, [](const RuleView& v) {
+    {20489, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 131072) || v.count(w::activexobject) >= 10) return false;
         const Pos stream = v.seq(40, {w::activexobject, w::adodb_stream});
         const Pos saved = v.seq(150, {w::dot_open, w::write, w::savetofile});
@@ -558,7 +558,7 @@ constexpr Rule RULES[] = {
         return between(apostrophes, 20, 80) && between(apostrophes / 2, leading - 1, leading + 2);
     }},
     // Hundreds of functions that return characters, and a response written to a special folder.
-    {20494, kind::script_downloader, [](const RuleView& v) {
+    {20494, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 65536) || !v.has(w::function_blank, 0, 100)) return false;
         const i32 functions = v.count(w::function);
         return v.counts({{w::substr, 1, 1},
@@ -575,14 +575,14 @@ constexpr Rule RULES[] = {
                between(functions, v.count(w::var_blank), 10 * v.count(w::var_blank));
     }},
     // Drops two files decoded from base64, one right after the other, and runs a program.
-    {20381, kind::html_malicious_page, [](const RuleView& v) {
+    {20381, kind::html_malicious_page, [](const JsRuleView& v) {
         if (!v.has(w::bin_base64) || !v.has(w::dot_run)) return false;
         const Pos program = v.seq(400, {w::nodetypedvalue, w::dot_exe, w::write, w::savetofile, w::close});
         const Pos script = v.seq(400, {w::nodetypedvalue, w::dot_vbs, w::write, w::savetofile, w::close});
         return between(script - program, 51, 149) || between(program - script, 51, 149);
     }},
     // A sleeping downloader with one long variable that has no white space.
-    {20496, kind::script_downloader, [](const RuleView& v) {
+    {20496, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 20480, 32768) || v.bytes(',') <= v.length / 100) return false;
         return between(share_of_length(v, v.letters), 76, 84) && share_of_length(v, v.digits) < 10 &&
                v.has_all({w::savetofile, w::dot_open}) &&
@@ -599,6 +599,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_BULK_PAYLOAD_RULES = RULES;
+constinit const JsRuleTable JS_BULK_PAYLOAD_RULES = RULES;
 
 }  // namespace zq

@@ -7,7 +7,7 @@
 namespace zq {
 namespace {
 
-Detection carries_program_or_command(const RuleView& v) {
+Detection carries_program_or_command(const JsRuleView& v) {
     if (v.length <= 65536 || !v.has_all({w::unset_1799, w::command}) || !v.counts(w::unset_1616, 51, 199))
         return {};
     if (share_of_length(v, v.letters) <= 70 || share_of_length(v, v.digits) >= 10 ||
@@ -43,14 +43,14 @@ Detection carries_program_or_command(const RuleView& v) {
     return {};
 }
 
-bool has_hex_block(const RuleView& v) {
+bool has_hex_block(const JsRuleView& v) {
     for (i32 offset = 0; offset <= 92160; offset += 10240) {
         if (is_hex_run(v, offset, 2048)) return true;
     }
     return false;
 }
 
-bool has_long_cipher_argument(const RuleView& v, Pos from) {
+bool has_long_cipher_argument(const JsRuleView& v, Pos from) {
     for (const i32 call : at_most(v.occurrences(w::df_paren, from), 5)) {
         if (v.length - call < 300) return false;
         if (v.at(call + 3) != '\'') continue;
@@ -63,7 +63,7 @@ bool has_long_cipher_argument(const RuleView& v, Pos from) {
 }
 
 // A first variable of strings that fills half the text, then the code that rotates and decodes it.
-bool has_rotated_string_table(const RuleView& v) {
+bool has_rotated_string_table(const JsRuleView& v) {
     const Pos table = v.first(w::var_blank);
     const Pos code = v.first(w::var_blank, table + 1);
     return code - table > v.length / 2 && v.count(w::underscore_0x, table, code) < 10 &&
@@ -73,7 +73,7 @@ bool has_rotated_string_table(const RuleView& v) {
            v.has_seq(200, {w::fromcharcode, w::indexof, w::base64, w::decode}, code);
 }
 
-bool decodes_numbers_into_element(const RuleView& v) {
+bool decodes_numbers_into_element(const JsRuleView& v) {
     if (!between(v.length, 4096, 65536) || !v.has(w::settimeout) || v.count(w::document) >= 10 ||
         v.bytes(' ') >= v.length / 100)
         return false;
@@ -94,11 +94,11 @@ bool decodes_numbers_into_element(const RuleView& v) {
 }
 
 // clang-format off
-constexpr Rule RULES[] = {
+constexpr JsRule RULES[] = {
     // A large launcher that ends in an embedded program or a PowerShell command.
     {carries_program_or_command},
     // A download that is saved as a program, and a closing loop that sleeps.
-    {20502, kind::script_downloader, [](const RuleView& v) {
+    {20502, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 10240, 32768) || !v.has_all({w::activexobject, w::dot_exe})) return false;
         if (!v.counts({{w::wscript, 0, 4}, {w::dot_send, 1, 3}, {w::dot_open, 1, 4}})) return false;
         const Pos save = v.first(w::dot_savetofile);
@@ -108,7 +108,7 @@ constexpr Rule RULES[] = {
                v.count(w::return_) > v.count(w::function_blank);
     }},
     // Two long split strings and two stages of replace and eval.
-    {20503, kind::script_downloader, [](const RuleView& v) {
+    {20503, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 32768, 65536) || !v.counts(w::split, 3, 5)) return false;
         const Pos split = v.first(w::split);
         const Pos next_split = v.first(w::split, split + 1);
@@ -122,7 +122,7 @@ constexpr Rule RULES[] = {
                share_of_length(v, v.digits) < 15;
     }},
     // A payload disguised as words, with a small decoder deep inside.
-    {20506, kind::script_downloader, [](const RuleView& v) {
+    {20506, kind::script_downloader, [](const JsRuleView& v) {
         if (v.length <= 20000 || v.bytes(' ') <= v.length / 10 ||
             !between(v.letters, 2 * v.bytes(' '), 3 * v.bytes(' '))) {
             return false;
@@ -137,7 +137,7 @@ constexpr Rule RULES[] = {
                v.count(w::this_, replace, replace + 200) == 1;
     }},
     // A string that is split, joined and evaluated after a sleep.
-    {20509, kind::script_downloader, [](const RuleView& v) {
+    {20509, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 8192) || v.digits >= v.length / 50 ||
             !v.counts({{w::split, 1, 3}, {w::eval, 1, 3}})) {
             return false;
@@ -150,7 +150,7 @@ constexpr Rule RULES[] = {
                v.has_seq(15, {w::wscript, w::sleep}, split);
     }},
     // A miner that fetches its worker and starts it from a blob.
-    {20510, kind::script_downloader, [](const RuleView& v) {
+    {20510, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 262144) || !v.counts(w::use_strict, 1, 3)) return false;
         const Pos hash = v.first(w::cryptonight);
         if (!(hash >= 1025) || !v.has(w::miner, hash - 10, hash)) return false;
@@ -162,7 +162,7 @@ constexpr Rule RULES[] = {
                share_of_length(v, v.digits) < 10 && between(v.punctuation, 3 * v.digits, 10 * v.digits);
     }},
     // A miner's class, followed by a long stretch of minified code.
-    {20511, kind::script_downloader, [](const RuleView& v) {
+    {20511, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 60000, 524288) || !v.has(w::cryptonight)) return false;
         const Pos miner = v.seq(30, {w::use_strict, w::miner, w::function});
         const Pos start = v.seq(20, {w::miner, w::prototype, w::start}, miner);
@@ -176,7 +176,7 @@ constexpr Rule RULES[] = {
                between(stats_get_punct_count(code), 5 * digits, 15 * digits);
     }},
     // Hundreds of variables that hold a program in hexadecimal.
-    {20516, kind::script_downloader, [](const RuleView& v) {
+    {20516, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 2097152) ||
             !v.counts({{w::dot_replace, 20, 40}, {w::var_blank, 700, 1000}, {w::return_, 1, 10}})) {
             return false;
@@ -190,9 +190,9 @@ constexpr Rule RULES[] = {
                has_hex_block(v);
     }},
     // A script that keeps its server's address in base64 with a shuffled alphabet.
-    {20519, kind::script_downloader, hides_server_in_base64},
+    {20519, kind::script_downloader, [](const JsRuleView& v) { return hides_server_in_base64(v); }},
     // The entry script of a malicious browser extension.
-    {20527, kind::extension_downloader, [](const RuleView& v) {
+    {20527, kind::extension_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 4096) ||
             !v.counts({{w::download, 1, 1}, {w::require, 1, 3}, {w::function_blank, 2, 3}})) {
             return false;
@@ -203,7 +203,7 @@ constexpr Rule RULES[] = {
                between(required, 100, v.length / 4) && contains(v.window(required - 100, 100), t::unset_37);
     }},
     // An extension module that imports a few others and ends by sending.
-    {20528, kind::extension_downloader, [](const RuleView& v) {
+    {20528, kind::extension_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 4096) ||
             !v.counts({{w::require, 4, 6}, {w::unset_1263, 1, 1}, {w::unset_1202, 1, 1},
                        {w::function_blank, 5, 10}})) {
@@ -215,7 +215,7 @@ constexpr Rule RULES[] = {
                v.length - v.seq(20, {w::send, w::unset_1720}, 5) < 200;
     }},
     // A miner behind a head that is mostly control bytes.
-    {20529, kind::script_downloader, [](const RuleView& v) {
+    {20529, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 262144) || v.raw.len <= 8192 ||
             !v.counts({{w::miner, 4, 10}, {w::coinhive, 4, 10}})) {
             return false;
@@ -228,14 +228,14 @@ constexpr Rule RULES[] = {
                between(stats_get_percent(count_if(v.raw.first(8192), is_control), 8192), 61, 69);
     }},
     // A known injection, by the checksum of the code before its write.
-    {20530, kind::script_downloader, [](const RuleView& v) {
+    {20530, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 200, 131072) || v.count(w::fromcharcode) >= 4) return false;
         const Pos write = v.seq(40, {w::fromcharcode, w::document_write});
         return write >= 201 && v.has_all({w::eval, w::string}, write - 50, write) &&
                v.checksum(v.window(write - 200, 200)) == 0x0b16d6ad;
     }},
     // A known evaluated list of character codes, by the checksum of a part of it.
-    {20532, kind::script_downloader, [](const RuleView& v) {
+    {20532, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2048, 65536) || !v.counts({{w::eval, 1, 2}, {w::fromcharcode, 1, 2}})) {
             return false;
         }
@@ -247,7 +247,7 @@ constexpr Rule RULES[] = {
         return marker + 256 < v.length && v.checksum(v.window(marker, 256)) == 0xc6dd839a;
     }},
     // A redirect of the visitors who come from a search engine.
-    {20536, kind::script_downloader, [](const RuleView& v) {
+    {20536, kind::script_downloader, [](const JsRuleView& v) {
         if (v.length <= 200) return false;
         const Pos check = v.seq(30, {w::document, w::referrer, w::indexof});
         const Pos redirect = v.first(w::location, check);
@@ -256,7 +256,7 @@ constexpr Rule RULES[] = {
                count(w::aol) == 1 && between(count(w::indexof), 3, 5);
     }},
     // A decoder that is written into the page and then called on a long cipher text.
-    {20565, kind::script_downloader, [](const RuleView& v) {
+    {20565, kind::script_downloader, [](const JsRuleView& v) {
         if (v.length <= 500 || !v.has(w::df_paren)) return false;
         const Pos start = v.seq(40, {w::document_write, w::unescape, w::tag_script});
         const Pos end = v.first(w::tag_slash_script_gt, start);
@@ -268,7 +268,7 @@ constexpr Rule RULES[] = {
                has_long_cipher_argument(v, end);
     }},
     // Dozens of functions of junk arithmetic around an XOR decoder and an automation object.
-    {20566, kind::script_downloader, [](const RuleView& v) {
+    {20566, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 32768) || !(v.first(w::function) < 100)) return false;
         const i32 functions = v.count(w::function);
         return v.counts({{w::function, 30, 60}, {w::activexobject, 1, 2}, {w::split, 1, 3}, {w::substr, 1, 3},
@@ -283,7 +283,7 @@ constexpr Rule RULES[] = {
                share_of_length(v, v.digits) > 15;
     }},
     // A heap spray and the overflow of a PDF reader's icon call.
-    {20570, kind::script_downloader, [](const RuleView& v) {
+    {20570, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 32768) ||
             !v.counts({{w::n0x80000, 1, 5}, {w::percent_u0c0c, 1, 3}, {w::collab, 1, 4}})) {
             return false;
@@ -294,7 +294,7 @@ constexpr Rule RULES[] = {
                v.length - call > 200 && contains(v.window(call, 200), t::underscore_n_bundle);
     }},
     // A function that sprays the heap with escaped shellcode.
-    {20571, kind::script_downloader, [](const RuleView& v) {
+    {20571, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 3000, 10000) || !between(v.bytes('u'), v.bytes('%'), 2 * v.bytes('%')) ||
             !v.has(w::percent_u0a0a)) {
             return false;
@@ -307,7 +307,7 @@ constexpr Rule RULES[] = {
                v.has(w::n0x80000, shellcode, end);
     }},
     // A long payload that the last line writes into the page through an alias.
-    {20573, kind::script_downloader, [](const RuleView& v) {
+    {20573, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 20480, 65536) || v.bytes(' ') >= 200) return false;
         const Pos document = v.first(w::document);
         return v.counts({{w::var_blank, 5, 20}, {w::document, 1, 3}, {w::write, 1, 3},
@@ -318,14 +318,14 @@ constexpr Rule RULES[] = {
                v.has_seq(200, {w::write, w::var_blank, w::document}, document - 300);
     }},
     // A miner behind a rotated table of base64 strings.
-    {20575, kind::script_downloader, [](const RuleView& v) {
+    {20575, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 524288) || !v.has(w::miner) || v.bytes(' ') >= 1000) return false;
         return v.counts({{w::underscore_0x, 1000, 2000}, {w::var_blank, 100, 200}, {w::setinterval, 4, 12},
                          {w::function_blank, 100, 200}}) &&
                share_of_length(v, v.letters) > 70 && share_of_length(v, v.digits) < 20 && has_rotated_string_table(v);
     }},
     // A miner behind a rotated table of strings, all written in hex escapes.
-    {20576, kind::script_downloader, [](const RuleView& v) {
+    {20576, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 102400, 262144) || !between(v.length, v.size / 4, v.size / 2)) return false;
         return v.counts({{w::underscore_0x, 500, 2000}, {w::var_blank, 50, 100}, {w::setinterval, 2, 6}}) &&
                !v.has(w::function_blank) && v.digits > v.letters && v.bytes(' ') < 1000 &&
@@ -334,7 +334,7 @@ constexpr Rule RULES[] = {
     // A list of character codes, decoded on a timer through an element of the page.
     {20577, kind::script_downloader, decodes_numbers_into_element},
     // An obfuscated skimmer that collects a form's fields and sends them off.
-    {20578, kind::script_downloader, [](const RuleView& v) {
+    {20578, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 1024, 1048576) || !v.counts(w::underscore_0x, 100, 200)) return false;
         const Pos table = v.seq(200, {w::underscore_0x, w::android, w::iphone});
         const Pos code = v.first(w::var_blank, table);
@@ -349,7 +349,7 @@ constexpr Rule RULES[] = {
                occurs(w::regexp, timer, 2, 4) && occurs(w::addeventlistener, timer, 1, 1);
     }},
     // A short unscrambling function ahead of a huge string of letters.
-    {20587, kind::script_coin_miner, [](const RuleView& v) {
+    {20587, kind::script_coin_miner, [](const JsRuleView& v) {
         if (!between(v.length, 65536, 262144) || !between(v.bytes('('), v.bytes(';') + 1, 49)) return false;
         const Pos function = v.first(w::function);
         const Pos end = v.first(w::unset_942, function);
@@ -365,6 +365,6 @@ constexpr Rule RULES[] = {
 
 }  // namespace
 
-constinit const RuleTable JS_MINER_AND_IMPLANT_RULES = RULES;
+constinit const JsRuleTable JS_MINER_AND_IMPLANT_RULES = RULES;
 
 }  // namespace zq

@@ -9,9 +9,9 @@ constexpr RuleFunction JS_RULE_TABLE[] = {
     jsrules_run_part1, jsrules_run_part2, jsrules_run_part3, jsrules_run_part4, jsrules_run_part5,
 };
 
-Status run_tables(ScanContext* context, ResultList* results, std::initializer_list<RuleTable> tables) {
-    if (!context || !context->text.ptr) return RES_BAD_ARGUMENT;
-    return rules_run(context, results, tables);
+Status run_tables(ScanContext* context, ResultList* results, std::initializer_list<JsRuleTable> tables) {
+    if (!rules_can_run(context, results) || !context->text.ptr) return RES_BAD_ARGUMENT;
+    return rules_apply_tables(JsRuleView(*context), tables, *results);
 }
 
 }  // namespace
