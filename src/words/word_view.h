@@ -50,6 +50,13 @@ public:
     // lie before the text; in_order for words however far apart; seq_of for the first of several chains that
     // is found; seq_repeated for a chain that must come again and again.
     //
+    // The notation in which rule blocks are written down maps onto these queries so: seq(d from p: Wa, Wb) is
+    // seq(d, {a, b}, p); inorder(d from p: ...), which reads a start before the text as 0, is chain(d, ...,
+    // p); inorder(...) without a window is in_order(...); first(Wn; p) is first(n, p); cnt(Wn; a..b) is
+    // count(n, a, b). near(d; ...) is has_seq(d - 1, ...), and that is no slip: near counts the bytes from
+    // the first word's first byte up to the last word's first byte, both included, where the span is the
+    // distance between the two, so near(260) is has_seq(259).
+    //
     // The position of the last word of the first chain. A negative `from` finds nothing, and neither does a
     // chain that ends after `limit`.
     Pos seq(i32 span, WordList words, Pos from = 0, Pos limit = INT32_MAX) const;
