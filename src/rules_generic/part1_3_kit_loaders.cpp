@@ -74,7 +74,8 @@ Pos octal_loader_end(const RuleView& v, Pos probe) {
 
 // clang-format off
 constexpr Rule RULES[] = {
-    // A list of hexadecimal codes between a caught exception and eval.
+    // A list of hexadecimal codes between a caught exception and eval: split (30292), more than half the script
+    // (30293), or run by a loop (30295).
     {hex_list_loader},
     // A loader that throws on document.body, then tests for a real document.
     {30296, kind::script_injected, [](const RuleView& v) {
@@ -268,7 +269,8 @@ constexpr Rule RULES[] = {
         return gate < marker + 30 && v.count(w::unset_1388, marker) >= 4 &&
                v.has_seq(70, {w::document_write, w::unset_1388, w::href}, gate);
     }},
-    // A spam page: a short notice, and an array of escaped strings that redirects.
+    // A spam page: a short notice, and an array of escaped strings that redirects. 30344 when the notice names
+    // javascript, 30345 when it asks for a click.
     // The chain that the second notice rules out needs words without a text, so that check is empty today.
     {redirect_with_notice},
     // An iframe created and moved many ems off the screen, at once or on load.

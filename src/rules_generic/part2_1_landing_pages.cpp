@@ -176,7 +176,8 @@ constexpr Rule RULES[] = {
         return close < address + 200 && v.has_any({w::absolute, w::position_fixed}, open, close) &&
                left + 20 < v.length && v.find_bytes(v.find_bytes(left + 4, 5, ":-") + 2, 10, "px");
     }},
-    // A hidden iframe written with the address of a CGI gate.
+    // A hidden iframe written with the address of a CGI gate: 30359, 30360 or 30361 by the gate, 30365 for a
+    // frame of no size, 30382 for one placed out of sight.
     {escaped_iframe},
     // Markup encoded as joined hexadecimal pieces with a known opening.
     {30362, kind::script_redirector, [](const RuleView& v) {
@@ -228,7 +229,8 @@ constexpr Rule RULES[] = {
                v.count(w::var_blank, code, end) > 70 && v.count(w::unset_686, code, end) > 25 &&
                v.count(w::replace, code, end) > 10;
     }},
-    // A Java landing page that keeps its exploit in the markup.
+    // A Java landing page that keeps its exploit in the markup: in a hidden div (30372), in an element that it
+    // reads by its id (30373), or, with no div, in a span (30374).
     {java_landing_page_data},
     // Two forms of that page with the numbers in the script itself.
     {30375, kind::script_redirector, [](const RuleView& v) {
@@ -260,7 +262,8 @@ constexpr Rule RULES[] = {
                v.has_all({w::length, w::split, w::fromcharcode, w::getelementsbytagname, w::substr}, start,
                          end);
     }},
-    // A landing page that probes document.body, then decodes the markup of its elements.
+    // A landing page that probes document.body, then decodes the markup of its elements: with parseint
+    // (30379), or into an element that it creates (30384).
     {markup_decoder},
     // A decoder of a landing page's markup that splits the text of its elements, known by its function name.
     {30380, kind::script_redirector, [](const RuleView& v) {

@@ -266,7 +266,7 @@ constexpr Rule RULES[] = {
                v.seq(80, {w::object, w::classid, w::unset_1727}, write) < next &&
                v.seq(200, {w::param, w::app, w::unset_524, w::jnlp}, write) < next;
     }},
-    // An encoded page that is written, or shown in an alert.
+    // An encoded page that is written (20125), or shown in an alert (20126).
     {decoder_after_long_variable},
     // A downloader whose dozens of variables are each built from calls of one decoder.
     {20132, kind::script_downloader, [](const RuleView& v) {

@@ -91,7 +91,7 @@ constexpr Rule RULES[] = {
                percent_of_punctuation(v, v.bytes("=")) > 10 && percent_of_punctuation(v, v.bytes("'\"")) > 25 &&
                percent_of_content(v, v.digits) > 12 && appends_pieces_at_both_ends(v, tail);
     }},
-    // A dropper that carries its executable in a few huge variables.
+    // A dropper that carries its executable in a few huge variables: numbers (20238) or letters (20239).
     {huge_variable_downloader},
     // One variable of short literals joined by plus signs, and eval.
     {60116, kind::script_obfuscated, [](const RuleView& v) {

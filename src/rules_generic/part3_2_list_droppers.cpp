@@ -166,7 +166,7 @@ constexpr Rule RULES[] = {
                (commas > 90 && digits > 40 && punctuation > 25 && percent_of_histogram(v, v.bytes(' ')) > 20 &&
                 items > 20);
     }},
-    // One array of quoted letters or words, one loop and eval.
+    // One array of quoted letters or words, one loop and eval: in double quotes (60144) or single (60147).
     {single_array_of_words},
     // Hundreds of one-piece variables, joined in a last loop through this[name].
     {20279, kind::script_downloader, [](const RuleView& v) {
@@ -359,7 +359,7 @@ constexpr Rule RULES[] = {
                v.bytes("^-") > v.bytes('(') && between(v.bytes("^-"), 4, 100) &&
                runs_caret_salted_download(v, v.slice(execute, end));
     }},
-    // Four generations of a downloader that hides among library code.
+    // Four generations of a downloader that hides among library code: 20312, 20313, 20314 and 20321.
     {library_padded_downloader},
     // Joined one-piece variables without a single function, and eval in the last line.
     {20328, kind::script_downloader, [](const RuleView& v) {

@@ -353,7 +353,7 @@ constexpr DocumentRuleOf<Iframe> RULES[] = {
         return frame.node.is_start() && frame.is_square(1) && frame.has_http_host() &&
                frame.url.has_ip_host() && v.holds_all(frame.address, {w::iframe, w::slash_iframe_php});
     }},
-    // A help-centre address that smuggles a script, which decodes its payload or writes a file.
+    // A help-centre address that smuggles a script, which decodes its payload (20074) or writes a file (20085).
     {find_help_centre_exploit},
     // A one-pixel frame that passes an address to a three-letter script; final when it opens the page.
     {[](const DocumentView& v, const Iframe& frame) -> Detection {
@@ -371,7 +371,7 @@ constexpr DocumentRuleOf<Iframe> RULES[] = {
                frame.url.extension() == EXT_HTM && v.holds(frame.url.host(), w::unset_552) &&
                v.holds(frame.url.file(), w::test);
     }},
-    // A frame appended to an image; informational when a whole page came with it.
+    // A frame appended to an image (20473); informational (20517) when a whole page came with it.
     {find_frame_after_image},
     // A one-pixel frame whose path ends like the name of a program.
     {20514, kind::html_malicious_page, [](const DocumentView&, const Iframe& frame) {

@@ -94,7 +94,8 @@ constexpr DocumentRuleOf<Object> RULES[] = {
                find_download_param(v, object.node).offset() <
                    object.facts.last_run_action.get([&] { return find_last_run_action(v); });
     }},
-    // Shellcode that downloads a program, in an overlong parameter of the Java plug-in.
+    // Shellcode that downloads a program, in an overlong parameter of the Java plug-in: through urlmon (20069)
+    // or from a PHP address (20070).
     {find_java_plugin_overflow},
 };
 // clang-format on

@@ -432,7 +432,8 @@ constexpr DocumentRule RULES[] = {
         return url.scheme() == SCHEME_HCP && between(url.value().len, 1025, 4095) &&
                is_help_centre_exploit(v, url.value());
     }},
-    // An injected script between two markers; the number tells where it was put.
+    // An injected script between two markers; the number tells where it was put: after the head's start
+    // (20101), or after the end of a div (20097), a table (20098), a paragraph (20099) or a b element (20100).
     {find_marked_script},
     // A Java launch file that names programs where its resources should be.
     {20112, kind::script_downloader, [](const DocumentView& v) {
@@ -500,7 +501,8 @@ constexpr DocumentRule RULES[] = {
     {20507, kind::script_downloader, [](const DocumentView& v) {
         return between(v.size, 400001, 599999) && v.content.len > 65536 && is_xml_with_embedded_program(v);
     }},
-    // A login that lets the victim choose a mail provider; final when it also poses as a file host.
+    // A login that lets the victim choose a mail provider (20402); final (20523) when it also has a sign-in
+    // heading or poses as a file host.
     {find_provider_choice_login},
     // A forged file host with a login form for each mail provider.
     {20524, kind::html_malicious_page, [](const DocumentView& v) {

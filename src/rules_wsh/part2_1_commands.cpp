@@ -200,9 +200,10 @@ constexpr Rule RULES[] = {
                v.counts({{w::ubound, 0, 3}, {w::strreverse, 1, 3}, {w::dot_send, 1, 2}, {w::dot_open, 1, 3},
                          {w::wscript, 1, 2}});
     }},
-    // The one-line launcher of a PowerShell agent.
+    // The one-line launcher of a PowerShell agent: started at its end (20548), or one unbroken line (20549).
     {encoded_command_line},
-    // Reversed names around a hidden PowerShell that lifts the execution policy.
+    // Reversed names around a hidden PowerShell that lifts the execution policy: to Bypass (20555) or to
+    // Unrestricted (20556).
     {reversed_script_with_hidden_command},
     // A small script that runs a hidden PowerShell with a long encoded command.
     {20557, kind::script_command_launcher, [](const RuleView& v) {
