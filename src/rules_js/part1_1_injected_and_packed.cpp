@@ -530,9 +530,11 @@ constexpr JsRule RULES[] = {
         return v.first(w::dot_exe, tool) - tool < 250 &&
                v.has_any({w::dot_run, w::dot_exec, w::shellexecute});
     }},
-    // An executable in base64 that is saved and run.
+    // An executable in base64 that is saved and run, with the file system object by the save (20130) or ahead
+    // of the program (20131).
     {drops_base64_executable},
-    // A browser extension that adds a remote script to every page.
+    // A browser extension that adds a remote script to every page: in plain code (60037) or through a packed
+    // decoder (60038).
     {extension_injects_script},
     // Hundreds of tiny functions and hardly a variable.
     {20133, kind::script_downloader, [](const JsRuleView& v) {
