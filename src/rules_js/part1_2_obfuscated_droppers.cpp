@@ -413,7 +413,7 @@ constexpr JsRule RULES[] = {
                          tail) &&
                v.count(w::activexobject, tail) == 3;
     }},
-    // A long array of numbers or strings, sifted with number tests and evaluated.
+    // A long array of numbers (20141) or strings (20142), sifted with number tests and evaluated.
     {evaluates_filtered_array},
     // A snippet that sends only visitors who come from a search engine on to a traffic distributor.
     {20144, kind::html_malicious_page, [](const JsRuleView& v) {
@@ -446,7 +446,8 @@ constexpr JsRule RULES[] = {
                v.count(w::var_blank, 0, object) > 4 &&
                has_evenly_spaced_vars(v, dictionary > 100 ? 0 : dictionary, 200, 20);
     }},
-    // Every name spelled from quoted pieces and looked up in the global object.
+    // Every name spelled from quoted pieces and looked up in the global object: 20153, or 20157 with fewer
+    // calls.
     {indexes_global_object},
     // One declaration of dozens of shuffled scraps of code and an alias of eval, which is given their sum.
     {20154, kind::script_downloader, [](const JsRuleView& v) {
@@ -479,7 +480,8 @@ constexpr JsRule RULES[] = {
                v.count(w::var_blank, 0, object) > 10 &&
                has_evenly_spaced_vars(v, start > 100 ? 0 : start, 400, 50, loop);
     }},
-    // A script added up from short pieces and run through another name for eval.
+    // A script added up from short pieces and run through another name for eval: 20159 when the name ends the
+    // script, 20178 when it is used as an index, 20207 when it is called near the end.
     {runs_pieces_through_alias},
     // Objects made from a generated name for the global object and used only through string indexes.
     {20160, kind::script_downloader, builds_objects_from_generated_name},
@@ -524,7 +526,8 @@ constexpr JsRule RULES[] = {
                v.count(w::new_blank, glue, handler) >= 2 && v.patterns(PUNCT_QUOTE_COMMA) >= 40 &&
                v.patterns(PUNCT_UNBRACKET_OPEN) >= 5;
     }},
-    // Names spelled through a method added to strings that picks one character.
+    // Names spelled through a method added to strings that picks one character: 20167, or 20176 when every
+    // function has a name.
     {picks_characters_by_prototype},
     // A small script that fetches a program, saves it and runs it.
     {20172, kind::script_downloader, downloads_in_plain_sight},
@@ -553,13 +556,15 @@ constexpr JsRule RULES[] = {
         const Pos inner = v.seq(200, {w::string_fromcharcode_127_close, w::eval}, expand);
         return outer < 20 && inner - expand < 2000 && v.count(w::charcodeat, expand, inner) >= 2;
     }},
-    // Escaped or split names passed through a single method added to strings.
+    // Escaped (20182) or split (20184) names passed through a single method added to strings; 20182 as
+    // suspicious when they are neither.
     {escapes_strings_for_prototype},
     // A string of hexadecimal digits, decoded and evaluated by the last lines.
     {20183, kind::script_downloader, evaluates_hex_string},
     // A program requested in the last try block, after the code that runs it.
     {20185, kind::script_downloader, downloads_in_last_try_block},
-    // A wrapper function that decodes its strings into variables, then tries a list of addresses.
+    // A wrapper function that decodes its strings into variables, then tries a list of addresses: 20186 or
+    // 20187 by the shape of its declarations, else 20174 as suspicious.
     {downloads_in_wrapper_function},
     // A method added to strings near the top and called in the last try block.
     {60045, kind::script_obfuscated, calls_own_string_method},
