@@ -381,7 +381,8 @@ bool calls_decoder_often(const JsRuleView& v) {
 
 // clang-format off
 constexpr JsRule RULES[] = {
-    // The method names of a download, cut up and spread over array literals.
+    // The method names of a download, cut up and spread over array literals: 20189, as suspicious when only
+    // three of them are found.
     {spreads_methods_over_arrays},
     // A downloader's words, added up from variables that each hold a few letters.
     {60049, kind::script_obfuscated, adds_up_named_pieces},
