@@ -294,7 +294,7 @@ constexpr JsRule RULES[] = {
     }},
     // A base64 decoder added to strings, through which a downloader gets its words.
     {20209, kind::script_downloader, decodes_base64_in_prototype},
-    // A script in base64 at the top, handed to an XML element near the end.
+    // A script in base64 at the top, handed to an XML element near the end (60074).
     {decodes_leading_base64},
     // Strings in hexadecimal, decrypted by exclusive or with a repeating key.
     {60075, kind::script_obfuscated, decrypts_with_repeating_key},
