@@ -280,7 +280,8 @@ constexpr JsRule RULES[] = {
     }},
     // One array of tiny strings under conditional compilation, evaluated at the end.
     {60104, kind::script_obfuscated, evals_conditional_array},
-    // An array filled by statements of equal length, then joined and evaluated.
+    // An array filled by statements of equal length, then joined and evaluated: by assignments (20227) or by
+    // pushes (20228).
     {fills_array_by_statements},
     // A variable built by hundreds of appends, then a shell object and a closing loop.
     {20231, kind::script_downloader, [](const JsRuleView& v) {
@@ -392,7 +393,7 @@ constexpr JsRule RULES[] = {
                count_cleaned_uses(v, w::activexobject) == 3 && v.at(object + 14) == '"' &&
                !v.find_bytes(object + 15, 241, "\"") && percent_of_content(v, v.punctuation) > 25;
     }},
-    // Dozens of functions that each return a piece out of an array or an object.
+    // Dozens of functions that each return a piece out of an array (20240) or an object (20241).
     {returns_pieces_from_functions},
     // An array filled by hundreds of functions, joined once and evaluated.
     {20242, kind::script_downloader, [](const JsRuleView& v) {
