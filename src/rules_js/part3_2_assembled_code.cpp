@@ -537,7 +537,8 @@ constexpr JsRule RULES[] = {
                between(v.count(w::string_fromcharcode, 0, handler), variables / 10, variables) &&
                has_character_functions(v);
     }},
-    // Junk functions, then a branch that holds a PowerShell download broken up by carets.
+    // Junk functions, then a branch that holds a PowerShell download broken up by carets: run through cmd
+    // (20322) or without it (20329).
     {branches_to_powershell},
     // A long table of numbers and its decoder, which spell the strings of a script-host downloader.
     {20326, kind::script_downloader, [](const JsRuleView& v) {
