@@ -517,7 +517,8 @@ constexpr JsRule RULES[] = {
     {20344, kind::script_downloader, compiles_under_tested_name},
     // Declaration after declaration picks a piece out of an array by the same method.
     {20345, kind::script_downloader, picks_from_arrays_by_one_method},
-    // A decoding loop whose body hides in switches over constants.
+    // A decoding loop whose body hides in switches over constants: 20346, or 20347 when the cases are counted
+    // from the loop on.
     {decodes_in_switch_loop},
     // A loader of which a third or more is one block, repeated.
     {20349, kind::script_downloader, [](const JsRuleView& v) {
@@ -832,7 +833,7 @@ constexpr JsRule RULES[] = {
                between(v.digits, v.length / 100, v.length / 10) && ends_with_one_block(v) &&
                neighbours(at_most(v.occurrences(w::var_blank), 51)).count(is_irregular) < 3;
     }},
-    // Five generations of one builder: functions that return pieces, then a guarded payload.
+    // Five generations of one builder, 20406 to 20410: functions that return pieces, then a guarded payload.
     {branches_after_piece_functions},
 };
 // clang-format on
