@@ -95,7 +95,8 @@ bool decodes_numbers_into_element(const JsRuleView& v) {
 
 // clang-format off
 constexpr JsRule RULES[] = {
-    // A large launcher that ends in an embedded program or a PowerShell command.
+    // A large launcher that ends in an embedded program (20498) or a PowerShell command (20581, or 20500 for
+    // its longer form).
     {carries_program_or_command},
     // A download that is saved as a program, and a closing loop that sleeps.
     {20502, kind::script_downloader, [](const JsRuleView& v) {
