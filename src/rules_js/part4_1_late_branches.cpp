@@ -737,7 +737,8 @@ constexpr JsRule RULES[] = {
         };
         return neighbours(at_most(v.occurrences(w::var_blank, 1024), 21)).count(is_uneven) < 5;
     }},
-    // An alphabet and a long list of indexes into it, concatenated in a loop and evaluated.
+    // An alphabet of quoted characters and a long list of indexes into it, concatenated in a loop and
+    // evaluated.
     {20392, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16384, 131072) ||
             !v.counts({{w::eval, 1, 2}, {w::concat, 1, 3}, {w::for_, 1, 5}})) {
@@ -752,7 +753,7 @@ constexpr JsRule RULES[] = {
                v.has_seq(80, {w::for_, w::var_blank, w::length}, loop) &&
                v.has_seq(200, {w::length, w::concat, w::eval}, loop) &&
                between(v.count(w::length), v.count(w::concat), 2 * v.count(w::concat)) &&
-               v.digits > v.letters;
+               v.has(w::quote_comma_quote);
     }},
     // Evals chosen at random around one automation object and a stream.
     {20393, kind::script_downloader, [](const JsRuleView& v) {
