@@ -467,7 +467,7 @@ constexpr JsRule RULES[] = {
     }},
     // One variable for each character, listed in order, concatenated in a loop and evaluated.
     {20471, kind::script_downloader, [](const JsRuleView& v) {
-        if (v.count(w::apostrophe_close_semi) <= 5 || v.bytes(',') < v.length / 10) return false;
+        if (v.count(w::apostrophe_close_semi) <= 5) return false;
         const Pos loop = v.seq(120, {w::concat, w::var_blank, w::length, w::while_});
         const Pos alphabet = v.seq(200,
                                    {w::eval_paren, w::function_blank, w::apostrophe_close_semi,
