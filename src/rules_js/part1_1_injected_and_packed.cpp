@@ -223,8 +223,9 @@ constexpr JsRule RULES[] = {
     // A decoder that writes its zeros and ones as sums of a squared sine and cosine.
     {10164, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length <= 500) return false;
-        return v.has_seq(60, {w::math_pow_math_sin_paren, w::math_pow_math_cos_paren}) &&
-               v.has(w::fromcharcode) && find_pattern(v.text, "(DDD),_2)_+_math.pow(math.cos(DDD),_2)");
+        return v.has_seq(60, {w::math_pow_math_sin_paren,
+                              w::comma_blank_2_close_blank_plus_blank_math_pow_math_cos_paren}) &&
+               v.has(w::fromcharcode);
     }},
     // A frame that poses as a social widget, appended to a long script.
     {10278, kind::exploit_heap_spray, [](const JsRuleView& v) {
