@@ -200,14 +200,14 @@ constexpr JsRule RULES[] = {
     }},
     // A script that fetches a program into a scratch folder and starts it.
     {10050, kind::html_malicious_page, downloads_and_runs},
-    // A table of all characters, indexed by hundreds of pushed numbers, with sums in place of constants.
+    // A table of all characters, indexed through a radix conversion by hundreds of pushed numbers.
     {10151, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length <= 500) return false;
         const Pos table = v.seq(200, {w::for_paren, w::string_fromcharcode});
         const Pos radix = v.seq(120, {w::parseint, w::tostring}, table);
         const Pos check = v.seq(200, {w::isnan, w::parsefloat, w::isfinite}, radix);
-        return check - table < 2000 && v.has(w::eval) && v.digits > v.length / 10 &&
-               count_pattern(v.text, "D)/D") >= 6;
+        return check - table < 2000 && v.has(w::eval) &&
+               v.count(w::dot_push_paren_quote, check) >= 100;
     }},
     // A box made in code and given markup that places a frame far off the screen, once for each visitor:
     // the script reads its cookie back with a regular expression.
