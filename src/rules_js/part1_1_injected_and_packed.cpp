@@ -518,11 +518,13 @@ constexpr JsRule RULES[] = {
     // Names spelled letter by letter, each letter read from an object literal made for the purpose.
     {20128, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4097, 16383)) return false;
-        const Pos start =
-            v.seq(60, {w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot});
-        const Pos end = v.last(w::apostrophe_unbrace_dot, v.length);
-        return end - start > 1000 && v.count(w::apostrophe_unbrace_dot, start, end) >= 60 &&
-               count_pattern(v.text, ":QAQ}.") >= 40;
+        const auto letters = [&v](Pos from) {
+            return v.seq(60, {w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot, w::apostrophe_unbrace_dot},
+                         from);
+        };
+        const Pos start = letters(0);
+        const Pos end = letters(start + 1000);
+        return v.count(w::apostrophe_unbrace_dot, start, end) >= 60;
     }},
     // The certificate tool misused to fetch or decode a program.
     {20129, kind::script_downloader, [](const JsRuleView& v) {
