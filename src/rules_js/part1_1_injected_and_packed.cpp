@@ -276,14 +276,12 @@ constexpr JsRule RULES[] = {
         const i32 escapes = count_byte(packed, 'u');
         return zeros > 30 && between(zeros, 2 * escapes, 3 * escapes);
     }},
-    // A decoder that runs only once arithmetic on the page's body has thrown, as it does in a real browser.
+    // A decoder at the end that runs only once arithmetic on the page's body has thrown, as it does in a real
+    // browser.
     {30291, kind::script_redirector, [](const JsRuleView& v) {
         if (v.length <= 200) return false;
-        return v.has_any({w::eva, w::fromchar, w::for_paren}, v.length - 200) &&
-               v.has_seq(60, {w::try_, w::document_body, w::catch_}) &&
-               v.has_any({w::document_body_dash_dash, w::document_body_plus_plus, w::document_body_amp_eq,
-                          w::document_body_star_eq, w::dash_dash_document_body_unbrace,
-                          w::plus_plus_document_body_unbrace});
+        return v.has(w::fromchar, v.length - 200) && v.has_seq(60, {w::try_, w::document_body, w::catch_}) &&
+               v.seq_of(60, {{w::try_, w::document_body_plus_plus}, {w::try_, w::document_body_dash_dash}});
     }},
     // A downloader spread thinly among hundreds of idle declarations.
     {30313, kind::script_redirector, [](const JsRuleView& v) {
