@@ -397,10 +397,9 @@ constexpr JsRule RULES[] = {
             return false;
         const Pos decoder = v.first(w::function, v.length - 2048);
         const Pos end = decoder + 1024;
-        return v.has_all({w::function, w::var_blank, w::for_, w::length, w::string, w::fromcharcode,
-                          w::return_, w::eval},
-                         decoder, end) &&
-               v.has_any({w::parseint, w::split, w::substr, w::charcodeat}, decoder, end);
+        return v.has_all({w::function, w::var_blank, w::for_, w::length, w::parseint, w::string,
+                          w::fromcharcode, w::return_, w::eval},
+                         decoder, end);
     }},
     // Straight-line code that decodes a long literal through a base64 element, saves it and runs it.
     {60040, kind::script_obfuscated, [](const JsRuleView& v) {
