@@ -305,12 +305,11 @@ constexpr JsRule RULES[] = {
             return false;
         }
         const Pos padding = v.whole(w::var_blank, v.length - v.length / 3, WB_LEFT);
-        const Pos end = v.whole(w::this_, v.length - 1024);
+        const Pos end = v.whole(w::this_, v.length - 1024, WB_RIGHT);
         return between(end - padding, v.length / 6, v.length / 3) &&
                v.has_all({w::function, w::new_blank}, padding, end) && v.count(w::this_, padding, end) >= 2 &&
                v.count(w::quote_plus_paren_quote, 0, padding) >= 5 &&
-               between(v.count(w::this_bracket, 0, padding), 1, 4) && v.has(w::this_, end + 1) &&
-               v.count(w::quote_comma_quote) >= 40;
+               between(v.count(w::this_bracket, 0, padding), 1, 4) && v.has(w::this_, end + 1);
     }},
     // Long strings, each handed to a home-made decoder.
     {60105, kind::script_obfuscated, decodes_strings_by_calls},
