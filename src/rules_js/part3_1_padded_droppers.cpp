@@ -592,7 +592,8 @@ constexpr JsRule RULES[] = {
                v.has_seq(300, {w::wscript, w::catch_, w::wscript, w::typeof_}) &&
                v.counts(w::var_blank, v.length / 60 + 1, v.length / 40 - 1) && has_ten_padded_functions(v);
     }},
-    // A large packed script whose word list names the script host's objects beside many enciphered numbers.
+    // A large packed script whose word list names the script host's objects, and that closes as the packer
+    // leaves it.
     {60137, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 20480, 32768)) return false;
         const Pos packer = v.seq(5, {w::eval, w::function_p_a_c_k_e_comma});
@@ -601,8 +602,8 @@ constexpr JsRule RULES[] = {
                v.has_all({w::bar_activexobject_bar, w::replace, w::regexp, w::try_, w::catch_}, packer,
                          list_end) &&
                v.has_any({w::wscript, w::switch_}, packer, list_end) &&
-               v.has(w::split_paren_apostrophe_bar_apostrophe, v.length - 100) && v.digits > v.length / 4 &&
-               !v.has_any({w::document, w::window});
+               v.has(w::comma_0_comma_brace_unbrace_close_close,
+                     v.first(w::split_paren_apostrophe_bar_apostrophe, v.length - 100));
     }},
     // A splitting method added to strings and called on hundreds of literals.
     {20267, kind::script_downloader, [](const JsRuleView& v) {
