@@ -636,7 +636,7 @@ constexpr JsRule RULES[] = {
         }
         const Pos before = v.first(w::new_this_bracket);
         const Pos after = v.first(w::new_this_bracket, before + 1);
-        const Pos close = v.last(w::wscript, v.length);
+        const Pos close = v.first(w::wscript, after);
         return v.seq(400, {w::new_this_bracket, w::var_blank}, before, after) &&
                v.seq(400, {w::var_blank, w::wscript}, before, after) &&
                v.has_all({w::var_blank, w::wscript_bracket}, before, after) && close - after > v.length / 2 &&
