@@ -159,7 +159,7 @@ constexpr JsRule RULES[] = {
         if (!between(v.length, 6000, 10240)) return false;
         const i32 half = v.length / 2;
         const Pos start = v.first(w::var_blank);
-        const Pos end = v.first(w::else_, v.length - 100).or_else(v.first(w::dot_run, v.length - 100));
+        const Pos end = v.first(w::dot_run, v.length - 100);
         const Pos saved = v.seq(1500,
                                 {w::expandenvironmentstrings, w::xmlhttp, w::adodb_stream, w::for_, w::send,
                                  w::responsebody, w::savetofile},
