@@ -172,13 +172,11 @@ constexpr JsRule RULES[] = {
         if (!between(v.length, 1024, 4096)) return false;
         const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, start + 4);
-        if (!(start < 50 && code - start > v.length / 2) || v.has(w::document)) return false;
-        const Pos run =
-            v.seq(400, {w::charcodeat, w::fromcharcode, w::eval_paren}, v.length / 2)
-                .or_else(v.seq(400, {w::fromcharcode, w::charcodeat, w::eval_paren}, v.length / 2));
+        if (!(start < 50 && code - start > v.length / 2)) return false;
+        const Pos run = v.seq(400, {w::charcodeat, w::fromcharcode, w::eval_paren}, v.length / 2);
         return run > v.length - 100 && between(v.count(w::var_blank, start, run), 6, 15) &&
                v.has_seq(300, {w::var_blank, w::for_, w::length, w::charcodeat}, code) &&
-               v.seq(v.length, {w::length, w::length}, start) < run && v.bytes('^') > 0;
+               v.seq(v.length, {w::length, w::length}, start) < run;
     }},
     // Syllables in variables, joined into the member names of a download that waits in a loop.
     {20275, kind::script_downloader, [](const JsRuleView& v) {
