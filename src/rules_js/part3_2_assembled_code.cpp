@@ -312,14 +312,12 @@ constexpr JsRule RULES[] = {
     // Decoy objects that each hide one syllable, fetched by calls to name every member used.
     {20286, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 32768)) return false;
-        const Pos start = v.first(w::try_) < 10 ? v.first(w::try_) : v.first(w::function_blank);
+        const Pos start = v.first(w::function_blank);
         const Pos handler = v.first(w::catch_, v.length - 100);
         const Pos call =
             v.first(w::paren_close_unbracket_paren, v.seq(1024, {w::var_blank, w::return_}, start));
-        const Pos last_call = v.last(w::paren_close_unbracket_paren, handler);
-        return start < 10 && call < last_call && handler - last_call < 1024 &&
-               v.count(w::paren_close_unbracket_paren) >= 6 && v.count(w::return_) > 20 &&
-               v.bytes(':') > 50 && v.has_none({w::document, w::this_dot});
+        const Pos next_call = v.first(w::paren_close_unbracket_paren, call + 1);
+        return start < 10 && next_call < handler && handler - next_call < 1024;
     }},
     // Arithmetic that spells each name through an evaluated character call.
     {20287, kind::script_downloader, [](const JsRuleView& v) {
