@@ -372,8 +372,8 @@ constexpr JsRule RULES[] = {
     }},
     // A .NET object, serialised into one long base64 string, revived and invoked in memory.
     {20291, kind::script_downloader, [](const JsRuleView& v) {
-        if (!between(v.length, 16384, 32768) || !v.has(w::deserialize_2)) return false;
-        const Pos start = v.seq_of(20, {{w::function_blank, w::version}, {w::function_blank, w::base64}});
+        if (!between(v.length, 16384, 32768)) return false;
+        const Pos start = v.seq(20, {w::function_blank, w::version});
         const Pos decoded = v.first(w::return_, v.first(w::activexobject, start));
         if (!(start < 20 && decoded < 1024)) return false;
         const Pos formatter = v.first(w::binaryformatter, decoded) - decoded;
