@@ -130,16 +130,6 @@ i32 top_separator_count(const JsRuleView& v) {
     return top;
 }
 
-// A search in a constant string, closely followed by more tests, one of a mathematical function.
-bool has_run_of_idle_tests(const JsRuleView& v) {
-    const auto next_search = [&](Pos from) { return v.seq(30, {w::if_paren, w::lastindexof}, from); };
-    for (Pos search = next_search(1025); search; search = next_search(search)) {
-        const Pos tests = v.seq(300, {w::if_paren, w::math, w::if_paren, w::var_blank, w::if_paren}, search);
-        if (between(tests - search, 100, 300)) return true;
-    }
-    return false;
-}
-
 // clang-format off
 constexpr JsRule RULES[] = {
     // One long string, decoded by a loop between two escaped evals.
@@ -418,10 +408,12 @@ constexpr JsRule RULES[] = {
         if (!between(v.length, 8192, 32768)) return false;
         const Pos early = v.first(w::math_acos_paren, v.length / 15);
         const i32 strings = v.count(w::eq_blank_quote);
+        // A search in a constant string, closely followed by more tests, one of a mathematical function.
+        const Pos search = v.seq(30, {w::if_paren, w::lastindexof}, 1025);
+        const Pos tests = v.seq(300, {w::if_paren, w::math, w::if_paren, w::var_blank, w::if_paren}, search);
         return early <= v.length / 6 && v.first(w::return_, v.length - 100) - early > v.length / 2 &&
-               between(strings, 151, 249) && between(v.count(w::parseint), 20, strings / 2 - 1) &&
-               v.count(w::lastindexof) > 10 && v.count(w::math_acos_paren) > 5 &&
-               v.has_none({w::document, w::this_dot}) && has_run_of_idle_tests(v);
+               between(strings, 151, 249) && v.count(w::parseint) < strings / 2 &&
+               between(tests - search, 100, 300);
     }},
     // One-line helpers for each operation of a cipher whose strings are runs of three-digit codes.
     {20305, kind::script_downloader, [](const JsRuleView& v) {
