@@ -420,14 +420,11 @@ constexpr JsRule RULES[] = {
         if (!between(v.length, 4096, 16384) || !v.has(w::new_blank)) return false;
         const i32 functions = v.count(w::function_blank);
         const Pos helpers = v.seq_repeated(3, 400, {w::function_blank, w::var_blank, w::return_});
-        const Pos last_variable = v.last(w::var_blank, v.length);
-        // The var before the last one; there is none before the text's second byte.
-        const Pos previous = last_variable > 1 ? v.last(w::var_blank, last_variable - 1) : Pos();
-        const Pos end = v.seq(400, {w::var_blank, w::var_blank}, previous);
+        // The closing statements come long after the helpers.
+        const Pos end = v.seq(200, {w::var_blank, w::var_blank}, v.length - 200);
         return between(functions, 6, 40) && close_to(v.count(w::return_), functions, 5) &&
                between(v.count(w::var_blank), 3 * functions, 10 * functions) &&
-               end - helpers > v.length / 2 && end > v.length - 100 && between(v.bytes('^'), 1, 2) &&
-               v.bytes('.') < 10 && count_pattern(v.text, "(QDDDDDDDDD") > 10;
+               end - helpers > v.length / 2 && end > v.length - 100;
     }},
     // A command line with several switches, spelt in character codes and handed to the shell.
     {20307, kind::script_command_launcher, [](const JsRuleView& v) {
@@ -435,9 +432,7 @@ constexpr JsRule RULES[] = {
         const Pos shell = v.seq(40, {w::activexobject, w::shell});
         const Pos command = v.seq(400, {w::var_blank, w::string_fromcharcode}, shell);
         return shell < 100 &&
-               v.seq_of(400, {{w::var_blank, w::shellexecute}, {w::var_blank, w::dot_run}}, command) -
-                       command >
-                   v.length / 2 &&
+               v.seq(400, {w::var_blank, w::shellexecute}, command) - command > v.length / 2 &&
                v.digits > v.length / 2;
     }},
     // A PowerShell download, broken up by carets and started through the shell.
@@ -483,7 +478,7 @@ constexpr JsRule RULES[] = {
         const Pos delay = v.seq(60, {w::var_blank, w::while_});
         const Pos loop = v.seq(300, {w::function_blank, w::while_, w::length}, delay);
         const Pos helpers = v.seq(400, {w::function_blank, w::return_, w::charcodeat}, loop);
-        return delay < 100 && helpers - loop > v.length / 2 && v.bytes('^') > 0 &&
+        return delay < 100 && helpers - loop > v.length / 2 &&
                v.has_seq(200, {w::opentextfile, w::dot_write, w::close}, helpers) &&
                v.has_seq(100, {w::function_blank, w::dot_run}, helpers);
     }},
@@ -508,7 +503,7 @@ constexpr JsRule RULES[] = {
                between(v.count(w::push, start, loop), v.length / 1000, v.length / 30) &&
                v.has(w::push, loop) && v.has_any({w::join, w::concat}, loop) &&
                v.has_any({w::eval, w::new_function}, loop) &&
-               v.has_seq(15, {w::string, w::fromcharcode}, loop) && v.has_none({w::document, w::require});
+               v.has_seq(15, {w::string, w::fromcharcode}, loop);
     }},
     // A function for each character, and a closing loop that evaluates their sum.
     {20320, kind::script_downloader, [](const JsRuleView& v) {
@@ -537,8 +532,7 @@ constexpr JsRule RULES[] = {
         return start < 50 && code - start > v.length / 10 &&
                v.has_all({w::function, w::for_, w::length, w::fromcharcode, w::return_}, start, code) &&
                between(v.count(w::var_blank, code), 1, 9) &&
-               v.has_all({w::wscript, w::object, w::open, w::send}) && run - start > v.length - 512 &&
-               !v.has(w::document);
+               v.has_all({w::wscript, w::object, w::open, w::send}) && run - start > v.length - 512;
     }},
     // One array across the whole file, and a closing loop that evaluates it.
     {20327, kind::script_downloader, is_one_long_array},
@@ -574,9 +568,9 @@ constexpr JsRule RULES[] = {
             v.seq(300, {w::for_, w::length}, v.seq(100, {w::function_blank, w::var_blank}, start));
         const Pos end = v.seq(300, {w::fromcharcode, w::return_}, loop);
         return start < 50 && end - start < 1024 && between(v.count(w::var_blank, start, end), 1, 9) &&
-               between(v.count(w::for_, start, end), 1, 3) && v.counts(w::eval, 1, 3) &&
+               between(v.count(w::for_, start, end), 1, 3) && between(v.count(w::length, start, end), 1, 3) &&
                v.has(w::string, start, end) && v.digits > v.length / 20 &&
-               between(v.punctuation, v.length / 6, v.length / 3) && !v.has(w::document);
+               between(v.punctuation, v.length / 6, v.length / 3);
     }},
     // An archived script that carries a reversed base64 program, saves it and runs it.
     {20334, kind::script_downloader, [](const JsRuleView& v) {
