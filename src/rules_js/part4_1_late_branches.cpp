@@ -472,8 +472,7 @@ constexpr JsRule RULES[] = {
         const Pos bound = v.seq(60, {w::var_blank, w::length}, loop);
         return between(v.count(w::var_blank, loop, run), 2, 4) && bound < run &&
                v.seq(200, {w::var_blank, w::concat}, loop) < run &&
-               v.seq(150, {w::length, w::concat}, bound) < run && v.has_seq(15, {w::new_blank, w::array}) &&
-               v.bytes(',') > v.length / 10 && v.bytes(',') > 500 && !v.has(w::document);
+               v.seq(150, {w::length, w::concat}, bound) < run && v.has_seq(15, {w::new_blank, w::array});
     }},
     // A command line that echoes a VBScript downloader into a file.
     {20340, kind::script_downloader, [](const JsRuleView& v) {
@@ -570,13 +569,11 @@ constexpr JsRule RULES[] = {
     {20354, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 400, 1000) || v.digits >= 100) return false;
         const Pos start = v.first(w::var_blank);
-        const Pos run = v.seq(700, {w::send, w::eval, w::responsetext}, start)
-                            .or_else(v.seq(700, {w::send, w::responsetext, w::eval}, start));
+        const Pos run = v.seq(700, {w::send, w::eval, w::responsetext}, start);
         const Pos request = v.seq(80, {w::activexobject, w::xmlhttp}, start);
         return start < 10 && run > v.length - 100 &&
                v.seq(80, {w::var_blank, w::activexobject}, start) < 150 && request < 150 &&
-               v.has(w::http_colon_slash_slash, request, run) &&
-               v.has_none({w::document, w::window, w::readystate});
+               v.has(w::http_colon_slash_slash, request, run);
     }},
     // An evaluated substitution cipher over a text full of backticks.
     {20356, kind::script_downloader, [](const JsRuleView& v) {
@@ -666,7 +663,7 @@ constexpr JsRule RULES[] = {
                v.count(w::case_, survey) < 4 && v.count(w::antivirusproduct, survey) < 4 &&
                v.count(w::var_blank, 0, survey) > 8 && v.count(w::return_, survey) >= 2 &&
                v.seq(300, {w::winmgmts, w::securitycenter, w::antivirusproduct}) > survey - 100 &&
-               answer - survey > v.length / 8 && v.has_all({w::regwrite, w::scriptfullname});
+               answer - survey > v.length / 8;
     }},
     // One function that probes the script host and evaluates a randomly decoded string.
     {20373, kind::script_downloader, [](const JsRuleView& v) {

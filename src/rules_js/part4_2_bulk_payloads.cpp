@@ -178,8 +178,7 @@ constexpr JsRule RULES[] = {
                v.first(w::eval, gathered) > v.length - 100 &&
                between(v.count(w::var_blank), v.length / 400, v.length / 200) &&
                v.count(w::push) > v.length / 1000 && functions > v.length / 1000 && functions > 100 &&
-               close_to(v.count(w::return_), functions, 50) &&
-               v.has_none({w::document, w::this_dot, w::require});
+               close_to(v.count(w::return_), functions, 50);
     }},
     // A hidden command line, escaped twice over with percent signs and octal codes.
     {20425, kind::script_downloader, [](const JsRuleView& v) {
@@ -258,7 +257,6 @@ constexpr JsRule RULES[] = {
         const Pos process = v.first(w::win32_process);
         return between(v.count(w::var_blank), v.length / 100, v.length / 50) && v.first(w::var_blank) < 100 &&
                process > v.length / 2 && v.first(w::winmgmts) < process && v.first(w::powershell) > process &&
-               v.has(w::hidden) && v.has_any({w::downloadstring, w::downloadfile}) &&
                share_of_length(v, v.letters) > 70 && share_of_length(v, v.digits) < 15;
     }},
     // Hundreds of junk variables: truth values and method calls on literals.
@@ -484,7 +482,7 @@ constexpr JsRule RULES[] = {
         }
         return v.has_seq(100, {w::function_blank, w::parseint, w::return_}) &&
                v.has_seq(100, {w::try_, w::catch_}) && v.has_seq(80, {w::wscript_bracket, w::return_}) &&
-               v.digits < v.length / 10 && v.letters > v.length / 2 && count_pattern(v.text, "=_QLQ;") > 30;
+               v.digits < v.length / 10 && v.letters > v.length / 2;
     }},
     // A long run of filler letters, then code that writes a second script and runs it.
     {20476, kind::script_downloader, [](const JsRuleView& v) {
@@ -576,7 +574,7 @@ constexpr JsRule RULES[] = {
     }},
     // Drops two files decoded from base64, one right after the other, and runs a program.
     {20381, kind::html_malicious_page, [](const JsRuleView& v) {
-        if (!v.has(w::bin_base64) || !v.has(w::dot_run)) return false;
+        if (!v.has(w::dot_run)) return false;
         const Pos program = v.seq(400, {w::nodetypedvalue, w::dot_exe, w::write, w::savetofile, w::close});
         const Pos script = v.seq(400, {w::nodetypedvalue, w::dot_vbs, w::write, w::savetofile, w::close});
         return between(script - program, 51, 149) || between(program - script, 51, 149);
