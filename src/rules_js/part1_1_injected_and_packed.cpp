@@ -167,11 +167,6 @@ i32 count_short_declarations(const JsRuleView& v) {
     return count;
 }
 
-// The conversion in a loop that turns numbers into characters, in either script language.
-Pos find_character_loop(const JsRuleView& v, Pos from) {
-    return v.seq_of(200, {{w::for_, w::chr}, {w::for_, w::fromcharcode}}, from);
-}
-
 // Installers download and run programs too, but they say whose they are.
 bool downloads_and_runs(const JsRuleView& v) {
     if (v.has(w::copyright)) return false;
@@ -254,12 +249,10 @@ constexpr JsRule RULES[] = {
                          w::dot_charcodeat, w::constructor, w::constructor})
             .found();
     }},
-    // A frame's tag spelled in character codes and written or evaluated.
+    // A frame's tag spelled in character codes and written into the document.
     {30115, kind::script_injected, [](const JsRuleView& v) {
         if (!between(v.length, 1001, 39999) || v.bytes(',') <= 1000) return false;
-        return (v.has(w::n60_105_102_114_97_109_101_32_115) ||
-                v.has_all({w::n105_102_114_97_109_101, w::n100_111_99_117_109_101_110_116})) &&
-               v.has(w::fromchar) && v.has_any({w::eval, w::document_write});
+        return v.has_all({w::n105_102_114_97_109_101, w::fromchar, w::document_write});
     }},
     // A packed script appended to a longer one, with a word list full of u00XX escapes.
     {30234, kind::script_injected, [](const JsRuleView& v) {
@@ -309,15 +302,13 @@ constexpr JsRule RULES[] = {
     {30385, kind::script_redirector, [](const JsRuleView& v) {
         if (v.length >= 600) return false;
         const Pos shell = v.first(w::powershell);
-        const Pos fetch = v.first_of({w::downloadfile, w::downloadstring}, v.first(w::webclient, shell));
-        return v.has_any({w::activexobject, w::createobject}) && v.has_any({w::hidden, w::bypass}, shell) &&
-               v.first(w::http, fetch) - fetch < 40;
+        const Pos fetch = v.first(w::downloadfile, v.first(w::webclient, v.first(w::hidden, shell)));
+        return v.first(w::http, fetch) - fetch < 40;
     }},
     // A heap spray: a sled doubled up to a block's size and copied into an array.
     {50089, kind::script_injected_loader, [](const JsRuleView& v) {
         if (v.length < 156 || v.size < 1100) return false;
-        const Pos sled = v.first_of(
-            {w::percent_u9090, w::percent_u0c0c, w::percent_u0d0d_u0d0d, w::percent_u0a0a, w::n0x0c0c0c0c});
+        const Pos sled = v.first(w::percent_u0c0c);
         if (!sled) return false;
         const Pos grow = v.seq(60, {w::while_, w::length}, v.first(w::unescape));
         const Pos fill = v.whole(w::for_, grow);
@@ -332,10 +323,8 @@ constexpr JsRule RULES[] = {
     {20004, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length < 25001 || v.length <= v.size - 5000) return false;
         if (v.bytes(",'") <= 3000 || v.digits <= v.length / 4) return false;
-        return v.counts(w::n77_90_144, 1, 4) && v.count(w::activexobject) + v.count(w::createobject) >= 2 &&
-               v.seq_of(2000, {{w::savetofile, w::run},
-                               {w::savetofile, w::exec},
-                               {w::createtextfile, w::write, w::dot_run}});
+        return v.counts({{w::n77_90_144, 1, 4}, {w::activexobject, 2}}) &&
+               v.has_seq(2000, {w::savetofile, w::run});
     }},
     // A downloader that asks each host of a list for its counter page.
     {20014, kind::script_downloader, [](const JsRuleView& v) {
@@ -358,9 +347,9 @@ constexpr JsRule RULES[] = {
     // A huge list of numbers that a short loop turns into characters and runs.
     {20034, kind::vbscript_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 92161, 131071) || v.digits < 81921) return false;
-        const Pos decode = find_character_loop(v, 0);
-        const Pos run = v.first_of({w::execute, w::eval_paren}, decode);
-        return run > v.length - 500 && v.count(w::chr, 0, run) + v.count(w::fromcharcode, 0, run) < 10;
+        const Pos decode = v.seq(200, {w::for_, w::chr});
+        const Pos run = v.first(w::execute, decode);
+        return run > v.length - 500 && v.count(w::chr, decode, run) < 10;
     }},
     // Nothing but a run of characters computed by arithmetic.
     {20024, kind::vbscript_obfuscated, [](const JsRuleView& v) {
@@ -440,8 +429,8 @@ constexpr JsRule RULES[] = {
     {20095, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2049, 4095) || !between(v.size, 10241, 11999)) return false;
         if (v.bytes(' ') <= v.length / 3) return false;
-        const Pos decode = find_character_loop(v, v.first(w::split));
-        const Pos run = v.first_of({w::execute, w::eval_paren}, decode);
+        const Pos decode = v.seq(200, {w::for_, w::fromcharcode}, v.first(w::split));
+        const Pos run = v.first(w::eval_paren, decode);
         return run - decode < 300 && run > v.length - 200;
     }},
     // A downloader spelled by every second byte of a string.
@@ -455,22 +444,19 @@ constexpr JsRule RULES[] = {
                between(v.count(w::return_, start, end), 201, 399) && v.bytes(' ') > v.length / 8 &&
                between(v.bytes("}{;)('"), 1025, 4095);
     }},
-    // A few lines that have a system tool fetch a remote scriptlet or a program.
+    // A few lines that have the registration tool fetch a remote scriptlet and run it.
     {20115, kind::script_downloader, [](const JsRuleView& v) {
-        if (!between(v.length, 401, 699) || !v.has_any({w::activexobject, w::createobject})) return false;
-        const Pos scriptlet = v.seq(200, {w::regsvr32, w::http, w::scrobj});
-        const Pos transfer = v.seq(120, {w::bitsadmin, w::slash_transfer, w::http});
-        return scriptlet ||
-               (v.first(w::dot_exe, transfer) - transfer < 200 && v.has_any({w::temp, w::appdata}));
+        if (!between(v.length, 401, 699)) return false;
+        const Pos tool = v.first(w::regsvr32, v.first(w::activexobject));
+        const Pos scriptlet = v.seq(200, {w::http, w::scrobj}, tool);
+        return scriptlet - tool < 200;
     }},
     // A list of character codes with just enough code to evaluate it.
     {20116, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 901, 4095) || v.digits / 4 <= v.letters) return false;
         if (v.bytes(",\"") + v.digits <= v.length / 2) return false;
-        const Pos decode = v.first(w::fromcharcode);
         const Pos run = v.first(w::eval_paren);
-        return (between(decode - run, 1, 30) || (run > decode && run > v.length - 100)) &&
-               v.count(w::fromcharcode) <= 2;
+        return between(v.first(w::fromcharcode, run) - run, 1, 30);
     }},
     // A bare list of numbers, evaluated twice over at the end.
     {20117, kind::script_downloader, [](const JsRuleView& v) {
@@ -526,10 +512,10 @@ constexpr JsRule RULES[] = {
     }},
     // The certificate tool misused to fetch or decode a program.
     {20129, kind::script_downloader, [](const JsRuleView& v) {
-        if (!between(v.length, 501, 2047) || !v.has_any({w::activexobject, w::createobject})) return false;
-        const Pos tool = v.seq_of(30, {{w::certutil, w::dash_urlcache}, {w::certutil, w::dash_decode}});
-        return v.first(w::dot_exe, tool) - tool < 250 &&
-               v.has_any({w::dot_run, w::dot_exec, w::shellexecute});
+        if (!between(v.length, 501, 2047)) return false;
+        const Pos tool = v.seq(30, {w::certutil, w::dash_urlcache});
+        const Pos program = v.first(w::dot_exe, tool);
+        return program - tool < 250 && v.has(w::dot_run, program);
     }},
     // An executable in base64 that is saved and run, with the file system object by the save (20130) or ahead
     // of the program (20131).

@@ -418,9 +418,9 @@ constexpr JsRule RULES[] = {
     {20144, kind::html_malicious_page, [](const JsRuleView& v) {
         if (v.length >= 1024) return false;
         const Pos referrer = v.first(w::document_referrer);
-        const Pos target = v.first_of({w::in_cgi_query, w::go_php_sid_eq, w::slash_tds_slash}, referrer);
-        return target - referrer < 800 && v.has_all({w::google, w::yahoo}, 0, target) &&
-               v.has(w::location, referrer) && v.has_any({w::indexof, w::match}, referrer, target);
+        const Pos target = v.first(w::slash_tds_slash, referrer);
+        return target - referrer < 800 && v.has_all({w::indexof, w::google, w::yahoo}, referrer, target) &&
+               v.has(w::location, referrer);
     }},
     // Dozens of strings that are split, reversed and joined.
     {20147, kind::script_downloader, reverses_many_strings},
@@ -430,8 +430,7 @@ constexpr JsRule RULES[] = {
         const Pos request = v.first(w::n2_xmlh);
         const Pos scheme = v.first(w::blank_colon_slash_slash, request);
         return scheme - request < 1000 && v.has(w::while_, request, scheme) &&
-               v.has(w::dot_split, request, scheme) && v.count(w::catch_, scheme) >= 1 &&
-               v.count(w::function) >= 5;
+               v.has(w::dot_split, request, scheme) && v.count(w::catch_, scheme) >= 1;
     }},
     // Long strings of one size, interleaved by a loop at the end with the help of a dictionary object.
     {20152, kind::script_downloader, [](const JsRuleView& v) {
@@ -544,8 +543,7 @@ constexpr JsRule RULES[] = {
         const Pos command = v.first(w::powershell);
         const Pos download = v.seq(100, {w::webclient, w::downloadfile}, command);
         return download - command < 400 && v.has(w::hidden, command, download) &&
-               v.has(w::dot_exe, download, download + 400) &&
-               v.has_any({w::wscript_shell, w::shell_application});
+               v.has(w::dot_exe, download, download + 400);
     }},
     // A compressed wrapper that evaluates a second layer, which unshuffles and evaluates a third.
     {20180, kind::script_downloader, [](const JsRuleView& v) {
