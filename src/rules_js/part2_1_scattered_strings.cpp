@@ -408,9 +408,9 @@ constexpr JsRule RULES[] = {
             v.punctuation <= v.length / 4 || v.punctuation >= v.length / 2 + 1024)
             return false;
         const Pos start = v.first(w::var_blank);
-        const Pos run = v.first_of({w::eval, w::dot_run}, v.length - 300);
+        const Pos run = v.first(w::eval, v.length - 300);
         return start < 100 && run - start > v.length / 2 && v.count(w::function, start, run) < 10 &&
-               !v.has(w::document);
+               v.has_none({w::document}, start, run);
     }},
     // Many functions that each return a piece, and a loop that retries the download.
     {20191, kind::script_downloader, [](const JsRuleView& v) {

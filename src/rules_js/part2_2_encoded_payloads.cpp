@@ -440,10 +440,10 @@ constexpr JsRule RULES[] = {
         if (!between(v.length, 4096, 16384) || v.bytes('(') < 101 || !balanced(v, '(', ')') ||
             v.bytes('\'') <= v.length / 5 || v.bytes(",+") <= v.length / 10)
             return false;
-        const Pos start = v.first_of({w::var_blank, w::function});
+        const Pos start = v.first(w::var_blank);
         const Pos run = v.whole(w::eval, v.length - 300);
-        return run - start > v.length / 2 && v.count(w::function, start, run) < 10 && !v.has(w::document) &&
-               v.has_any({w::dot_join, w::reverse, w::fromcharcode}, start);
+        return run - start > v.length / 2 && v.count(w::function, start, run) < 10 &&
+               v.has_none({w::document}, start, run) && v.has(w::dot_join, start, run);
     }},
     // A downloader spelled by every n-th byte of a string.
     {20216, kind::script_downloader, spells_code_with_stride},
@@ -467,16 +467,16 @@ constexpr JsRule RULES[] = {
             return false;
         const Pos start = v.first(w::var_blank);
         const Pos run = v.whole(w::eval, v.length - 500);
-        return run - start > v.length / 2 && v.count(w::function, start, run) < 10 && !v.has(w::document);
+        return run - start > v.length / 2 && v.count(w::function, start, run) < 10 &&
+               v.has_none({w::document}, start, run);
     }},
     // Carries a large program spelt in letters, which the code after it decodes, writes to disk and starts.
     {20219, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 512000, 1048576) || v.letters <= v.length - 65536) return false;
+        const Pos start = v.first(w::var_blank);
         const Pos code = v.first(w::var_blank, v.length / 2);
-        const Pos save = v.first_of({w::savetofile, w::createtextfile}, code);
-        return v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, save) &&
-               v.count(w::function, 0, v.length / 2) < 10 && v.has_any({w::activexobject, w::createobject}) &&
-               v.has_any({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a, w::charcodeat, w::fromcharcode});
+        const Pos save = v.first(w::savetofile, v.first(w::fromcharcode, code));
+        return v.count(w::function, start, code) < 10 && v.has(w::dot_run, save);
     }},
     // A long list of tiny strings, put in order by a method added to strings.
     {20220, kind::script_downloader, [](const JsRuleView& v) {
