@@ -201,7 +201,7 @@ constexpr JsRule RULES[] = {
         const Pos table = v.seq(200, {w::for_paren, w::string_fromcharcode});
         const Pos radix = v.seq(120, {w::parseint, w::tostring}, table);
         const Pos check = v.seq(200, {w::isnan, w::parsefloat, w::isfinite}, radix);
-        return check - table < 2000 && v.has(w::eval) &&
+        return check - table < 2000 && v.has(w::eval, table, check) &&
                v.count(w::dot_push_paren_quote, check) >= 100;
     }},
     // A box made in code and given markup that places a frame far off the screen, once for each visitor:
