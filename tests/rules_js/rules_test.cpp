@@ -307,5 +307,30 @@ TEST_F(JavaScriptRules, SaltedPiecesAreWrittenThroughNamesCleanedOfTheSalt) {
     for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
 
+// Rows told only by their words report on those words, whatever bytes stand around them.
+TEST_F(JavaScriptRules, PlainKeywordRowsWantNoneButTheirWords) {
+    const auto delayed_writer = [](const std::string& cipher_operator) {
+        std::string text = "var t = 0; while (t < 5) t++;\n";
+        text += "function k(s) { var i = 0; while (i < s.length) i++; return i; }\n";
+        text += "var pad = '" + std::string(3000, 'z') + "';\n";
+        text += "function h(c) { return c.charCodeAt(0) " + cipher_operator + " 7; }\n";
+        return text + "f = fso.OpenTextFile(p, 2); f.Write(s); f.Close();\nfunction r() { sh.Run(p); }\n";
+    };
+    const auto two_files = [](const std::string& type) {
+        std::string text = "var s = new ActiveXObject('ADODB.Stream');\nvar x = d.createElement('b');\n";
+        text += "s.Type = 1; x.dataType = '" + type + "';\n";
+        text += "b = x.nodeTypedValue; p = 'a.exe'; s.Write(b); s.SaveToFile(p); s.Close();\n";
+        text += "b = x.nodeTypedValue; q = 'a.vbs'; s.Write(b); s.SaveToFile(q); s.Close();\n";
+        return text + "sh.Run(p);\n";
+    };
+    const ScriptCase cases[] = {
+        {"a delay, a cipher with a caret, a file written and run", delayed_writer("^"), 20316},
+        {"the same cipher without a caret", delayed_writer("+"), 20316},
+        {"two decoded files and a run", two_files("bin.base64"), 20381},
+        {"the same with the decoder's type left out", two_files("text"), 20381},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
+}
+
 }  // namespace
 }  // namespace zq
