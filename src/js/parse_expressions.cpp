@@ -35,7 +35,7 @@ bool is_member_ahead(const JsParser& parser) {
 JsNode* parse_member(JsParser& parser, JsNode* object) {
     const i32 start = parser.lexer.index;
     const bool computed = js_match(parser, JS_TOKEN_OPEN_BRACKET);
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool parsed =
         parts.add(object) && js_read_token(parser) &&
         (computed ? parts.add(js_parse_expression(parser)) && js_expect(parser, JS_TOKEN_CLOSE_BRACKET)
@@ -49,7 +49,7 @@ bool js_parse_arguments(JsParser& parser, JsChildren& parts) {
 
 JsNode* parse_call(JsParser& parser, JsNode* callee) {
     const i32 start = parser.lexer.index;
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool parsed = parts.add(callee) && js_parse_arguments(parser, parts);
     return parsed ? js_create_node(parser, JS_NODE_CALL_EXPRESSION, start, parts) : nullptr;
 }
@@ -70,7 +70,7 @@ JsNode* js_parse_new_callee(JsParser& parser) {
 
 JsNode* js_parse_new(JsParser& parser) {
     const i32 start = parser.lexer.lookahead.start;
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool parsed = js_read_token(parser) && parts.add(js_parse_new_callee(parser)) &&
                         (!js_match(parser, JS_TOKEN_OPEN_PAREN) || js_parse_arguments(parser, parts));
     return parsed ? js_create_node(parser, JS_NODE_NEW_EXPRESSION, start, parts) : nullptr;
@@ -97,7 +97,7 @@ JsNode* js_parse_postfix(JsParser& parser) {
     if (!js_is_left_hand_side(*operand)) return js_reject(parser, JS_MSG_INVALID_ASSIGN_TARGET);
 
     const i32 start = parser.lexer.index;
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool parsed = parts.add(operand) && js_read_token(parser);
     return parsed ? js_create_node(parser, JS_NODE_UPDATE_EXPRESSION, start, parts) : nullptr;
 }
@@ -108,7 +108,7 @@ JsNode* parse_prefixed(JsParser& parser) {
     const i32 start = parser.lexer.index;
     const bool updates = js_match(parser, JS_TOKEN_UPDATE);
     JsNode* operand = js_read_token(parser) ? js_parse_unary(parser) : nullptr;
-    JsChildren parts;
+    JsChildren parts(parser);
     if (!parts.add(operand)) return nullptr;
     if (updates && !js_is_left_hand_side(*operand)) return js_reject(parser, JS_MSG_INVALID_ASSIGN_TARGET);
     return js_create_node(parser, updates ? JS_NODE_UPDATE_EXPRESSION : JS_NODE_UNARY_EXPRESSION, start,
@@ -189,7 +189,7 @@ JsNode* js_parse_binary_chain(JsParser& parser) {
     if (node && is_binary_operator(parser.lexer.lookahead.type, allow_in)) {
         const JsNodeKind kind =
             js_match(parser, JS_TOKEN_LOGICAL) ? JS_NODE_LOGICAL_EXPRESSION : JS_NODE_BINARY_CHAIN;
-        JsChildren operands;
+        JsChildren operands(parser);
         if (!parse_chain_operands(parser, operands, node, allow_in)) return nullptr;
         node = js_create_node(parser, kind, start, operands);
     }
@@ -202,7 +202,7 @@ JsNode* js_parse_conditional(JsParser& parser) {
     JsNode* test = js_parse_binary_chain(parser);
     if (!test || !js_match(parser, JS_TOKEN_QUESTION)) return test;
 
-    JsChildren parts;
+    JsChildren parts(parser);
     if (!parts.add(test) || !js_read_token(parser)) return nullptr;
     const bool allow_in = std::exchange(parser.allow_in, true);
     if (!parts.add(js_parse_assignment(parser))) return nullptr;
@@ -224,7 +224,7 @@ JsNode* js_parse_assignment(JsParser& parser) {
     JsNode* node = js_parse_conditional(parser);
     if (node && js_is_assignment_operator(parser.lexer.lookahead.type)) {
         if (!js_is_left_hand_side(*node)) return js_reject(parser, JS_MSG_INVALID_ASSIGN_TARGET);
-        JsChildren sides;
+        JsChildren sides(parser);
         if (!sides.add(node) || !js_read_token(parser) || !sides.add(js_parse_assignment(parser)))
             return nullptr;
         node = js_create_node(parser, JS_NODE_ASSIGNMENT_EXPRESSION, start, sides);
@@ -239,7 +239,7 @@ JsNode* js_parse_expression(JsParser& parser) {
     JsNode* first = js_parse_assignment(parser);
     if (!first || !js_match(parser, JS_TOKEN_COMMA)) return first;
 
-    JsChildren items;
+    JsChildren items(parser);
     items.add(first);
     while (js_match(parser, JS_TOKEN_COMMA)) {
         if (!js_read_token(parser) || !items.add(js_parse_assignment(parser))) return nullptr;

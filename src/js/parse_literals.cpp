@@ -24,7 +24,7 @@ JsNode* js_parse_property_key(JsParser& parser) {
 // From the '(' of a getter or a setter. The function's range is that of its body.
 JsNode* js_parse_accessor_function(JsParser& parser, JsPropertyKind kind) {
     if (!js_expect(parser, JS_TOKEN_OPEN_PAREN)) return nullptr;
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool has_parameter = kind == JS_PROPERTY_SET && js_match(parser, JS_TOKEN_IDENTIFIER);
     if (has_parameter && !parts.add(js_parse_variable_identifier(parser))) return nullptr;
     if (!js_expect(parser, JS_TOKEN_CLOSE_PAREN)) return nullptr;
@@ -51,7 +51,7 @@ JsNode* js_parse_property(JsParser& parser, JsPropertyKind* kind) {
     if (!key) return nullptr;
 
     *kind = find_property_kind(parser, js_get_node_text(key));
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool parsed = *kind == JS_PROPERTY_INIT ? parts.add(key) && js_expect(parser, JS_TOKEN_COLON) &&
                                                         parts.add(js_parse_assignment(parser))
                                                   : parts.add(js_parse_property_key(parser)) &&
@@ -66,7 +66,7 @@ TextSpan name_of(const JsNode& property) {
 
 // Checks the last of the properties against those before it. Only an accessor can cause a conflict, so
 // `names` stays empty until there is one.
-bool check_property(JsParser& parser, StringMap& names, JsChildren properties, JsPropertyKind kind) {
+bool check_property(JsParser& parser, StringMap& names, const JsChildren& properties, JsPropertyKind kind) {
     if (!names.root) {
         if (kind == JS_PROPERTY_INIT) return true;
         for (const JsNode* data = properties.first; data != properties.last; data = data->link) {
@@ -103,7 +103,7 @@ JsNode* js_parse_regexp(JsParser& parser) {
 JsNode* js_parse_array_literal(JsParser& parser) {
     const i32 start = parser.lexer.lookahead.start;
     if (!js_read_token(parser)) return nullptr;
-    JsChildren elements;
+    JsChildren elements(parser);
     while (!js_match(parser, JS_TOKEN_CLOSE_BRACKET)) {
         const bool is_hole = js_match(parser, JS_TOKEN_COMMA);
         if (!is_hole && !elements.add(js_parse_assignment(parser))) return nullptr;
@@ -116,7 +116,7 @@ JsNode* js_parse_array_literal(JsParser& parser) {
 JsNode* js_parse_object_literal(JsParser& parser) {
     const i32 start = parser.lexer.lookahead.start;
     if (!js_read_token(parser)) return nullptr;
-    JsChildren properties;
+    JsChildren properties(parser);
     StringMap names;
     while (!js_match(parser, JS_TOKEN_CLOSE_BRACE)) {
         JsPropertyKind kind = JS_PROPERTY_INIT;

@@ -33,7 +33,7 @@ bool js_parse_statement_list(JsParser& parser, JsChildren& elements) {
 
 JsNode* js_parse_block(JsParser& parser) {
     const i32 start = js_skip_comments(parser.lexer);
-    JsChildren elements;
+    JsChildren elements(parser);
     const bool parsed = js_expect(parser, JS_TOKEN_OPEN_BRACE) && js_parse_statement_list(parser, elements) &&
                         js_expect(parser, JS_TOKEN_CLOSE_BRACE);
     return parsed ? js_create_node(parser, JS_NODE_BLOCK_STATEMENT, start, elements) : nullptr;
@@ -41,7 +41,7 @@ JsNode* js_parse_block(JsParser& parser) {
 
 JsNode* js_parse_variable_declarator(JsParser& parser, bool needs_value) {
     const i32 start = js_skip_comments(parser.lexer);
-    JsChildren parts;
+    JsChildren parts(parser);
     if (!parts.add(js_parse_variable_identifier(parser))) return nullptr;
     if (needs_value || js_match(parser, JS_TOKEN_ASSIGN)) {
         if (!js_expect(parser, JS_TOKEN_ASSIGN) || !parts.add(js_parse_assignment(parser))) return nullptr;
@@ -106,7 +106,7 @@ bool js_parse_do_while(JsParser& parser, JsChildren& parts) {
 
 JsNode* js_parse_for_declarations(JsParser& parser) {
     const i32 start = parser.lexer.index;
-    JsChildren declarators;
+    JsChildren declarators(parser);
     if (!js_parse_declarator_list(parser, declarators)) return nullptr;
     return js_create_node(parser, JS_NODE_VARIABLE_DECLARATION, start, declarators);
 }
@@ -129,7 +129,7 @@ bool parse_for_clause(JsParser& parser, JsChildren& parts, JsTokenType closer) {
 JsNode* js_parse_for(JsParser& parser, i32 start) {
     if (!js_read_token(parser) || !js_expect(parser, JS_TOKEN_OPEN_PAREN)) return nullptr;
     JsNode* init = parse_for_init(parser);
-    JsChildren parts;
+    JsChildren parts(parser);
     if (!parts.add(init)) return nullptr;
 
     const bool declares = init->kind == JS_NODE_VARIABLE_DECLARATION;
@@ -186,7 +186,7 @@ bool js_parse_throw(JsParser& parser, JsChildren& parts) {
 
 JsNode* js_parse_switch_case(JsParser& parser) {
     const i32 start = js_skip_comments(parser.lexer);
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool has_head = js_match(parser, JS_TOKEN_DEFAULT)
                               ? js_read_token(parser)
                               : js_expect(parser, JS_TOKEN_CASE) && parts.add(js_parse_expression(parser));
@@ -217,7 +217,7 @@ JsNode* js_parse_catch(JsParser& parser) {
     const i32 start = js_skip_comments(parser.lexer);
     if (!js_read_token(parser) || !js_expect(parser, JS_TOKEN_OPEN_PAREN)) return nullptr;
     if (js_match(parser, JS_TOKEN_CLOSE_PAREN)) return js_reject(parser, JS_MSG_UNEXPECTED_TOKEN);
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool parsed = parts.add(js_parse_variable_identifier(parser)) &&
                         js_expect(parser, JS_TOKEN_CLOSE_PAREN) && parts.add(js_parse_block(parser));
     return parsed ? js_create_node(parser, JS_NODE_CATCH_CLAUSE, start, parts) : nullptr;
@@ -245,7 +245,7 @@ JsNode* parse_labeled_body(JsParser& parser, TextSpan label) {
 JsNode* js_parse_expression_statement(JsParser& parser, i32 start) {
     const bool may_be_label = !js_match(parser, JS_TOKEN_OPEN_PAREN);
     JsNode* expression = js_parse_expression(parser);
-    JsChildren parts;
+    JsChildren parts(parser);
     if (!parts.add(expression)) return nullptr;
     if (may_be_label && expression->kind == JS_NODE_IDENTIFIER && js_match(parser, JS_TOKEN_COLON)) {
         if (!parts.add(parse_labeled_body(parser, js_get_node_text(expression)))) return nullptr;
@@ -257,7 +257,7 @@ JsNode* js_parse_expression_statement(JsParser& parser, i32 start) {
 
 JsNode* build_statement(JsParser& parser, JsNodeKind kind, bool (*parse_parts)(JsParser&, JsChildren&)) {
     const i32 start = js_skip_comments(parser.lexer);
-    JsChildren parts;
+    JsChildren parts(parser);
     return parse_parts(parser, parts) ? js_create_node(parser, kind, start, parts) : nullptr;
 }
 
@@ -313,7 +313,7 @@ JsNode* js_parse_variable_identifier(JsParser& parser) {
 
 JsNode* js_parse_function_body(JsParser& parser) {
     const i32 start = js_skip_comments(parser.lexer);
-    JsChildren elements;
+    JsChildren elements(parser);
     if (!js_expect(parser, JS_TOKEN_OPEN_BRACE) || !js_parse_directives(parser, elements)) return nullptr;
 
     const JsScope outer = std::exchange(parser.scope, {});
@@ -332,7 +332,7 @@ JsNode* js_parse_function(JsParser& parser, JsNodeKind kind) {
     const i32 start = parser.lexer.lookahead.start;
     if (!js_read_token(parser)) return nullptr;
     const bool has_name = kind == JS_NODE_FUNCTION_DECLARATION || !js_match(parser, JS_TOKEN_OPEN_PAREN);
-    JsChildren parts;
+    JsChildren parts(parser);
     const bool parsed = (!has_name || parts.add(js_parse_variable_identifier(parser))) &&
                         js_parse_list(parser, parts, js_parse_variable_identifier) &&
                         parts.add(js_parse_function_body(parser));

@@ -34,30 +34,47 @@ bool may_retry(const JsParser& parser) {
 }
 
 // A construct nested past JS_MAX_NESTING fails its top-level element, since the stack bounds the depth, but
-// the script may be valid, and a sender can put such a construct in front of anything or around it. So from
-// then on the parse reads on from each failure at no cost: the deeper constructs come out as top-level
-// elements, and then the closing brackets and the rest of the constructs that were left open (an `else`, a
-// `catch`, the next property) fail one by one. Where that rest ends only the lost context could tell, so
-// this lasts to the end of the script. A failure costs nothing only when it ends further into the script
-// than the last one that did, which keeps the time linear, and one that nests 48 assignments deep still
-// ends the parse.
+// the script may be valid, and a sender can put such a construct in front of anything, behind it or around
+// it. So the element keeps what its constructs had read whole below JS_REREAD_LEVEL, and the parse reads on
+// from the start of the construct that it had open at that level, which now stands at the top: the deeper
+// constructs come out as top-level elements, and a script that nests up to that level of its own is read
+// whole, wherever the limit falls in it. Then the closing brackets and the rest of the constructs that were
+// left open (an `else`, a `catch`, the next property) fail one by one, and from then on the parse reads on
+// from each failure at no cost. Where that rest ends only the lost context could tell, so this lasts to the
+// end of the script. A failure costs nothing only when the parse reads on from further into the script than
+// after the last one that did, which keeps the time linear: read again, what lay between the construct's
+// start and the failure stands JS_REREAD_LEVEL - 1 levels higher, so that the next construct read again can
+// begin only in the last few levels of it, and the one after that only behind the failure. No byte is read
+// more than three times. One that nests 48 assignments deep still ends the parse.
 struct Recovery {
     bool past_nesting = false;
     i32 furthest_failure = -1;
 };
 
 // Whether the failure of an element costs nothing. When it does, the parse reads on as at the start of a
-// script, with the assignment depth that the element began with.
-bool forgive(JsParser& parser, Recovery& recovery, i32 assignment_depth) {
+// script, with the assignment depth that the element began with, and from the construct to be read again
+// when it went too deep.
+bool forgive(JsParser& parser, Recovery& recovery, JsChildren& elements, i32 assignment_depth) {
     const bool too_deep = std::exchange(parser.too_deep, false);
+    const JsNodeChain salvaged = std::exchange(parser.salvaged, {});
     recovery.past_nesting |= too_deep;
-    const i32 failure = parser.lexer.index;
+    const i32 failure = too_deep ? parser.reread.lexer.index : parser.lexer.index;
     if (!recovery.past_nesting || parser.out_of_memory || failure <= recovery.furthest_failure) return false;
     if (!too_deep && parser.assignment_depth >= JS_MAX_ASSIGN_DEPTH) return false;
 
     recovery.furthest_failure = failure;
     parser.assignment_depth = assignment_depth;
     parser.allow_in = true;
+    if (too_deep) {
+        if (salvaged.first) {
+            (elements.last ? elements.last->link : elements.first) = salvaged.first;
+            elements.last = salvaged.last;
+        }
+        const JsSyntaxError first_error = parser.lexer.first_error;
+        parser.lexer = parser.reread.lexer;
+        parser.lexer.first_error = first_error;
+        parser.scope = parser.reread.scope;
+    }
     // The labels of the statements that failed are out of scope.
     parser.scope.labels = {};
     return true;
@@ -65,13 +82,14 @@ bool forgive(JsParser& parser, Recovery& recovery, i32 assignment_depth) {
 
 void js_parse_program_elements(JsParser& parser, JsChildren& elements) {
     Recovery recovery;
-    if (!js_parse_directives(parser, elements) && !forgive(parser, recovery, 0)) {
+    if (!js_parse_directives(parser, elements) && !forgive(parser, recovery, elements, 0)) {
         ++parser.failed_elements;
         return;
     }
     while (parser.lexer.index < parser.lexer.source.len && !js_match(parser, JS_TOKEN_EOF)) {
         const i32 assignment_depth = parser.assignment_depth;
-        if (elements.add(js_parse_source_element(parser)) || forgive(parser, recovery, assignment_depth))
+        if (elements.add(js_parse_source_element(parser)) ||
+            forgive(parser, recovery, elements, assignment_depth))
             continue;
         ++parser.failed_elements;
         if (!may_retry(parser)) return;
@@ -84,7 +102,7 @@ JsNode* js_parse_program(JsParser& parser) {
         return nullptr;
     }
     const i32 start = js_skip_comments(parser.lexer);
-    JsChildren elements;
+    JsChildren elements(parser);
     js_parse_program_elements(parser, elements);
     if (!elements.first || parser.out_of_memory) return nullptr;
     return js_create_node(parser, JS_NODE_PROGRAM, start, elements);

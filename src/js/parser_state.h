@@ -18,8 +18,11 @@ namespace zq {
 // that the detectors see; counted apart, they could change detections.
 constexpr i32 JS_MAX_ASSIGN_DEPTH = 48;
 // Bounds the stack for what does not: statements, prefix operators and `new`. A construct nested deeper
-// fails its top-level element, and the parse reads on behind it at no cost (see parser.cpp).
+// fails its top-level element, which keeps what it had read whole, and the parse reads on at no cost from
+// the construct that it had open at JS_REREAD_LEVEL (see parser.cpp).
 constexpr i32 JS_MAX_NESTING = 500;
+// So a script that nests this deep of its own is read as it is, however deep it stands.
+constexpr i32 JS_REREAD_LEVEL = JS_MAX_NESTING / 2;
 
 // The head of a block too large for the arena, which the parser takes from the host and frees with itself.
 struct JsLargeBlock {
@@ -34,6 +37,18 @@ struct JsScope {
     bool in_switch;
 };
 
+// Nodes linked as siblings, the first one first.
+struct JsNodeChain {
+    JsNode* first;
+    JsNode* last;
+};
+
+// Where a construct began and what the parse knew there, so that it can be read again.
+struct JsPlace {
+    JsLexer lexer;
+    JsScope scope;
+};
+
 struct JsParser {
     JsLexer lexer;
     JsScope scope;
@@ -41,6 +56,10 @@ struct JsParser {
     i32 assignment_depth;  // the open assignment expressions and the levels that failures kept
     i32 nesting;
     bool too_deep;  // the element being read went past JS_MAX_NESTING
+    // Of the construct open at JS_REREAD_LEVEL, which is read again when the element goes too deep.
+    JsPlace reread;
+    // What the constructs that failed with the element that went too deep had read whole, in source order.
+    JsNodeChain salvaged;
 
     const HostContext* host;
     HostPool arena;
@@ -55,10 +74,25 @@ struct JsParser {
     i32 failed_elements;
 };
 
-// The children of a node that is still being parsed.
+// The children of a node that is still being parsed. When the node fails because its element went past
+// JS_MAX_NESTING, they are kept in `salvaged`, unless they lie in the construct that is read again.
 struct JsChildren {
+    JsParser& parser;
     JsNode* first = nullptr;
     JsNode* last = nullptr;
+
+    explicit JsChildren(JsParser& owner) : parser(owner) {}
+    JsChildren(const JsChildren&) = delete;
+    JsChildren& operator=(const JsChildren&) = delete;
+
+    ~JsChildren() {
+        if (!first || !parser.too_deep || parser.nesting >= JS_REREAD_LEVEL) return;
+        // The constructs fail from the innermost out, and each one's children come before those of the
+        // constructs inside it.
+        last->link = parser.salvaged.first;
+        if (!parser.salvaged.first) parser.salvaged.last = last;
+        parser.salvaged.first = first;
+    }
 
     // Takes the answer of a parse function and tells whether that succeeded.
     bool add(JsNode* child) {
@@ -110,7 +144,7 @@ JsNode* js_parse_nested(JsParser& parser, Parse parse) {
         parser.too_deep = true;
         return js_reject(parser, JS_MSG_NESTED_TOO_DEEPLY);
     }
-    ++parser.nesting;
+    if (++parser.nesting == JS_REREAD_LEVEL) parser.reread = {parser.lexer, parser.scope};
     JsNode* node = parse(parser);
     --parser.nesting;
     return node;
@@ -134,7 +168,7 @@ bool js_store_name(JsParser& parser, StringMap& map, TextSpan name, u16 value);
 bool js_add_spare_nodes(JsParser& parser);
 
 // A node that runs from `start` to the index.
-inline JsNode* js_create_node(JsParser& parser, JsNodeKind kind, i32 start, JsChildren children = {}) {
+inline JsNode* js_create_node(JsParser& parser, JsNodeKind kind, i32 start) {
     if (parser.spare_nodes.empty() && !js_add_spare_nodes(parser)) return nullptr;
     JsNode* node = &parser.spare_nodes.front();
     parser.spare_nodes = parser.spare_nodes.subspan(1);
@@ -142,10 +176,17 @@ inline JsNode* js_create_node(JsParser& parser, JsNodeKind kind, i32 start, JsCh
     node->kind = kind;
     node->start = start;
     node->end = parser.lexer.index;
-    node->first_child = children.first;
-    if (children.last) {
-        children.last->is_last_child = true;
-        children.last->link = node;
+    return node;
+}
+
+// The same with children, which it takes.
+inline JsNode* js_create_node(JsParser& parser, JsNodeKind kind, i32 start, JsChildren& children) {
+    JsNode* node = js_create_node(parser, kind, start);
+    if (!node) return nullptr;
+    node->first_child = std::exchange(children.first, nullptr);
+    if (JsNode* last = std::exchange(children.last, nullptr)) {
+        last->is_last_child = true;
+        last->link = node;
     }
     return node;
 }

@@ -1,6 +1,7 @@
 #include "js/parser.h"
 
 #include "js/parsed_script.h"
+#include "js/parser_state.h"
 #include "js/script_fixture.h"
 
 namespace zq {
@@ -196,10 +197,13 @@ TEST(JsParser, LimitsNesting) {
          {"!", "new ", "{", "if(a)", "if(a);else ", "function f(){", "try{", "switch(a){case 1:"}) {
         EXPECT_EQ(ParsedScript(repeat(opener, 50000)).error().message, JS_MSG_NESTED_TOO_DEEPLY) << opener;
     }
-    // Past the limit, a failure costs nothing when it ends further into the script than the last, so that a
+    // Past the limit, the blocks from the level at which the parse reads again are read whole, and a failure
+    // costs nothing when the parse reads on from further into the script than after the last, so that a
     // byte that makes no token still ends the parse.
     const std::string past_limit = repeat("{", 501) + repeat("}", 501);
-    EXPECT_EQ(ParsedScript(past_limit + repeat(")", 30) + "a").outline(), "block() stmt(a)");
+    const size_t read_again = 501 - JS_REREAD_LEVEL + 1;
+    EXPECT_EQ(ParsedScript(past_limit + repeat(")", 30) + "a").outline(),
+              repeat("block(", read_again) + repeat(")", read_again) + " stmt(a)");
     EXPECT_EQ(ParsedScript(past_limit + "a; @ b").failures(), 21);
 }
 
@@ -267,11 +271,15 @@ TEST_F(ParserLimits, ReadsAScriptBehindOrInsideNestingPastTheLimit) {
         SCOPED_TRACE(row.around(2, row.inner));
         const auto expect_for = [&](i32 depth, i32 times) {
             const u32 expected = depth <= row.deepest ? DETECTION : row.past;
-            EXPECT_EQ(detect(repeat(row.around(depth, row.inner) + "\n", times) + DETECTED), expected)
-                << depth;
-            // The block takes the place of one level.
+            const std::string nesting = repeat(row.around(depth, row.inner) + "\n", times);
+            EXPECT_EQ(detect(nesting + DETECTED), expected) << depth;
+            if (row.past != DETECTION) return;
+            // In front of the nesting, in the same function, as droppers wrap themselves.
+            EXPECT_EQ(detect("(function(){" + DETECTED + ";\n" + nesting + "})()"), DETECTION) << depth;
+            // The block takes the place of one level, and a statement of the script enters one more.
             if (row.holds_block && times == 1) {
-                EXPECT_EQ(detect(row.around(depth - 1, "{" + DETECTED + "}")), expected) << depth;
+                EXPECT_EQ(detect(row.around(depth - 1, "{" + DETECTED + "}")), DETECTION) << depth;
+                EXPECT_EQ(detect(row.around(depth - 1, "{" + DETECTED + ";if(a)b}")), DETECTION) << depth;
             }
         };
         for (const i32 depth : {row.deepest, row.deepest + 1, row.deepest + 2}) expect_for(depth, 1);
@@ -279,6 +287,71 @@ TEST_F(ParserLimits, ReadsAScriptBehindOrInsideNestingPastTheLimit) {
         // elements.
         expect_for(row.deepest + 1, 21);
         expect_for(25 * (row.deepest + 1), 1);
+    }
+}
+
+// The nodes that lie in `length` bytes from `from`, as "kind start end" from there, but for the program.
+std::vector<std::string> nodes_in(const ParsedScript& parsed, i32 from, i32 length) {
+    std::vector<std::string> inside;
+    for (const JsNode* node : parsed.nodes()) {
+        if (node->kind != JS_NODE_PROGRAM && node->start >= from && node->end <= from + length) {
+            inside.push_back(std::to_string(node->kind) + ' ' + std::to_string(node->start - from) + ' ' +
+                             std::to_string(node->end - from));
+        }
+    }
+    std::ranges::sort(inside);
+    return inside;
+}
+
+// However deep a construct nests around a script, in front of it or behind it in the same construct, every
+// node of the script is read as it is in the script alone. Its own statements enter levels too, so that
+// around them the nesting reaches the limit in the middle of the script.
+TEST(JsParser, ReadsEveryNodeOfAScriptNextToNestingPastTheLimit) {
+    const std::string script =
+        "a=1;if(a)b;function f(){return !new g}x=[function(){for(;;)l:break l}];switch(a){case "
+        "1:try{}finally{}}";
+    const struct {
+        const char* form;
+        std::string (*around)(i32 depth, const std::string& script);
+    } FORMS[] = {
+        {"in blocks",
+         [](i32 depth, const std::string& s) { return repeat("{", depth) + s + repeat("}", depth); }},
+        {"in if statements and a block",
+         [](i32 depth, const std::string& s) { return repeat("if(a)", depth) + "{" + s + "}"; }},
+        {"in functions",
+         [](i32 depth, const std::string& s) {
+             return repeat("function f(){", depth) + s + repeat("}", depth);
+         }},
+        {"in try blocks",
+         [](i32 depth, const std::string& s) {
+             return repeat("try{", depth) + s + repeat("}finally{}", depth);
+         }},
+        {"in front of blocks in a function",
+         [](i32 depth, const std::string& s) {
+             return "(function(){" + s + repeat("{", depth) + repeat("}", depth) + "})()";
+         }},
+        {"in front of operators in a block",
+         [](i32 depth, const std::string& s) { return "{" + s + "x=" + repeat("!", depth) + "new " + "y}"; }},
+        {"behind blocks in a block",
+         [](i32 depth, const std::string& s) {
+             return "{" + repeat("{", depth) + repeat("}", depth) + s + "}";
+         }},
+        {"between nestings in an argument",
+         [](i32 depth, const std::string& s) {
+             const std::string nesting = "function(){" + repeat("if(a)", depth) + "b}";
+             return "c(" + nesting + ",function(){" + s + "}," + nesting + ")";
+         }},
+    };
+    const ParsedScript alone(script);
+    ASSERT_EQ(alone.failures(), 0);
+    const auto expected = nodes_in(alone, 0, std::ssize(script));
+    for (const auto& [form, around] : FORMS) {
+        for (const i32 depth : {0, 1, 497, 498, 499, 500, 501, 2000}) {
+            const std::string text = around(depth, script);
+            const auto from = static_cast<i32>(text.find(script));
+            EXPECT_EQ(nodes_in(ParsedScript(text), from, std::ssize(script)), expected)
+                << form << ", " << depth;
+        }
     }
 }
 

@@ -58,12 +58,44 @@ File nested_launcher(size_t levels) {
     return {script, {.name = "launcher.vbs"}};
 }
 
-// Escaped text run through a global replacement, which a syntax-tree detector recognises wherever it stands,
-// behind `depth` nested blocks.
+// Escaped text run through a global replacement, which a syntax-tree detector recognises wherever it stands.
+const std::string GLOBAL_REPLACEMENT = "var u='a';'" + word(w::unescape) + "';'" + word(w::replace) + "';" +
+                                       word(w::eval) + "(u);r=/a/g;a='" + std::string(500, 'z') + "';\n";
+
+File script_file(std::string text) {
+    return {std::move(text), {.name = "a.js"}};
+}
+
+// The script behind `depth` nested blocks.
 File behind_blocks(size_t depth) {
-    const std::string script = "var u='a';'" + word(w::unescape) + "';'" + word(w::replace) + "';" +
-                               word(w::eval) + "(u);r=/a/g;a='" + std::string(500, 'z') + "';\n";
-    return {repeat("{", depth) + "x;" + repeat("}", depth) + "\n" + script, {.name = "a.js"}};
+    return script_file(repeat("{", depth) + "x;" + repeat("}", depth) + "\n" + GLOBAL_REPLACEMENT);
+}
+
+// The script with statements that enter `levels` levels of their own.
+std::string nesting_script(size_t levels) {
+    return GLOBAL_REPLACEMENT + repeat("if(u)", levels - 1) + "u+=1;\n";
+}
+
+// The script and a loop, whose body enters a level of its own, inside `depth` nested blocks.
+File in_blocks(size_t depth) {
+    return script_file(repeat("{", depth) + GLOBAL_REPLACEMENT + "for(i=0;i<2;i++)u+=i;\n" +
+                       repeat("}", depth));
+}
+
+// The same inside a block inside `depth` nested if statements.
+File in_ifs(size_t depth) {
+    return script_file(repeat("if(a)", depth) + "{" + GLOBAL_REPLACEMENT + "for(i=0;i<2;i++)u+=i;\n}");
+}
+
+// The script in front of `depth` nested blocks, in the function that droppers wrap themselves in.
+File in_front_of_blocks(size_t depth) {
+    return script_file("(function(){" + GLOBAL_REPLACEMENT + repeat("{", depth) + repeat("}", depth) +
+                       "})();");
+}
+
+// A script whose statements nest `levels` deep of their own, inside `depth` nested blocks.
+File nesting_in_blocks(size_t levels, size_t depth) {
+    return script_file(repeat("{", depth) + nesting_script(levels) + repeat("}", depth));
 }
 
 // The encoded script behind `offset` blanks, with blanks after it up to four times the host's buffers.
@@ -96,6 +128,35 @@ const PastLimit LIMITS[] = {
      behind_blocks(JS_MAX_NESTING)},
     {"statements nested ten times too deep", behind_blocks(0), behind_blocks(JS_MAX_NESTING + 1),
      behind_blocks(10 * JS_MAX_NESTING)},
+    // A script's loop body inside 498 blocks stands at the limit, and inside 499 one level past it; inside an
+    // if statement's block each if counts one more.
+    {"blocks around a script that reaches the limit", in_blocks(0), in_blocks(JS_MAX_NESTING - 2),
+     in_blocks(JS_MAX_NESTING - 1)},
+    {"blocks around a script that goes past the limit", in_blocks(0), in_blocks(JS_MAX_NESTING - 3),
+     in_blocks(JS_MAX_NESTING)},
+    {"blocks around a script that begins past the limit", in_blocks(0), in_blocks(JS_MAX_NESTING - 2),
+     in_blocks(JS_MAX_NESTING + 1)},
+    {"if statements around a script that reaches the limit", in_ifs(0), in_ifs(JS_MAX_NESTING - 3),
+     in_ifs(JS_MAX_NESTING - 2)},
+    {"if statements around a script that goes past the limit", in_ifs(0), in_ifs(JS_MAX_NESTING - 3),
+     in_ifs(JS_MAX_NESTING - 1)},
+    {"if statements around a script that begins past the limit", in_ifs(0), in_ifs(JS_MAX_NESTING - 3),
+     in_ifs(JS_MAX_NESTING)},
+    {"if statements around a script that begins two levels past the limit", in_ifs(0),
+     in_ifs(JS_MAX_NESTING - 3), in_ifs(JS_MAX_NESTING + 1)},
+    {"blocks behind a script in the same function", in_front_of_blocks(0),
+     in_front_of_blocks(JS_MAX_NESTING - 1), in_front_of_blocks(JS_MAX_NESTING)},
+    {"blocks ten times too deep behind a script in the same function", in_front_of_blocks(0),
+     in_front_of_blocks(JS_MAX_NESTING - 1), in_front_of_blocks(10 * JS_MAX_NESTING)},
+    // Past the limit, the parse reads again from a level that a script's own statements may fill whole
+    // wherever it stands. Inside 497 blocks, one that nests three more levels goes too deep when read again
+    // from there, and loses the statement that it had open below it, but not what that held whole.
+    {"a script that nests as deep as the parse reads again", script_file(nesting_script(JS_REREAD_LEVEL + 3)),
+     nesting_in_blocks(JS_REREAD_LEVEL, JS_MAX_NESTING - 1),
+     nesting_in_blocks(JS_REREAD_LEVEL + 3, JS_MAX_NESTING - 3)},
+    {"a script that nests as deep as the parse does", script_file(nesting_script(JS_MAX_NESTING - 1)),
+     nesting_in_blocks(JS_REREAD_LEVEL + 2, JS_MAX_NESTING - 3),
+     nesting_in_blocks(JS_MAX_NESTING - 1, JS_MAX_NESTING - 1)},
 };
 
 class Limits : public ModuleFixture {
