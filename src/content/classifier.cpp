@@ -114,30 +114,26 @@ bool is_other_format(const WordView& words) {
 }
 
 // The kinds of text that one word gives away.
-Verdict classify_by_marker(const KeywordIndex& index, TextSpan text, EncodedBlocks blocks) {
+Verdict classify_by_marker(const KeywordIndex& index, TextSpan text) {
     const WordView words(index, KW_SLOT_TYPING, text);
     if (words.has(w::bracket_adblock, 0, 512)) return CT_EXCLUDED;
     if (is_other_format(words)) return CT_NONE;
     if (words.has(w::powershell, 0, 15)) return CT_VBSCRIPT;
     if (ctype_has_member_access_word(text, index)) return CT_OTHER_SCRIPT;
-    if (blocks.count == 1) return CT_ENCODED_SCRIPT;
-    if (blocks.count == 0 && text[0] == '\'' && words.has(w::safa7_22, 0, 100)) return CT_VBSCRIPT;
+    if (text[0] == '\'' && words.has(w::safa7_22, 0, 100)) return CT_VBSCRIPT;
     return {};
 }
 
 // A text is a page when its tags come before its code, which starts at `code`.
-Verdict classify_by_tags(const KeywordIndex& index, TextSpan text, i32 code, EncodedBlocks blocks) {
+Verdict classify_by_tags(const KeywordIndex& index, TextSpan text, i32 code) {
     const WordView words(index, KW_SLOT_TYPING, text);
     const auto is_before = [](i32 tag, i32 other) { return other == NOT_FOUND || tag < other; };
-    const auto page_from = [&](i32 tag) {
-        return is_before(tag, blocks.first) ? CT_HTML : CT_ENCODED_SCRIPT;
-    };
 
     const i32 frame = words.first(w::tag_iframe).or_minus_one();
-    if (frame > 0 && is_before(frame, code)) return page_from(frame);
+    if (frame > 0 && is_before(frame, code)) return CT_HTML;
     const i32 script = words.first(w::tag_script).or_minus_one();
     const bool is_written = script > 10 && words.has(w::dot_write, script - 10, script);
-    if (script > 0 && !is_written && is_before(script, code)) return page_from(script);
+    if (script > 0 && !is_written && is_before(script, code)) return CT_HTML;
     if (words.has(w::jquery, 0, 4096)) return CT_JAVASCRIPT;
 
     const i32 tags = ctype_count_tag_words(text, code, index);
@@ -153,9 +149,8 @@ bool is_batch_file(const WordView& words, TextSpan text) {
     return words.has(w::echo_off) || (text.len < 1024 && words.has(w::start));
 }
 
-ContentType classify_by_language(const KeywordIndex& index, TextSpan text, i32 code, EncodedBlocks blocks) {
+ContentType classify_by_language(const KeywordIndex& index, TextSpan text, i32 code) {
     const WordView words(index, KW_SLOT_TYPING, text);
-    if (blocks.count > 0) return CT_ENCODED_SCRIPT;
     if (words.has_any({w::document_body, w::fromcharcode, w::document_getelementbyid})) return CT_JAVASCRIPT;
     if (code != NOT_FOUND || words.has(w::unescape))
         return ctype_vote_vbscript(index) ? CT_VBSCRIPT : CT_JAVASCRIPT;
@@ -166,11 +161,11 @@ ContentType classify_by_language(const KeywordIndex& index, TextSpan text, i32 c
     return ctype_classify_fallback(index, text);
 }
 
-ContentType classify_by_words(const KeywordIndex& index, TextSpan text, EncodedBlocks blocks) {
-    if (const Verdict verdict = classify_by_marker(index, text, blocks)) return *verdict;
+ContentType classify_by_words(const KeywordIndex& index, TextSpan text) {
+    if (const Verdict verdict = classify_by_marker(index, text)) return *verdict;
     const i32 code = ctype_find_markup_start(text, index);
-    if (const Verdict verdict = classify_by_tags(index, text, code, blocks)) return *verdict;
-    return classify_by_language(index, text, code, blocks);
+    if (const Verdict verdict = classify_by_tags(index, text, code)) return *verdict;
+    return classify_by_language(index, text, code);
 }
 
 bool starts_with_two_comment_lines(TextSpan text) {
@@ -191,14 +186,10 @@ bool is_short_launcher(const WordView& words, TextSpan text) {
 
 }  // namespace
 
-Status ctype_classify_text(ContentType* out, KeywordIndex& index, TextSpan text, EncodedBlocks blocks,
-                           const HostContext& host) {
-    // A block cannot fit in so short a text, but one may start in its last bytes and run on beyond them: that
-    // text is judged by its words as a longer one is, or a sender could hide a block behind a blank head.
-    const bool is_too_short = text.len < TEXT_LENGTH_MIN && blocks.count == 0;
-    const Verdict verdict = is_too_short ? CT_NONE : ctype_classify_leading_bytes(text);
+Status ctype_classify_text(ContentType* out, KeywordIndex& index, TextSpan text, const HostContext& host) {
+    const Verdict verdict = text.len < TEXT_LENGTH_MIN ? CT_NONE : ctype_classify_leading_bytes(text);
     if (!verdict) ZQ_TRY(kw_build_index(index, KW_SLOT_TYPING, text, host));
-    *out = verdict ? *verdict : classify_by_words(index, text, blocks);
+    *out = verdict ? *verdict : classify_by_words(index, text);
     return RES_OK;
 }
 

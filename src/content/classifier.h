@@ -10,17 +10,10 @@
 
 namespace zq {
 
-// The well-formed encoded blocks that start in a text: where the first one starts, and how many there are, up
-// to 2. A marker that opens no such block says nothing about the text.
-struct EncodedBlocks {
-    i32 first = NOT_FOUND;
-    i32 count = 0;
-};
-
-// Builds KW_SLOT_TYPING over the text unless its first bytes settle the matter, or it is too short to judge
-// and no block starts in it. Fails only when that fails.
-Status ctype_classify_text(ContentType* out, KeywordIndex& index, TextSpan text, EncodedBlocks blocks,
-                           const HostContext& host);
+// The type that a text's plain words give it; an encoded block in it is typing's own question, asked first.
+// Builds KW_SLOT_TYPING over the text unless its first bytes settle the matter, or it is too short to judge.
+// Fails only when that fails.
+Status ctype_classify_text(ContentType* out, KeywordIndex& index, TextSpan text, const HostContext& host);
 
 // No value when the first bytes leave the type open.
 std::optional<ContentType> ctype_classify_leading_bytes(TextSpan text);

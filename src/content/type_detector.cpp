@@ -89,55 +89,62 @@ bool is_office_xml(const TypeDetector& detector, const HostContext& host) {
            ctype_is_office_member(detector.name, host);
 }
 
-// The blocks that start in `raw`, the bytes of the object from `offset` on, as places in its normalised form.
-Status find_encoded_blocks(EncodedBlocks* out, TypeDetector& detector, TextSpan raw, i64 offset,
+// Whether a well-formed block starts in `raw`, the bytes of the object from `offset` on.
+Status holds_encoded_block(bool* found, TypeDetector& detector, TextSpan raw, i64 offset,
                            const HostContext& host) {
-    EncodedBlocks blocks;
-    const auto judge = [&](TextSpan text, i64 text_offset, i32 marker) -> Status {
-        bool is_block = false;
-        ZQ_TRY(text_is_encoded_block(detector.block_ends, text, marker, text_offset, &is_block));
-        const auto place = static_cast<i32>(text_offset - offset) + marker;
-        if (is_block && blocks.count++ == 0) blocks.first = text_normalised_length(raw.first(place));
-        return RES_OK;
-    };
+    *found = false;
     // The start of a block in the last bytes of `raw` reaches beyond them, and is read from the object.
     const i32 seam = std::max(raw.len - ENCODED_START_LENGTH + 1, 0);
     const auto marker_length = static_cast<i32>(ENCODED_SCRIPT_MARKER.size());
     const TextSpan whole = raw.first(seam + marker_length - 1);
-    for (i32 from = 0; const u8* found = text_find(whole.from(from), ENCODED_SCRIPT_MARKER);) {
-        from = whole.offset_of(found) + 1;
-        ZQ_TRY(judge(raw, offset, from - 1));
-        if (blocks.count == 2) break;
+    for (i32 from = 0; const u8* marker = text_find(whole.from(from), ENCODED_SCRIPT_MARKER);) {
+        from = whole.offset_of(marker) + 1;
+        ZQ_TRY(text_is_encoded_block(detector.block_ends, raw, from - 1, offset, found));
+        if (*found) return RES_OK;
     }
-    if (blocks.count == 2 || offset + raw.len >= detector.size ||
-        std::ranges::count(raw.from(seam), u8{'#'}) == 0) {
-        *out = blocks;
-        return RES_OK;
-    }
+    if (offset + raw.len >= detector.size || std::ranges::count(raw.from(seam), u8{'#'}) == 0) return RES_OK;
     std::array<u8, 2 * ENCODED_START_LENGTH> bytes{};
     TextBuffer start{bytes.data(), 0};
     const i64 read_from = offset + seam;
     const auto count =
         static_cast<i32>(std::min<i64>(raw.len - seam + ENCODED_START_LENGTH, detector.size - read_from));
     ZQ_TRY(ctype_read_window(start, detector.object, static_cast<i32>(read_from), count, host));
-    for (i32 marker = 0; blocks.count < 2 && marker < raw.len - seam; ++marker) {
+    for (i32 marker = 0; !*found && marker < raw.len - seam; ++marker) {
         if (start.span().from(marker).starts_with(ENCODED_SCRIPT_MARKER))
-            ZQ_TRY(judge(start, offset + seam, marker));
+            ZQ_TRY(text_is_encoded_block(detector.block_ends, start, marker, read_from, found));
     }
-    *out = blocks;
     return RES_OK;
 }
 
-// A head that is mostly blanks may only be there to push the script out of sight.
-Status classify_after_head(TypeDetector& detector, const HostContext& host) {
+// A head that is mostly blanks may only be there to push the script out of sight, and the bytes that follow
+// it are read too.
+bool follows_blank_head(const TypeDetector& detector) {
     const i32 length = detector.head.len;
-    if (detector.size <= 2 * length || detector.norm_head.len >= length / 2) return RES_OK;
+    return detector.size > 2 * length && detector.norm_head.len < length / 2;
+}
+
+// A well-formed block makes the object an encoded script, whatever the plain text around it says, since the
+// text is not what its engine runs. The decoder keeps every plain byte, so the host types the decoded object
+// as the same file with its script in plain text. A block counts in every part of the object that typing
+// reads: the head, the tail, and what follows a blank head.
+Status find_block_in_reach(bool* found, TypeDetector& detector, const HostContext& host) {
+    *found = false;
+    if (!detector.appended) ZQ_TRY(holds_encoded_block(found, detector, detector.head, 0, host));
+    const TextSpan tail = detector.tail_text;
+    if (!*found && (detector.appended || detector.size > detector.head.len))
+        ZQ_TRY(holds_encoded_block(found, detector, tail, detector.size - tail.len, host));
+    if (*found || !follows_blank_head(detector)) return RES_OK;
+    const i32 length = detector.head.len;
     ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
     ZQ_TRY(ctype_read_window(detector.extra, detector.object, length, length, host));
-    EncodedBlocks blocks;
-    ZQ_TRY(find_encoded_blocks(&blocks, detector, detector.extra, length, host));
+    return holds_encoded_block(found, detector, detector.extra, length, host);
+}
+
+// What follows a blank head has been read by find_block_in_reach.
+Status classify_after_head(TypeDetector& detector, const HostContext& host) {
+    if (!follows_blank_head(detector)) return RES_OK;
     detector.extra = text_normalise(detector.extra, detector.extra.ptr);
-    return ctype_classify_text(&detector.type, *detector.index, detector.extra, blocks, host);
+    return ctype_classify_text(&detector.type, *detector.index, detector.extra, host);
 }
 
 // One family of droppers opens with a comment of random letters, none of them doubled.
@@ -154,10 +161,7 @@ bool opens_with_random_comment(const TypeDetector& detector) {
 Status classify_beyond_head(TypeDetector& detector, const HostContext& host) {
     if (detector.appended || detector.size > detector.head.len) {
         if (!detector.norm_tail.ptr) ZQ_TRY(normalise_into(detector.norm_tail, detector.tail, host));
-        const TextSpan raw = detector.tail_text;
-        EncodedBlocks blocks;
-        ZQ_TRY(find_encoded_blocks(&blocks, detector, raw, detector.size - raw.len, host));
-        ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_tail, blocks, host));
+        ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_tail, host));
     }
     if (detector.type == CT_NONE) ZQ_TRY(classify_after_head(detector, host));
     if (detector.type == CT_NONE) detector.type = ctype_classify_extension(detector.name);
@@ -170,16 +174,20 @@ Status classify_object(TypeDetector& detector, const HostContext& host) {
         detector.type = CT_HTML;
         return RES_OK;
     }
-    if (detector.appended) return classify_beyond_head(detector, host);
     // Asked before the classifier, to which all XML is a page.
-    if (is_office_xml(detector, host)) {
+    if (!detector.appended && is_office_xml(detector, host)) {
         detector.type = CT_XML_PART;
         return RES_OK;
     }
+    bool has_block = false;
+    ZQ_TRY(find_block_in_reach(&has_block, detector, host));
+    if (has_block) {
+        detector.type = CT_ENCODED_SCRIPT;
+        return RES_OK;
+    }
+    if (detector.appended) return classify_beyond_head(detector, host);
 
-    EncodedBlocks blocks;
-    ZQ_TRY(find_encoded_blocks(&blocks, detector, detector.head, 0, host));
-    ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_head, blocks, host));
+    ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_head, host));
     if (detector.type == CT_EXCLUDED) {
         detector.type = CT_NONE;
         return RES_OK;

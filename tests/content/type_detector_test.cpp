@@ -89,7 +89,7 @@ TEST_F(Typing, ClassifiesTextByItsWords) {
         {"a browser extension", JAVASCRIPT + word(w::chrome) + ".tabs", CT_OTHER_SCRIPT},
         {"the browser's program", JAVASCRIPT + word(w::chrome) + word(w::dot_exe), CT_JAVASCRIPT},
         {"one encoded block", PROSE + FRAME + block, CT_ENCODED_SCRIPT},
-        {"two blocks after a frame", PROSE + FRAME + block + block, CT_HTML},
+        {"two blocks after a frame", PROSE + FRAME + block + block, CT_ENCODED_SCRIPT},
         {"a stray marker and one block after a frame", PROSE + FRAME + "#@~^ " + block, CT_ENCODED_SCRIPT},
         {"a marker without a block after a frame", PROSE + FRAME + "#@~^AAAAAA==", CT_HTML},
         {"a tag before the code", PROSE + word(w::tag_script) + ">" + JAVASCRIPT, CT_HTML},

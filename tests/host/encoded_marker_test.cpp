@@ -151,5 +151,82 @@ TEST_F(EncodedMarker, DecodesAScriptBehindAnyNumberOfBlocks) {
     }
 }
 
+// A well-formed block is decoded whatever plain text stands before it: the lines of a script or of a page, a
+// script element of an encoded language, and lines that type the object as each of the types when the block
+// is not well formed. The decoded object is the same file with its script in plain text, and is judged as
+// that is. A block in front of the script's is decoded first, and the script's own on the next level.
+TEST_F(EncodedMarker, DecodesABlockWhateverPlainTextStandsBeforeIt) {
+    constexpr size_t HEAD = HOST_BUFFER_MAX;
+    const std::string CRLF = "\r\n";
+    const auto block_of = [&](const std::string& plain) { return encode_script(plain); };
+    const struct {
+        std::string before;  // in plain form
+        ContentType type;    // that it gives the file when the script's block is not well formed
+        std::string after = {};
+        std::string encoded_before = before;
+    } FRONTS[] = {
+        {"On Error Resume Next", CT_VBSCRIPT},
+        {"(function(){})();", CT_JAVASCRIPT},
+        {"'powershell", CT_VBSCRIPT},
+        {"'<script>x=0" + CRLF, CT_ENCODED_SCRIPT, "", "'<script>" + block_of("x=0") + CRLF},
+        {"On Error Resume Next" + CRLF, CT_ENCODED_SCRIPT, "", block_of("On Error Resume Next" + CRLF)},
+        {"Option Explicit", CT_NONE},
+        {"Dim x", CT_VBSCRIPT},
+        {"var a = 1;", CT_JAVASCRIPT},
+        {"' a comment", CT_NONE},
+        {"// a comment", CT_NONE},
+        {"@echo off", CT_VBSCRIPT},
+        {"<html><head><title>News</title></head><body>", CT_HTML, "</body></html>"},
+        {"<script language=\"jscript.encode\">", CT_HTML, "</script>"},
+        {"<script language=\"VBScript.Encode\">", CT_HTML, "</script>"},
+        {"x = chrome.tabs;", CT_OTHER_SCRIPT},
+        {"[Adblock Plus 2.0]", CT_NONE},
+        {"<?php echo 1; ?>", CT_NONE},
+    };
+    enum Place { HEAD_BUFFER, AFTER_BLANK_HEAD, TAIL_BUFFER };
+    const struct {
+        Place place;
+        const char* where;
+        std::string before;  // the script's block
+        std::string after;
+    } PLACES[] = {
+        {HEAD_BUFFER, "in the head", "", ""},
+        {AFTER_BLANK_HEAD, "after a blank head", std::string(HEAD + 520, ' '), std::string(HEAD + 520, ' ')},
+        {TAIL_BUFFER, "in the tail", std::string(2 * HEAD + 520, ' '), ""},
+    };
+    for (const char* name : {"launcher.vbs", "hidden_address.js"}) {
+        const std::string script = sample(name);
+        for (const auto& [before, type, after, encoded_before] : FRONTS) {
+            for (const auto& [place, where, padding, trailing] : PLACES) {
+                SCOPED_TRACE(std::string(name) + ", behind " + before + ", " + where);
+                const auto file = [&](const std::string& front, const std::string& block) {
+                    return front + CRLF + padding + block + CRLF + after + trailing;
+                };
+                const std::string plain = file(before, script);
+                const std::string encoded = file(encoded_before, encode_script(script));
+                const size_t start = encoded.find("#@~^", encoded_before.size());
+                ASSERT_EQ(place, start < HEAD       ? HEAD_BUFFER
+                                 : start < 2 * HEAD ? AFTER_BLANK_HEAD
+                                                    : TAIL_BUFFER);
+                ASSERT_EQ(place == TAIL_BUFFER, start > encoded.size() - HEAD);
+                if (place == HEAD_BUFFER) {
+                    EXPECT_EQ(scan(without_marker(encoded)).type, type);
+                }
+
+                std::string decoded = encoded;
+                Outcome outcome = scan(decoded);
+                EXPECT_EQ(outcome.type, CT_ENCODED_SCRIPT);
+                for (int level = 0; level < 2 && outcome.type == CT_ENCODED_SCRIPT; ++level) {
+                    ASSERT_EQ(outcome.decode_status, RES_OK);
+                    decoded = std::move(outcome.decoded);
+                    outcome = scan(decoded);
+                }
+                EXPECT_TRUE(decoded == plain);
+                EXPECT_EQ(outcome.number, scan(plain).number);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zq
