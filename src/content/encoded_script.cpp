@@ -322,6 +322,22 @@ Status text_fits_encoded_body(BlockEnds& blocks, i64 body, u32 length, bool* fit
     return RES_OK;
 }
 
+// Typing looks for a marker in every object that it reads, most of which hold none. '~' is the rarest of its
+// bytes in scripts and pages, and memchr passes over the others fast.
+const u8* text_find_encoded_marker(TextSpan text) {
+    constexpr i32 RARE = 2;
+    static_assert(ENCODED_SCRIPT_MARKER[RARE] == '~');
+    const i32 end = text.len - static_cast<i32>(ENCODED_SCRIPT_MARKER.size()) + RARE + 1;
+    for (i32 from = RARE; from < end;) {
+        const auto* hit = static_cast<const u8*>(std::memchr(text.ptr + from, '~', end - from));
+        if (!hit) return nullptr;
+        const i32 marker = text.offset_of(hit) - RARE;
+        if (text.from(marker).starts_with(ENCODED_SCRIPT_MARKER)) return text.ptr + marker;
+        from = marker + RARE + 1;
+    }
+    return nullptr;
+}
+
 Status text_is_encoded_block(BlockEnds& blocks, TextSpan text, i32 marker, i64 text_offset, bool* is_block) {
     *is_block = false;
     const i32 header = marker + static_cast<i32>(ENCODED_SCRIPT_MARKER.size());

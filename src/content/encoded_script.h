@@ -61,6 +61,9 @@ bool text_read_encoded_header(TextSpan header, u32* length);
 // memory for what is learnt.
 Status text_fits_encoded_body(BlockEnds& blocks, i64 body, u32 length, bool* fits);
 
+// The first marker that starts in `text`, or null.
+const u8* text_find_encoded_marker(TextSpan text);
+
 // Both tests together: `*is_block` tells whether the marker at `marker` in `text`, which starts at offset
 // `text_offset` of the object, opens a well-formed block. Type detection and the decoder ask the same
 // question.

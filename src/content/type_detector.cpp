@@ -8,7 +8,6 @@
 #include "content/object_names.h"
 #include "content/object_window.h"
 #include "core/char_class.h"
-#include "core/text_search.h"
 
 namespace zq {
 namespace {
@@ -97,7 +96,7 @@ Status holds_encoded_block(bool* found, TypeDetector& detector, TextSpan raw, i6
     const i32 seam = std::max(raw.len - ENCODED_START_LENGTH + 1, 0);
     const auto marker_length = static_cast<i32>(ENCODED_SCRIPT_MARKER.size());
     const TextSpan whole = raw.first(seam + marker_length - 1);
-    for (i32 from = 0; const u8* marker = text_find(whole.from(from), ENCODED_SCRIPT_MARKER);) {
+    for (i32 from = 0; const u8* marker = text_find_encoded_marker(whole.from(from));) {
         from = whole.offset_of(marker) + 1;
         ZQ_TRY(text_is_encoded_block(detector.block_ends, raw, from - 1, offset, found));
         if (*found) return RES_OK;

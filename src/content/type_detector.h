@@ -31,7 +31,7 @@ struct TypeDetector {
     TextSpan tail;
     TextBuffer norm_tail;  // only the appended data, if any; made only when it is needed
     TextSpan tail_text;    // what norm_tail is made of
-    TextBuffer extra;      // the normalised bytes that follow a nearly blank head
+    TextBuffer extra;      // the bytes that follow a nearly blank head; normalised when they are classified
     TextBuffer content;
     TextBuffer raw;
     ContentType type;

@@ -56,6 +56,21 @@ TEST(EncodedScript, RestoresEveryCharacterAtEveryPlaceOfThePattern) {
     EXPECT_EQ(decode(encode_script(plain)).text, plain);
 }
 
+// Typing finds a marker by its rarest byte, wherever that stands.
+TEST(EncodedScript, FindsTheFirstMarker) {
+    const std::string_view TEXTS[] = {
+        "",      "#@~",          "@~^",        "#@~^",          "x#@~^",        "~~#@~^", "#@~#@~^",
+        "~#@~^", "#@~~^#@~^ ~~", "ab~cd#@~ef", "ab~#@~^x#@~^y", "#@~^#@~^#@~^", "abc#@~",
+    };
+    for (const std::string_view text : TEXTS) {
+        const TextSpan span = span_of(text);
+        const u8* marker = text_find_encoded_marker(span);
+        const size_t expected = text.find("#@~^");
+        EXPECT_EQ(marker ? static_cast<size_t>(span.offset_of(marker)) : std::string_view::npos, expected)
+            << text;
+    }
+}
+
 TEST(EncodedScript, ReplacesBlocksAndCopiesTheRest) {
     const struct {
         const char* what;
