@@ -93,8 +93,7 @@ TEST_F(EncodedMarker, DecodesLargeScripts) {
 
 // However many harmless blocks come first, and wherever the script's block ends, the decoded object is the
 // file written in plain text, and is judged as that is. Each block is followed by a comment that holds a '>'
-// and a
-// '<', behind which the decoder looks for the next.
+// and a '<', behind which the decoder looks for the next.
 TEST_F(EncodedMarker, DecodesAScriptBehindAnyNumberOfBlocks) {
     constexpr size_t HEAD = HOST_BUFFER_MAX;
     const std::string padding(HEAD + 520, ' ');
@@ -152,36 +151,40 @@ TEST_F(EncodedMarker, DecodesAScriptBehindAnyNumberOfBlocks) {
 }
 
 // A well-formed block is decoded whatever plain text stands before it: the lines of a script or of a page, a
-// script element of an encoded language, and lines that type the object as each of the types when the block
-// is not well formed. The decoded object is the same file with its script in plain text, and is judged as
-// that is. A block in front of the script's is decoded first, and the script's own on the next level.
+// script element of an encoded language, a block of its own, and lines that type the object as each of the
+// types when no block in it is well formed. The decoded object is the same file with its script in plain
+// text, and is judged as that is. A block in front of the script's is decoded first, and the script's own on
+// the next level. A block that is not well formed changes nothing: the object is judged as it is with that
+// block's marker spoilt.
 TEST_F(EncodedMarker, DecodesABlockWhateverPlainTextStandsBeforeIt) {
     constexpr size_t HEAD = HOST_BUFFER_MAX;
     const std::string CRLF = "\r\n";
-    const auto block_of = [&](const std::string& plain) { return encode_script(plain); };
     const struct {
-        std::string before;  // in plain form
-        ContentType type;    // that it gives the file when the script's block is not well formed
+        std::string before;  // in plain form, with its line break
+        ContentType type;    // that the file takes when no block in it is well formed
         std::string after = {};
         std::string encoded_before = before;
+        int levels = 1;
     } FRONTS[] = {
-        {"On Error Resume Next", CT_VBSCRIPT},
-        {"(function(){})();", CT_JAVASCRIPT},
-        {"'powershell", CT_VBSCRIPT},
-        {"'<script>x=0" + CRLF, CT_ENCODED_SCRIPT, "", "'<script>" + block_of("x=0") + CRLF},
-        {"On Error Resume Next" + CRLF, CT_ENCODED_SCRIPT, "", block_of("On Error Resume Next" + CRLF)},
-        {"Option Explicit", CT_NONE},
-        {"Dim x", CT_VBSCRIPT},
-        {"var a = 1;", CT_JAVASCRIPT},
-        {"' a comment", CT_NONE},
-        {"// a comment", CT_NONE},
-        {"@echo off", CT_VBSCRIPT},
-        {"<html><head><title>News</title></head><body>", CT_HTML, "</body></html>"},
-        {"<script language=\"jscript.encode\">", CT_HTML, "</script>"},
-        {"<script language=\"VBScript.Encode\">", CT_HTML, "</script>"},
-        {"x = chrome.tabs;", CT_OTHER_SCRIPT},
-        {"[Adblock Plus 2.0]", CT_NONE},
-        {"<?php echo 1; ?>", CT_NONE},
+        {"On Error Resume Next" + CRLF, CT_VBSCRIPT},
+        {"(function(){})();" + CRLF, CT_JAVASCRIPT},
+        {"'powershell" + CRLF, CT_VBSCRIPT},
+        {"'<script>x=0" + CRLF, CT_HTML, "", "'<script>" + encode_script("x=0") + CRLF, 2},
+        {"On Error Resume Next" + CRLF, CT_NONE, "", encode_script("On Error Resume Next" + CRLF), 2},
+        {"Option Explicit" + CRLF, CT_NONE},
+        {"Dim x" + CRLF, CT_VBSCRIPT},
+        {"var a = 1;" + CRLF, CT_JAVASCRIPT},
+        {"' a comment" + CRLF, CT_NONE},
+        {"// a comment" + CRLF, CT_NONE},
+        {"@echo off" + CRLF, CT_VBSCRIPT},
+        {"#!/bin/sh" + CRLF, CT_VBSCRIPT},
+        {"<html><head><title>News</title></head><body>" + CRLF, CT_HTML, CRLF + "</body></html>"},
+        {"<script language=\"jscript.encode\">" + CRLF, CT_HTML, CRLF + "</script>"},
+        {"<script language=\"VBScript.Encode\">" + CRLF, CT_HTML, CRLF + "</script>"},
+        {"'<iframe>" + CRLF, CT_HTML},
+        {"x = chrome.tabs;" + CRLF, CT_OTHER_SCRIPT},
+        {"[Adblock Plus 2.0]" + CRLF, CT_NONE},
+        {"<?php echo 1; ?>" + CRLF, CT_NONE},
     };
     enum Place { HEAD_BUFFER, AFTER_BLANK_HEAD, TAIL_BUFFER };
     const struct {
@@ -194,35 +197,56 @@ TEST_F(EncodedMarker, DecodesABlockWhateverPlainTextStandsBeforeIt) {
         {AFTER_BLANK_HEAD, "after a blank head", std::string(HEAD + 520, ' '), std::string(HEAD + 520, ' ')},
         {TAIL_BUFFER, "in the tail", std::string(2 * HEAD + 520, ' '), ""},
     };
+    const auto spoil = [](std::string bytes, size_t marker) {
+        bytes[marker + 3] = '_';
+        return bytes;
+    };
     for (const char* name : {"launcher.vbs", "hidden_address.js"}) {
         const std::string script = sample(name);
-        for (const auto& [before, type, after, encoded_before] : FRONTS) {
+        const std::string block = encode_script(script);
+        // A length one character beyond the body, and a body that its text ends inside.
+        constexpr size_t START = 12, FRAME = START + 12;
+        const std::string longer =
+            "#@~^" + encode_number(static_cast<u32>(block.size() - FRAME + 1)) + block.substr(START);
+        const std::string cut_short = block.substr(0, block.size() / 2);
+        for (const auto& [before, type, after, encoded_before, levels] : FRONTS) {
             for (const auto& [place, where, padding, trailing] : PLACES) {
                 SCOPED_TRACE(std::string(name) + ", behind " + before + ", " + where);
-                const auto file = [&](const std::string& front, const std::string& block) {
-                    return front + CRLF + padding + block + CRLF + after + trailing;
+                const auto file = [&](const std::string& front, const std::string& body) {
+                    return front + padding + body + CRLF + after + trailing;
                 };
                 const std::string plain = file(before, script);
-                const std::string encoded = file(encoded_before, encode_script(script));
-                const size_t start = encoded.find("#@~^", encoded_before.size());
+                const std::string encoded = file(encoded_before, block);
+                const size_t start = encoded_before.size() + padding.size();
                 ASSERT_EQ(place, start < HEAD       ? HEAD_BUFFER
                                  : start < 2 * HEAD ? AFTER_BLANK_HEAD
                                                     : TAIL_BUFFER);
                 ASSERT_EQ(place == TAIL_BUFFER, start > encoded.size() - HEAD);
                 if (place == HEAD_BUFFER) {
-                    EXPECT_EQ(scan(without_marker(encoded)).type, type);
+                    std::string spoilt = encoded;
+                    for (size_t marker = 0; (marker = spoilt.find("#@~^", marker)) != std::string::npos;)
+                        spoilt = spoil(spoilt, marker);
+                    EXPECT_EQ(scan(spoilt).type, type);
                 }
 
                 std::string decoded = encoded;
                 Outcome outcome = scan(decoded);
-                EXPECT_EQ(outcome.type, CT_ENCODED_SCRIPT);
-                for (int level = 0; level < 2 && outcome.type == CT_ENCODED_SCRIPT; ++level) {
+                int level = 0;
+                for (; level < 4 && outcome.type == CT_ENCODED_SCRIPT; ++level) {
                     ASSERT_EQ(outcome.decode_status, RES_OK);
                     decoded = std::move(outcome.decoded);
                     outcome = scan(decoded);
                 }
+                EXPECT_EQ(level, levels);
                 EXPECT_TRUE(decoded == plain);
                 EXPECT_EQ(outcome.number, scan(plain).number);
+
+                for (const std::string& malformed : {longer, cut_short}) {
+                    const std::string bytes = file(encoded_before, malformed);
+                    ASSERT_EQ(bytes.compare(start, 4, "#@~^"), 0);
+                    EXPECT_EQ(scan(bytes).type, scan(spoil(bytes, start)).type);
+                    EXPECT_EQ(detection(bytes), detection(spoil(bytes, start)));
+                }
             }
         }
     }
