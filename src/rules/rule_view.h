@@ -105,20 +105,16 @@ public:
         : DocumentView(context), WordView(*context.keyword_index, slot, text) {}
 };
 
-// What the JavaScript rules may ask: the scan view and the words, but not the punctuation patterns. These
-// rules weigh the histogram, the counts of digits, letters and punctuation, and words, their chains and
-// counts.
+// What the JavaScript rules may ask: the scan view and the words, but not the punctuation patterns, nor the
+// context through which they could be counted. These rules weigh the histogram, the counts of digits,
+// letters and punctuation, and words, their chains and counts; a pattern that they need is a word.
 class JsRuleView : public ScanView, public WordView {
 public:
     explicit JsRuleView(ScanContext& context)
         : ScanView(context), WordView(*context.keyword_index, KW_SLOT_ALL, text) {}
 
-    // Read by rows still to be rewritten in words; these two go with them.
-    i32 patterns(PunctuationPattern pattern) const { return stats_count_punct_ngrams(context())[pattern]; }
-    bool has_patterns(std::initializer_list<Occurs<PunctuationPattern>> profile) const {
-        return std::ranges::all_of(
-            profile, [this](const auto& row) { return between(patterns(row.what), row.low, row.high); });
-    }
+private:
+    using ScanView::context;
 };
 
 // The histogram counts as many of the one byte as of the other.

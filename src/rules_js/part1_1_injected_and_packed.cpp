@@ -397,20 +397,21 @@ constexpr JsRule RULES[] = {
                v.count(w::param, control, url) >= 3 && url - control < 700 &&
                v.first(w::dot_exe, url) - url < 100;
     }},
-    // A string of escaped control bytes that the last statement decrypts with a repeating key.
+    // A string that the last statement decrypts by mixing in a repeating key with xor.
     {20060, kind::script_downloader, [](const JsRuleView& v) {
-        if (v.bytes('\\') < 200 || !(v.first(w::var_blank) < 10)) return false;
+        if (!(v.first(w::var_blank) < 10)) return false;
         const Pos decode = v.first(w::string_fromcharcode);
         const Pos key = v.seq(80, {w::charcodeat, w::charcodeat}, decode);
-        return key > v.length - 200 && key - decode < 100 && contains(v.slice(decode, key), "^") &&
+        return key > v.length - 200 && key - decode < 100 && v.has(w::blank_caret_blank, decode, key) &&
                v.count(w::charcodeat) == 2 && v.count(w::function) <= 1;
     }},
     // Scores of functions that each append a few characters to one string, and a call of each.
     {20062, kind::script_downloader, [](const JsRuleView& v) {
         const i32 functions = v.count(w::function_blank);
         if (functions < 60 || v.length > 100 * functions || v.count(w::return_) > 3) return false;
-        return between(v.patterns(PUNCT_APPEND_QUOTE), functions - 5, functions + 5) &&
-               v.patterns(PUNCT_OPEN_CLOSE) >= 2 * functions - 10 &&
+        const i32 appends = v.count_of({w::plus_eq_blank_apostrophe, w::plus_eq_blank_quote, w::plus_eq_apostrophe,
+                                         w::plus_eq_quote});
+        return between(appends, functions - 5, functions + 5) && v.count(w::paren_close_semi) >= functions - 5 &&
                v.has_seq(200, {w::function_blank, w::function_blank, w::function_blank, w::function_blank});
     }},
     // A script that writes a ransom note line by line.

@@ -390,11 +390,11 @@ constexpr JsRule RULES[] = {
         const WordId glue = v.count(w::quote_plus_paren_quote) >= v.count(w::apostrophe_blank_plus_blank)
                                 ? w::quote_plus_paren_quote
                                 : w::apostrophe_blank_plus_blank;
-        return v.count(glue) >= 5 && v.patterns(PUNCT_QUOTE_COMMA) >= 40 && v.whole(w::this_) &&
+        return v.count(glue) >= 5 && v.count_of(QUOTE_COMMA_WORDS) >= 40 && v.whole(w::this_) &&
                (v.has_seq(60, {w::quote_plus_paren_quote, w::quote_comma_quote, w::quote_comma_quote,
                                w::quote_comma_quote}) ||
                 v.count(w::apostrophe_blank_plus_blank) >= 40) &&
-               (v.has(w::string_prototype_dot) || v.patterns(PUNCT_UNBRACKET_OPEN) >= 6);
+               (v.has(w::string_prototype_dot) || v.count_of(INDEXED_CALL_WORDS) >= 6);
     }},
     // Pushes a base64 alphabet letter by letter, decodes a second script into a file and starts it.
     {60088, kind::script_obfuscated, [](const JsRuleView& v) {
@@ -458,7 +458,8 @@ constexpr JsRule RULES[] = {
         const Pos run = v.first(w::eval, (decode - 300).at_least(0));
         return (run - decode < 500 || v.length - run < 300) &&
                v.has_any({w::substr, w::split, w::parseint, w::charat}) &&
-               v.patterns(PUNCT_APPEND_QUOTE) >= 20;
+               v.count_of({w::plus_eq_blank_apostrophe, w::plus_eq_blank_quote, w::plus_eq_apostrophe,
+                           w::plus_eq_quote}) >= 20;
     }},
     // Thousands of short quoted pieces that are put together and evaluated in the last lines.
     {20218, kind::script_obfuscated, [](const JsRuleView& v) {
@@ -502,7 +503,7 @@ constexpr JsRule RULES[] = {
         return drop - program > 32768 && v.count(w::function, program, program + 32768) == 0 &&
                v.has_any({w::activexobject, w::createobject, w::wscript_bracket}) &&
                (v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, drop) ||
-                v.patterns(PUNCT_UNBRACKET_OPEN) >= 8);
+                v.count_of(INDEXED_CALL_WORDS) >= 8);
     }},
     // Two functions that each hold a large file in base64.
     {60098, kind::script_obfuscated, [](const JsRuleView& v) {

@@ -333,12 +333,8 @@ constexpr JsRule RULES[] = {
     // script elements, one of them in VBScript.
     {20235, kind::script_downloader, [](const JsRuleView& v) {
         if (v.length <= 1024) return false;
-        const auto launch_from = [&v](Pos from) {
-            return v.chain(500, {w::dot_match, w::dot_join, w::unescape_paren, w::document_createelement,
-                                 w::language, w::vbscript, w::text},
-                           from);
-        };
-        const Pos last = launch_from(v.length - 2048).or_else(launch_from(0));
+        const Pos last = v.chain(500, {w::dot_match, w::dot_join, w::unescape_paren, w::document_createelement,
+                                       w::language, w::vbscript, w::text});
         const Pos pairs = v.first(w::dot_match, (last - 500).at_least(0));
         const Pos element = v.first(w::vbscript, pairs + 300);
         return element - pairs <= 500 && v.has(w::percent_u00_apostrophe, pairs, element) &&

@@ -177,8 +177,7 @@ constexpr JsRule RULES[] = {
                v.has(w::function_blank, start, stream) &&
                between(v.count(w::var_blank, start, stream), 11, 29) &&
                v.seq(100, {w::wscript_bracket, w::while_, w::try_}) < stream &&
-               v.seq(150, {w::while_, w::wscript_bracket, w::catch_}) < stream &&
-               v.patterns(PUNCT_ASSIGN_QUOTE) > 25;
+               v.seq(150, {w::while_, w::wscript_bracket, w::catch_}) < stream;
     }},
     // A long string, cleaned by a global pattern and compiled with random keys until it runs.
     {20277, kind::script_downloader, [](const JsRuleView& v) {
@@ -309,7 +308,8 @@ constexpr JsRule RULES[] = {
         const Pos next_call = v.first(w::paren_close_unbracket_paren, call + 1);
         return start < 10 && next_call < handler && handler - next_call < 1024;
     }},
-    // Arithmetic that spells each name through an evaluated character call.
+    // Opens with a function among a few dozen that return pieces, and spells names through a character call and
+    // eval.
     {20287, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 8192, 40000) || !v.has_all({w::wscript, w::string_fromcharcode})) return false;
         const i32 functions = v.count(w::function_blank);
@@ -320,9 +320,7 @@ constexpr JsRule RULES[] = {
                between(v.count(w::return_), functions, 4 * functions) &&
                v.count(w::var_blank) > 2 * functions && start < 10 && body < v.length / 10 &&
                body - start <= 2048 &&
-               between(v.count(w::function_blank, start, body), (body - start) / 100, (body - start) / 20) &&
-               v.has_seq(100, {w::string_fromcharcode, w::return_, w::eval_paren}) &&
-               v.patterns(PUNCT_DIGIT_OPERATOR) > v.length / 200;
+               between(v.count(w::function_blank, start, body), (body - start) / 100, (body - start) / 20);
     }},
     // A mailed script that decodes a base64 program through an XML element, saves it and runs it.
     {20288, kind::script_downloader, [](const JsRuleView& v) {

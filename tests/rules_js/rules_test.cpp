@@ -256,11 +256,44 @@ TEST_F(JavaScriptRules, HexPairsBecomeTheTextOfScriptElementsNearTheEnd) {
          pairs_launcher(20, maker, false) + note(54) + third, 0},
         {"plain percent escapes, %u00 only before the pairs",
          "var wide = '%u00';\n" + pairs_launcher(20, "", true, "%"), 0},
-        // A launcher in the middle, and after it another whose pairs are matched 428 bytes before its end.
-        {"a second launcher whose pairs open the last 2048 bytes",
-         in_the_middle + pairs_launcher(0, "", true) + note(1605), 20235},
-        {"a second launcher whose pairs lie 2049 bytes before the end",
-         in_the_middle + pairs_launcher(0, "", true) + note(1606), 0},
+        // The launcher found first decides, wherever another one lies.
+        {"a launcher in the middle, then another near the end", in_the_middle + pairs_launcher(0, "", true),
+         0},
+        {"a launcher near the start, then another in the middle",
+         pairs_launcher(0, "", true) + repeat("var note = 'a harmless line';\n", 100) + in_the_middle, 20235},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
+}
+
+TEST_F(JavaScriptRules, AppendsOfShortLiteralsAreCountedInEachSpelling) {
+    // Sixty functions that each append a literal to one string, and a call of each.
+    const auto appender = [](const std::string& append, size_t calls) {
+        std::string code = "var s = '';\n";
+        for (size_t i = 0; i < 60; ++i)
+            code += "function f" + std::to_string(i) + "() { s" + append + "; }\n";
+        for (size_t i = 0; i < calls; ++i) code += "f" + std::to_string(i) + "();\n";
+        return code + "go(s);\n";
+    };
+    const ScriptCase cases[] = {
+        {"+= and an apostrophe", appender(" += 'ab'", 60), 20062},
+        {"+= and a quote", appender(" += \"ab\"", 60), 20062},
+        {"no blank before the literal", appender(" +='ab'", 60), 20062},
+        {"the literal added, not appended", appender(" = s + 'ab'", 60), 0},
+        {"some functions not called", appender(" += 'ab'", 54), 0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
+}
+
+TEST_F(JavaScriptRules, LastStatementDecryptsWithARepeatingKey) {
+    const auto decrypter = [](const std::string& mix) {
+        return "var key = 'k3yk3y';var b = '" + std::string(1500, 'q') +
+               "';var out = '';\nfor (var i = 0; i < b.length; i++) out += "
+               "String.fromCharCode(b.charCodeAt(i)" +
+               mix + "key.charCodeAt(i % key.length));\ngo(out);";
+    };
+    const ScriptCase cases[] = {
+        {"a key mixed in by xor, with no escapes", decrypter(" ^ "), 20060},
+        {"the key added", decrypter(" + "), 0},
     };
     for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
