@@ -527,12 +527,11 @@ constexpr JsRule RULES[] = {
     {picks_characters_by_prototype},
     // A small script that fetches a program, saves it and runs it.
     {20172, kind::script_downloader, downloads_in_plain_sight},
-    // A small packed script that is mostly numbers and names an automation object but nothing of a page.
+    // A small script packed once, whose word list names an automation object and nothing of a page.
     {20188, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2000, 6000)) return false;
         return v.counts({{w::function_p_a_c_k_e_comma, 1, 1}, {w::bar_activexobject_bar, 1, 1},
                          {w::document, 0, 0}, {w::window, 0, 0}}) &&
-               v.digits > v.length / 4 &&
                v.has_seq(20, {w::eval, w::function_p_a_c_k_e_comma});
     }},
     // Has the shell start a hidden PowerShell that downloads a program.
