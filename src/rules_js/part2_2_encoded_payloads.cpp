@@ -441,7 +441,7 @@ constexpr JsRule RULES[] = {
             v.bytes('\'') <= v.length / 5 || v.bytes(",+") <= v.length / 10)
             return false;
         const Pos start = v.first(w::var_blank);
-        const Pos run = v.whole(w::eval, v.length - 300);
+        const Pos run = v.first(w::eval, v.length - 300);
         return run - start > v.length / 2 && v.count(w::function, start, run) < 10 &&
                v.has_none({w::document}, start, run) && v.has(w::dot_join, start, run);
     }},
@@ -467,7 +467,7 @@ constexpr JsRule RULES[] = {
             v.digits <= v.length / 10 || v.punctuation <= 2 * v.digits)
             return false;
         const Pos start = v.first(w::var_blank);
-        const Pos run = v.whole(w::eval, v.length - 500);
+        const Pos run = v.first(w::eval, v.length - 500);
         return run - start > v.length / 2 && v.count(w::function, start, run) < 10 &&
                v.has_none({w::document}, start, run);
     }},
