@@ -308,11 +308,10 @@ constexpr JsRule RULES[] = {
     // A heap spray: a sled doubled up to a block's size and copied into an array.
     {50089, kind::script_injected_loader, [](const JsRuleView& v) {
         if (v.length < 156 || v.size < 1100) return false;
-        const Pos sled = v.first(w::percent_u0c0c);
-        if (!sled) return false;
         const Pos grow = v.seq(60, {w::while_, w::length}, v.first(w::unescape));
+        const Pos sled = v.first(w::percent_u0c0c, (grow - 8000).at_least(0));
         const Pos fill = v.first(w::for_, grow);
-        return fill - grow < 600 && between(sled - grow, -8000, 1000) && v.has(w::substr, grow, fill + 200);
+        return fill - grow < 600 && sled - grow <= 1000 && v.has(w::substr, grow, fill + 200);
     }},
     // Kilobytes of escaped machine code, followed by the loops that spread it over the heap.
     {50098, kind::script_injected_loader, [](const JsRuleView& v) {
@@ -471,7 +470,7 @@ constexpr JsRule RULES[] = {
         if (!between(v.length, 1025, 4095) || v.digits <= v.length - 800) return false;
         if (!between(v.letters, 101, 199)) return false;
         const Pos decode = v.seq(100, {w::fromcharcode, w::substr});
-        return between(v.first(w::eval) - decode, -200, 200);
+        return v.first(w::eval, (decode - 200).at_least(0)) - decode <= 200;
     }},
     // A worm that lists security products, copies itself behind shortcuts and evaluates what its server posts
     // back.

@@ -356,8 +356,9 @@ TEST_F(JavaScriptRules, PlainKeywordRowsWantNoneButTheirWords) {
         text += "b = x.nodeTypedValue; q = 'a.vbs'; s.Write(b); s.SaveToFile(q); s.Close();\n";
         return text + "sh.Run(p);\n";
     };
-    const auto number_list = [](const std::string& evaluator) {
-        std::string text = "var note = 'each three digits of the list give one character of the script';\n";
+    const auto number_list = [](const std::string& evaluator, const std::string& opening = "") {
+        std::string text =
+            opening + "var note = 'each three digits of the list give one character of the script';\n";
         text += "var n = '" + repeat("104", 1000) + "';\nvar s = '';\n";
         text += "for (var i = 0; i < n.length; i += 3) s += String.fromCharCode(n.substr(i, 3));\n";
         return text + evaluator + "(s);\n";
@@ -366,6 +367,7 @@ TEST_F(JavaScriptRules, PlainKeywordRowsWantNoneButTheirWords) {
         {"a list of codes evaluated", number_list("eval"), 20118},
         {"the same evaluated through a longer name", number_list("window.reeval"), 20118},
         {"the same never evaluated", number_list("window.run"), 0},
+        {"the same after an evaluation far ahead of the list", number_list("eval", "eval(0);\n"), 20118},
         {"a delay, a cipher with a caret, a file written and run", delayed_writer("^"), 20316},
         {"the same cipher without a caret", delayed_writer("+"), 20316},
         {"two decoded files and a run", two_files("bin.base64"), 20381},
