@@ -510,9 +510,10 @@ constexpr JsRule RULES[] = {
         if (!between(v.length, 2048, 8192) || v.digits <= v.length / 2) return false;
         const Pos start = v.first(w::var_blank);
         const Pos run = v.first(w::eval, v.length - 500);
-        return run >= 1025 && run - start > v.length / 2 && v.has_seq(100, {w::for_, w::length}, run - 600) &&
-               v.has_seq(200, {w::for_, w::substr}, run - 600) &&
-               v.has_seq(20, {w::string, w::fromcharcode}, run - 600) && v.count(w::var_blank) < 15 &&
+        // The loop and the decoder stand just before the evaluation.
+        return run >= 1025 && run - start > v.length / 2 && v.seq(100, {w::for_, w::length}, run - 600, run) &&
+               v.seq(200, {w::for_, w::substr}, run - 600, run) &&
+               v.seq(20, {w::string, w::fromcharcode}, run - 600, run) && v.count(w::var_blank) < 15 &&
                between(v.count(w::var_blank, run - 1024), 5, 14);
     }},
     // Methods of automation objects called through a table of names.

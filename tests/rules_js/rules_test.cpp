@@ -363,7 +363,16 @@ TEST_F(JavaScriptRules, PlainKeywordRowsWantNoneButTheirWords) {
         text += "for (var i = 0; i < n.length; i += 3) s += String.fromCharCode(n.substr(i, 3));\n";
         return text + evaluator + "(s);\n";
     };
+    const auto keyed_digits = [](bool evaluated_last) {
+        std::string text = "var k = 7;\nvar n = '" + repeat("104", 1300) + "';\n";
+        text += "var s = '';\nvar i = 0;\nvar c = 0;\nvar d = 0;\nvar e = 0;\n";
+        const std::string loop =
+            "for (i = 0; i < n.length; i += 3) { c = n.substr(i, 3) ^ k; s += String.fromCharCode(c); }\n";
+        return text + (evaluated_last ? loop + "eval(s);\n" : "eval(s);\n" + loop);
+    };
     const ScriptCase cases[] = {
+        {"a keyed loop over digits, then their evaluation", keyed_digits(true), 20258},
+        {"the evaluation ahead of the loop", keyed_digits(false), 0},
         {"a list of codes evaluated", number_list("eval"), 20118},
         {"the same evaluated through a longer name", number_list("window.reeval"), 20118},
         {"the same never evaluated", number_list("window.run"), 0},
