@@ -10,21 +10,6 @@ namespace zq {
 constexpr std::string_view BASE64_SCRIPT = "dmfy";
 constexpr std::string_view QUOTED_BASE64_SCRIPT = "Qdmfy";
 
-// Where a quoted item of a list ends and the next begins, and where a member taken by index is called, in the
-// spellings that obfuscators write.
-constexpr WordId QUOTE_COMMA_WORDS[] = {w::apostrophe_comma_apostrophe, w::apostrophe_comma_blank,
-                                        w::quote_comma_quote, w::quote_comma_blank};
-constexpr WordId INDEXED_CALL_WORDS[] = {w::apostrophe_unbracket_paren, w::quote_unbracket_paren,
-                                         w::close_unbracket_paren,      w::unbracket_unbracket_paren,
-                                         w::unbracket_paren_close,      w::unbracket_paren_paren};
-
-// How often any of the words occurs between two positions.
-inline i32 count_any(const JsRuleView& v, WordList words, Pos from, Pos to) {
-    i32 total = 0;
-    for (const WordId word : words) total += v.count(word, from, to);
-    return total;
-}
-
 // No letter stands right before or after the `length` bytes at `position`.
 inline bool stands_alone(const JsRuleView& v, i32 position, i32 length) {
     return !is_letter(v.at(position - 1)) && !is_letter(v.at(position + length));

@@ -398,19 +398,19 @@ constexpr JsRule RULES[] = {
     }},
     // A string that the last statement decrypts by mixing in a repeating key with xor.
     {20060, kind::script_downloader, [](const JsRuleView& v) {
-        if (!(v.first(w::var_blank) < 10)) return false;
-        const Pos decode = v.first(w::string_fromcharcode);
+        const Pos start = v.first(w::var_blank);
+        const Pos decode = v.first(w::string_fromcharcode, start);
         const Pos key = v.seq(80, {w::charcodeat, w::charcodeat}, decode);
-        return key > v.length - 200 && key - decode < 100 && v.has(w::blank_caret_blank, decode, key) &&
-               v.count(w::charcodeat) == 2 && v.count(w::function) <= 1;
+        return start < 10 && key > v.length - 200 && key - decode < 100 &&
+               v.has(w::blank_caret_blank, decode, key) && v.count(w::charcodeat, start, key) == 2 &&
+               v.count(w::function, start, key) <= 1;
     }},
     // Scores of functions that each append a few characters to one string, and a call of each.
     {20062, kind::script_downloader, [](const JsRuleView& v) {
         const i32 functions = v.count(w::function_blank);
         if (functions < 60 || v.length > 100 * functions || v.count(w::return_) > 3) return false;
-        const i32 appends = v.count_of({w::plus_eq_blank_apostrophe, w::plus_eq_blank_quote, w::plus_eq_apostrophe,
-                                         w::plus_eq_quote});
-        return between(appends, functions - 5, functions + 5) && v.count(w::paren_close_semi) >= functions - 5 &&
+        return between(v.count(w::plus_eq_blank_apostrophe), functions - 5, functions + 5) &&
+               v.count(w::paren_close_semi) >= functions - 5 &&
                v.has_seq(200, {w::function_blank, w::function_blank, w::function_blank, w::function_blank});
     }},
     // A script that writes a ransom note line by line.

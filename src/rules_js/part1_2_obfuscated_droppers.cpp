@@ -377,17 +377,17 @@ constexpr JsRule RULES[] = {
         const Pos shuffle = v.seq(300, {w::charat, w::fromcharcode, w::dot_split_1_quote_close});
         const Pos object = v.first(w::new_activexobject, shuffle);
         return object - shuffle > 100 && v.count(w::dot_split, shuffle, object) >= 2 &&
-               v.count(w::unbracket_unbracket_paren) >= 5 && !v.has(w::document);
+               v.count(w::unbracket_unbracket_paren, object) >= 5 && !v.has(w::document, shuffle);
     }},
     // Spells its code with a thousand short literals pushed onto a list, and evaluates the result.
     {20140, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 16385, 19999) || v.bytes('"') <= v.length / 10 || v.bytes('(') < 1001 ||
             v.bytes('(') <= v.bytes('.') || v.punctuation <= v.length / 3)
             return false;
-        const Pos decoder = v.first_of({w::fromcharcode, w::unescape, w::charat});
+        const Pos decoder = v.first(w::fromcharcode);
         const Pos run = v.whole(w::eval, decoder);
-        return (run - decoder < 1000 || v.length - run < 500) && v.count(w::function, 0, run) < 20 &&
-               v.count(w::dot_push_paren_quote) > 800;
+        return run - decoder < 1000 && v.count(w::function, decoder, run) < 20 &&
+               v.count(w::dot_push_paren_quote, run) > 800;
     }},
     // A table of quoted numbers, followed by the short loop that decodes and evaluates it.
     {60039, kind::script_downloader, [](const JsRuleView& v) {
@@ -454,7 +454,7 @@ constexpr JsRule RULES[] = {
             return false;
         const Pos start = v.first(w::var_blank);
         const Pos alias = v.first(w::eq_eval, start);
-        return start < 100 && v.length - alias > 100 && !v.has(w::document);
+        return start < 100 && v.length - alias > 100 && !v.has(w::document, start);
     }},
     // A packed script whose word list holds an automation object among strings enciphered as digits.
     {20155, kind::script_downloader, [](const JsRuleView& v) {
@@ -462,7 +462,7 @@ constexpr JsRule RULES[] = {
         const Pos packer = v.first(w::function_p_a_c_k_e_comma);
         const Pos object = v.first(w::bar_activexobject_bar, packer);
         return packer < 100 && v.length - v.first(w::split_paren_apostrophe_bar_apostrophe, object) < 50 &&
-               !v.has(w::document);
+               !v.has(w::document, packer);
     }},
     // Long strings of one size, interleaved by a loop at the end after a regular expression object is made.
     {20156, kind::script_downloader, [](const JsRuleView& v) {
@@ -519,8 +519,9 @@ constexpr JsRule RULES[] = {
         const Pos glue = v.first(w::apostrophe_blank_plus_blank);
         const Pos handler = v.first(w::catch_, v.length - 400);
         return glue < 400 && v.count(w::apostrophe_blank_plus_blank, glue, handler) >= 20 &&
-               v.count(w::new_blank, glue, handler) >= 2 && count_any(v, QUOTE_COMMA_WORDS, glue, handler) >= 40 &&
-               count_any(v, INDEXED_CALL_WORDS, glue, handler) >= 5;
+               v.count(w::new_blank, glue, handler) >= 2 &&
+               v.count(w::apostrophe_comma_blank, glue, handler) >= 40 &&
+               v.count(w::apostrophe_unbracket_paren, glue, handler) >= 5;
     }},
     // Names spelled through a method added to strings that picks one character: 20167, or 20176 when every
     // function has a name.

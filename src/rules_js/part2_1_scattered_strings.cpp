@@ -439,7 +439,7 @@ constexpr JsRule RULES[] = {
             !between(v.digits, v.length / 35, v.length / 20))
             return false;
         return v.counts({{w::var_blank, 30}, {w::wscript_bracket, 2}, {w::document, 0, 0}}) &&
-               v.count_of({w::eq_blank_quote, w::eq_blank_apostrophe}) >= 50 &&
+               v.count(w::eq_blank_quote) >= 50 &&
                v.has_seq(300, {w::while_, w::wscript_bracket});
     }},
     // A script in base64, built up in a variable and decoded by an XML element.
@@ -487,7 +487,7 @@ constexpr JsRule RULES[] = {
     {20200, kind::script_downloader, [](const JsRuleView& v) {
         if (v.size <= 8192 || !between(v.length, 2000, 5000)) return false;
         return v.counts({{w::wscript_bracket, 2}, {w::var_blank, 10}, {w::catch_, 1}, {w::document, 0, 0}}) &&
-               v.count_of(INDEXED_CALL_WORDS) >= 8 &&
+               v.count(w::close_unbracket_paren) >= 8 &&
                v.has_seq(2500, {w::wscript_bracket, w::try_, w::catch_});
     }},
     // Character codes cut from a long string, evaluated and joined on the last line.
@@ -554,15 +554,14 @@ constexpr JsRule RULES[] = {
                                     start);
         const Pos list_end = v.first(w::split_paren_apostrophe_bar_apostrophe, v.length - 50);
         return start < 100 && v.count(w::bar_activexobject_bar, unpack, list_end) == 1 &&
-               !v.has_any({w::document, w::window});
+               v.has_none({w::document, w::window}, unpack, list_end);
     }},
     // One small function for each step of a download, with names picked out of split lists of decoys.
     {20208, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 6000) || v.digits >= 1024 || v.punctuation <= 2 * v.digits) return false;
-        return v.counts({{w::function, 12}, {w::split, 4}, {w::catch_, 2}, {w::document, 0, 0}}) &&
-               v.has_any({w::createobject, w::activexobject, w::createfolder}) &&
-               (v.has_seq(1000, {w::n2_xmlh, w::blank_colon_slash_slash}) ||
-                v.has_seq(1500, {w::createfolder, w::while_, w::catch_}));
+        return v.counts({{w::function, 12}, {w::split, 4}, {w::catch_, 2}, {w::createobject, 1},
+                         {w::document, 0, 0}}) &&
+               v.has_seq(1000, {w::n2_xmlh, w::blank_colon_slash_slash});
     }},
     // A script-host backdoor behind a table of hexadecimal names: it polls a server and runs what it is sent.
     {60061, kind::script_obfuscated, [](const JsRuleView& v) {

@@ -387,14 +387,11 @@ constexpr JsRule RULES[] = {
     // Names glued from the last operands of comma expressions, each a run of decoy words.
     {20211, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 4096, 16384)) return false;
-        const WordId glue = v.count(w::quote_plus_paren_quote) >= v.count(w::apostrophe_blank_plus_blank)
-                                ? w::quote_plus_paren_quote
-                                : w::apostrophe_blank_plus_blank;
-        return v.count(glue) >= 5 && v.count_of(QUOTE_COMMA_WORDS) >= 40 && v.whole(w::this_) &&
-               (v.has_seq(60, {w::quote_plus_paren_quote, w::quote_comma_quote, w::quote_comma_quote,
-                               w::quote_comma_quote}) ||
-                v.count(w::apostrophe_blank_plus_blank) >= 40) &&
-               (v.has(w::string_prototype_dot) || v.count_of(INDEXED_CALL_WORDS) >= 6);
+        return v.counts({{w::quote_plus_paren_quote, 5}, {w::quote_comma_quote, 40},
+                         {w::string_prototype_dot, 1}}) &&
+               v.whole(w::this_) &&
+               v.has_seq(60, {w::quote_plus_paren_quote, w::quote_comma_quote, w::quote_comma_quote,
+                              w::quote_comma_quote});
     }},
     // Pushes a base64 alphabet letter by letter, decodes a second script into a file and starts it.
     {60088, kind::script_obfuscated, [](const JsRuleView& v) {
@@ -454,12 +451,11 @@ constexpr JsRule RULES[] = {
         if (!between(v.bytes('='), joins, joins + 20) || !between(v.bytes('\''), 2 * joins, 2 * joins + 20) ||
             v.digits < 1025 || 2 * v.digits <= v.letters)
             return false;
-        const Pos decode = v.first(w::fromcharcode);
+        const Pos start = v.first(w::plus_eq_blank_apostrophe);
+        const Pos decode = v.first(w::fromcharcode, start);
         const Pos run = v.first(w::eval, (decode - 300).at_least(0));
-        return (run - decode < 500 || v.length - run < 300) &&
-               v.has_any({w::substr, w::split, w::parseint, w::charat}) &&
-               v.count_of({w::plus_eq_blank_apostrophe, w::plus_eq_blank_quote, w::plus_eq_apostrophe,
-                           w::plus_eq_quote}) >= 20;
+        return run - decode < 500 && v.count(w::plus_eq_blank_apostrophe, start, decode) >= 20 &&
+               v.has(w::substr, start);
     }},
     // Thousands of short quoted pieces that are put together and evaluated in the last lines.
     {20218, kind::script_obfuscated, [](const JsRuleView& v) {
@@ -492,18 +488,17 @@ constexpr JsRule RULES[] = {
                v.punctuation > v.letters && v.punctuation > v.length / 3 &&
                between(stats_get_top_byte(v.histogram), '\'', '/');
     }},
-    // A program in base64, then the code that drops and starts it, by plain or by computed names.
+    // A program in base64 with no function in it, then code that makes an automation object, finds a folder
+    // for the program and calls methods by computed names.
     {60097, kind::script_obfuscated, [](const JsRuleView& v) {
         if (!between(v.length, 65536, 262144) || percent_of_length(v, v.digits) <= 10 ||
             percent_of_length(v, v.letters) <= 70)
             return false;
-        const Pos program = v.first_of({w::tvqqaamaaaaeaaaa, w::tvpqaaiaaaaeaa8a});
+        const Pos program = v.first(w::tvqqaamaaaaeaaaa);
         const Pos code = v.first(w::var_blank, v.length / 3);
-        const Pos drop = v.first_of({w::savetofile, w::createtextfile, w::expandenvironmentstrings}, code);
-        return drop - program > 32768 && v.count(w::function, program, program + 32768) == 0 &&
-               v.has_any({w::activexobject, w::createobject, w::wscript_bracket}) &&
-               (v.has_any({w::dot_run, w::shellexecute, w::dot_exec}, drop) ||
-                v.count_of(INDEXED_CALL_WORDS) >= 8);
+        const Pos drop = v.first(w::expandenvironmentstrings, code);
+        return drop - program > 32768 && v.count(w::function, program, code) == 0 &&
+               v.has(w::activexobject, code, drop) && v.count(w::unbracket_paren_close, code) >= 5;
     }},
     // Two functions that each hold a large file in base64.
     {60098, kind::script_obfuscated, [](const JsRuleView& v) {

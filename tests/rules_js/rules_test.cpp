@@ -265,7 +265,7 @@ TEST_F(JavaScriptRules, HexPairsBecomeTheTextOfScriptElementsNearTheEnd) {
     for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
 
-TEST_F(JavaScriptRules, AppendsOfShortLiteralsAreCountedInEachSpelling) {
+TEST_F(JavaScriptRules, AppendsOfShortLiteralsAreCountedInTheSpellingOfTheirFamily) {
     // Sixty functions that each append a literal to one string, and a call of each.
     const auto appender = [](const std::string& append, size_t calls) {
         std::string code = "var s = '';\n";
@@ -276,8 +276,9 @@ TEST_F(JavaScriptRules, AppendsOfShortLiteralsAreCountedInEachSpelling) {
     };
     const ScriptCase cases[] = {
         {"+= and an apostrophe", appender(" += 'ab'", 60), 20062},
-        {"+= and a quote", appender(" += \"ab\"", 60), 20062},
-        {"no blank before the literal", appender(" +='ab'", 60), 20062},
+        // The family writes its appends one way; the word is that spelling.
+        {"+= and a quote", appender(" += \"ab\"", 60), 0},
+        {"no blank before the literal", appender(" +='ab'", 60), 0},
         {"the literal added, not appended", appender(" = s + 'ab'", 60), 0},
         {"some functions not called", appender(" += 'ab'", 54), 0},
     };
@@ -313,6 +314,49 @@ std::string salted(std::string_view text, bool as_hex) {
         }
     }
     return pieces;
+}
+
+TEST_F(JavaScriptRules, CommaListsAndIndexedCallsCountBetweenTheFirstGlueAndTheLateHandler) {
+    // Names glued from comma expressions of decoys, objects made of them and methods called by a quoted
+    // index.
+    const auto script = [](bool calls_after_handler) {
+        std::string code = "var a = 'Sc' + ('xx', 'yy', 'ripting.FileSystemObject');\n";
+        for (size_t i = 0; i < 22; ++i)
+            code += "var p" + std::to_string(i) + " = 'ab' + ('cd', 'ef', 'gh" + std::to_string(i) + "');\n";
+        code += "var o = new ActiveXObject(a);\nvar b = new ActiveXObject(p1);\n";
+        std::string calls;
+        for (size_t i = 0; i < 5; ++i)
+            calls += "o['Run" + std::to_string(i) + "'](p" + std::to_string(i) + ");\n";
+        const std::string handler = "try { b.x(p3); } catch (e) { b.y(p4); }\n";
+        return code + (calls_after_handler ? handler + calls : calls + handler);
+    };
+    const ScriptCase cases[] = {
+        {"the calls before the handler", script(false), 20166},
+        {"the calls after it", script(true), 0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
+}
+
+TEST_F(JavaScriptRules, DeclarationsFollowTheFunctionsOfPiecesWithin2048Bytes) {
+    // Functions of 64 bytes that return pieces, declarations that call them, and a character call and an eval
+    // that stand apart.
+    const auto script = [](size_t functions, const std::string& gap) {
+        std::string code;
+        for (size_t i = 0; i < functions; ++i)
+            code += "function f" + std::string(i < 10 ? "0" : "") + std::to_string(i) +
+                    "() { return 'aa-piece-of-text-number-abcdefghij'; }\n";
+        code += gap;
+        for (size_t i = 0; i < 80; ++i)
+            code += "var v" + std::to_string(i) + " = f0" + std::to_string(i % 10) + "();\n";
+        return code + "var s = String.fromCharCode(65);\nvar pad = '" + std::string(25000, 'z') +
+               "';\neval(s);\nWScript.Echo(s);\n";
+    };
+    const ScriptCase cases[] = {
+        {"ten functions", script(10, ""), 20287},
+        {"the declarations 2048 bytes after the first function", script(32, ""), 20287},
+        {"the declarations 2049 bytes after it", script(32, ";"), 0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(detection(row.script), row.number) << row.why;
 }
 
 TEST_F(JavaScriptRules, SaltedPiecesAreWrittenThroughNamesCleanedOfTheSalt) {
