@@ -385,7 +385,7 @@ constexpr JsRule RULES[] = {
             v.bytes('(') <= v.bytes('.') || v.punctuation <= v.length / 3)
             return false;
         const Pos decoder = v.first(w::fromcharcode);
-        const Pos run = v.whole(w::eval, decoder);
+        const Pos run = v.first(w::eval, decoder);
         return run - decoder < 1000 && v.count(w::function, decoder, run) < 20 &&
                v.count(w::dot_push_paren_quote, run) > 800;
     }},

@@ -172,8 +172,8 @@ constexpr JsRule RULES[] = {
     {20275, kind::script_downloader, [](const JsRuleView& v) {
         if (!between(v.length, 2000, 5000)) return false;
         const Pos start = v.first(w::var_blank);
-        const Pos stream = v.last(w::wscript_bracket, v.length - 100);
-        return start < 50 && v.length - stream <= v.length / 10 && stream - start > v.length - 1024 &&
+        const Pos stream = v.first(w::wscript_bracket, v.length - v.length / 10);
+        return start < 50 && v.length - stream >= 100 && stream - start > v.length - 1024 &&
                v.has(w::function_blank, start, stream) &&
                between(v.count(w::var_blank, start, stream), 11, 29) &&
                v.seq(100, {w::wscript_bracket, w::while_, w::try_}) < stream &&
