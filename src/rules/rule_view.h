@@ -70,7 +70,6 @@ public:
     u32 checksum(TextSpan bytes) const { return host_get_checksum(bytes, host()); }
     const HostContext& host() const { return *context_.host; }
     const KeywordTable& keywords() const { return *context_.keywords; }
-    ScanContext& context() const { return context_; }
 
     // Ends the scan with this status as soon as the current rule returns.
     void fail(Status status) const { failure_ = status; }
@@ -80,6 +79,11 @@ public:
         fail(RES_OUT_OF_MEMORY);
         return false;
     }
+
+protected:
+    // The whole context, which counts the punctuation patterns too: only the views that may weigh them
+    // give it.
+    ScanContext& context() const { return context_; }
 
 private:
     ScanContext& context_;
@@ -91,6 +95,7 @@ private:
 class DocumentView : public ScanView {
 public:
     explicit DocumentView(ScanContext& context) : ScanView(context) {}
+    using ScanView::context;
 
     // How often a punctuation pattern occurs. The first call of a scan walks the text.
     i32 patterns(PunctuationPattern pattern) const { return stats_count_punct_ngrams(context())[pattern]; }
@@ -106,15 +111,13 @@ public:
 };
 
 // What the JavaScript rules may ask: the scan view and the words, but not the punctuation patterns, nor the
-// context through which they could be counted. These rules weigh the histogram, the counts of digits,
-// letters and punctuation, and words, their chains and counts; a pattern that they need is a word.
+// context through which they could be counted, not even as a ScanView. These rules weigh the histogram, the
+// counts of digits, letters and punctuation, and words, their chains and counts; a pattern that they need is
+// a word.
 class JsRuleView : public ScanView, public WordView {
 public:
     explicit JsRuleView(ScanContext& context)
         : ScanView(context), WordView(*context.keyword_index, KW_SLOT_ALL, text) {}
-
-private:
-    using ScanView::context;
 };
 
 // The histogram counts as many of the one byte as of the other.

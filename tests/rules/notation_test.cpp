@@ -12,7 +12,8 @@ static_assert(!(ABSENT < 5) && !(ABSENT >= 5) && !(ABSENT == ABSENT) && !(ABSENT
 static_assert(!(ABSENT + 1) && !(7 - ABSENT) && !(Pos(7) / 0) && !ABSENT.at_least(0) && !Pos::of(NOT_FOUND));
 static_assert(Pos(3) - 10 == -7 && ABSENT.or_else(4) == 4 && ABSENT.or_minus_one() == -1);
 
-// The JavaScript rules can ask neither for the punctuation patterns nor for the context that counts them.
+// The JavaScript rules can ask neither for the punctuation patterns nor for the context that counts them, not
+// even through the scan view that their view is.
 template <typename View>
 concept CountsPatterns = requires(const View& v) {
     v.patterns(PUNCT_PLUS_QUOTE);
@@ -22,7 +23,8 @@ concept ReachesContext = requires(const View& v) {
     v.context();
 };
 static_assert(CountsPatterns<RuleView> && CountsPatterns<DocumentView> && !CountsPatterns<JsRuleView>);
-static_assert(ReachesContext<RuleView> && !ReachesContext<JsRuleView>);
+static_assert(ReachesContext<RuleView> && ReachesContext<DocumentView> && !ReachesContext<JsRuleView> &&
+              !ReachesContext<ScanView>);
 
 TEST(Walks, PatternsMatchOnlyInsideTheText) {
     const struct {
