@@ -1,5 +1,6 @@
 #include "rules/rule_view.h"
 
+#include "content/punctuation.h"
 #include "env/variables.h"
 #include "html/script_words.h"
 
@@ -29,6 +30,10 @@ ScanView::ScanView(ScanContext& context)
       digits(read_number(context, VAR_DIGIT_COUNT)),
       punctuation(read_number(context, VAR_PUNCT_COUNT)),
       context_(context) {}
+
+i32 DocumentView::patterns(PunctuationPattern pattern) const {
+    return stats_count_punct_ngrams(context())[pattern];
+}
 
 bool DocumentView::has_patterns(std::initializer_list<Occurs<PunctuationPattern>> profile) const {
     return std::ranges::all_of(

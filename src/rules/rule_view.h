@@ -1,7 +1,6 @@
 // Everything that a rule may ask about the object being scanned.
 #pragma once
 
-#include "content/punctuation.h"
 #include "content/stats.h"
 #include "content/text_helpers.h"
 #include "rules/page.h"
@@ -10,6 +9,10 @@
 #include "words/word_view.h"
 
 namespace zq {
+
+// Declared in content/punctuation.h, which only the rule files that weigh the patterns include: a file
+// of JavaScript rules has neither the patterns nor the function that counts them.
+enum PunctuationPattern : u8;
 
 // What every rule may ask about the object being scanned, short of the index and the punctuation patterns:
 // its text and measures, and words found by searching spans byte by byte (find_word, holds, narrow,
@@ -98,7 +101,7 @@ public:
     using ScanView::context;
 
     // How often a punctuation pattern occurs. The first call of a scan walks the text.
-    i32 patterns(PunctuationPattern pattern) const { return stats_count_punct_ngrams(context())[pattern]; }
+    i32 patterns(PunctuationPattern pattern) const;
     bool has_patterns(std::initializer_list<Occurs<PunctuationPattern>> profile) const;
 };
 

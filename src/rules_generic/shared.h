@@ -2,6 +2,7 @@
 // of words and tags, and loaders that more than one table looks for.
 #pragma once
 
+#include "content/punctuation.h"
 #include "rules/techniques.h"
 
 namespace zq {

@@ -1,3 +1,4 @@
+#include "content/punctuation.h"
 #include "env/variables.h"
 #include "rules/runner.h"
 #include "support/test_host.h"
