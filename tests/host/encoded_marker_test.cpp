@@ -19,12 +19,27 @@ std::string sample(const char* name) {
     return bytes.str();
 }
 
-// The same bytes with the marker spoilt, so that only the prefix's own text is left to act.
-std::string without_marker(std::string bytes) {
-    const size_t marker = bytes.find("#@~^");
-    if (marker != std::string::npos) bytes[marker + 3] = '_';
+// The same bytes with the marker at `marker` spoilt, so that it opens no block.
+std::string spoil_marker(std::string bytes, size_t marker) {
+    bytes[marker + 3] = '_';
     return bytes;
 }
+
+// The same bytes with the first marker spoilt, so that only the prefix's own text is left to act.
+std::string without_marker(std::string bytes) {
+    const size_t marker = bytes.find("#@~^");
+    return marker == std::string::npos ? bytes : spoil_marker(std::move(bytes), marker);
+}
+
+// Where the script's block ends up among the parts of a large object that typing reads: the head, what
+// follows a blank head, and the tail.
+enum Place { HEAD_BUFFER, AFTER_BLANK_HEAD, TAIL_BUFFER };
+struct Placement {
+    Place place;
+    const char* where;
+    std::string before;  // in front of the script's block
+    std::string after;
+};
 
 class EncodedMarker : public ModuleFixture {
 protected:
@@ -106,15 +121,9 @@ TEST_F(EncodedMarker, DecodesAScriptBehindAnyNumberOfBlocks) {
          [](int n) { return "var a" + std::to_string(n) + "=" + std::to_string(n) + ";"; }, "//><"},
         {"launcher.vbs", [](int n) { return "' " + std::to_string(n); }, "'><"},
     };
-    enum Place { HEAD_BUFFER, BETWEEN, TAIL_BUFFER };
-    const struct {
-        Place place;
-        const char* where;
-        std::string before;  // the script's block
-        std::string after;
-    } PLACES[] = {
+    const Placement PLACES[] = {
         {HEAD_BUFFER, "in the head", "", ""},
-        {BETWEEN, "between the buffers", padding, padding},
+        {AFTER_BLANK_HEAD, "between the buffers", padding, padding},
         {TAIL_BUFFER, "in the tail", padding, ""},
     };
     for (const auto& [name, harmless, comment] : SAMPLES) {
@@ -139,7 +148,7 @@ TEST_F(EncodedMarker, DecodesAScriptBehindAnyNumberOfBlocks) {
                 const std::string plain = file([](const std::string& text) { return text; });
                 const std::string encoded = file(encode_script);
                 const size_t tail = encoded.size() - HEAD;
-                ASSERT_EQ(place, end <= HEAD ? HEAD_BUFFER : end <= tail ? BETWEEN : TAIL_BUFFER);
+                ASSERT_EQ(place, end <= HEAD ? HEAD_BUFFER : end <= tail ? AFTER_BLANK_HEAD : TAIL_BUFFER);
 
                 const Outcome outcome = scan(encoded);
                 EXPECT_EQ(outcome.type, CT_ENCODED_SCRIPT);
@@ -186,20 +195,10 @@ TEST_F(EncodedMarker, DecodesABlockWhateverPlainTextStandsBeforeIt) {
         {"[Adblock Plus 2.0]" + CRLF, CT_NONE},
         {"<?php echo 1; ?>" + CRLF, CT_NONE},
     };
-    enum Place { HEAD_BUFFER, AFTER_BLANK_HEAD, TAIL_BUFFER };
-    const struct {
-        Place place;
-        const char* where;
-        std::string before;  // the script's block
-        std::string after;
-    } PLACES[] = {
+    const Placement PLACES[] = {
         {HEAD_BUFFER, "in the head", "", ""},
         {AFTER_BLANK_HEAD, "after a blank head", std::string(HEAD + 520, ' '), std::string(HEAD + 520, ' ')},
         {TAIL_BUFFER, "in the tail", std::string(2 * HEAD + 520, ' '), ""},
-    };
-    const auto spoil = [](std::string bytes, size_t marker) {
-        bytes[marker + 3] = '_';
-        return bytes;
     };
     for (const char* name : {"launcher.vbs", "hidden_address.js"}) {
         const std::string script = sample(name);
@@ -225,7 +224,7 @@ TEST_F(EncodedMarker, DecodesABlockWhateverPlainTextStandsBeforeIt) {
                 if (place == HEAD_BUFFER) {
                     std::string spoilt = encoded;
                     for (size_t marker = 0; (marker = spoilt.find("#@~^", marker)) != std::string::npos;)
-                        spoilt = spoil(spoilt, marker);
+                        spoilt = spoil_marker(spoilt, marker);
                     EXPECT_EQ(scan(spoilt).type, type);
                 }
 
@@ -244,8 +243,8 @@ TEST_F(EncodedMarker, DecodesABlockWhateverPlainTextStandsBeforeIt) {
                 for (const std::string& malformed : {longer, cut_short}) {
                     const std::string bytes = file(encoded_before, malformed);
                     ASSERT_EQ(bytes.compare(start, 4, "#@~^"), 0);
-                    EXPECT_EQ(scan(bytes).type, scan(spoil(bytes, start)).type);
-                    EXPECT_EQ(detection(bytes), detection(spoil(bytes, start)));
+                    EXPECT_EQ(scan(bytes).type, scan(spoil_marker(bytes, start)).type);
+                    EXPECT_EQ(detection(bytes), detection(spoil_marker(bytes, start)));
                 }
             }
         }
