@@ -13,6 +13,9 @@ namespace zq {
 namespace {
 
 constexpr u32 ENTRY_KIND_PDF = 2202;
+
+// Whether typing asks if a well-formed encoded block starts in what it reads.
+enum class BlockTest : u8 { APPLY, ASIDE };
 constexpr i32 APPENDED_LENGTH_MIN = 10;
 // A frame that was added to a flash file starts within this many bytes of its end.
 constexpr i32 FLASH_END_LENGTH = 1200;
@@ -139,9 +142,14 @@ Status find_block_in_reach(bool* found, TypeDetector& detector, const HostContex
     return holds_encoded_block(found, detector, detector.extra, length, host);
 }
 
-// What follows a blank head has been read by find_block_in_reach.
+// What follows a blank head has been read by find_block_in_reach, unless typing set the blocks aside.
 Status classify_after_head(TypeDetector& detector, const HostContext& host) {
     if (!follows_blank_head(detector)) return RES_OK;
+    if (!detector.extra.ptr) {
+        const i32 length = detector.head.len;
+        ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
+        ZQ_TRY(ctype_read_window(detector.extra, detector.object, length, length, host));
+    }
     detector.extra = text_normalise(detector.extra, detector.extra.ptr);
     return ctype_classify_text(&detector.type, *detector.index, detector.extra, host);
 }
@@ -168,7 +176,7 @@ Status classify_beyond_head(TypeDetector& detector, const HostContext& host) {
     return RES_OK;
 }
 
-Status classify_object(TypeDetector& detector, const HostContext& host) {
+Status classify_object(TypeDetector& detector, BlockTest blocks, const HostContext& host) {
     if (ctype_is_flash_magic(detector.magic)) {
         detector.type = CT_HTML;
         return RES_OK;
@@ -179,7 +187,7 @@ Status classify_object(TypeDetector& detector, const HostContext& host) {
         return RES_OK;
     }
     bool has_block = false;
-    ZQ_TRY(find_block_in_reach(&has_block, detector, host));
+    if (blocks == BlockTest::APPLY) ZQ_TRY(find_block_in_reach(&has_block, detector, host));
     if (has_block) {
         detector.type = CT_ENCODED_SCRIPT;
         return RES_OK;
@@ -201,6 +209,41 @@ Status normalise_ends(TypeDetector& detector, TextSpan appended_data, const Host
     ZQ_TRY(normalise_into(detector.norm_head, detector.head, host));
     if (detector.size <= SCAN_WINDOW_DEFAULT) return RES_OK;
     return normalise_into(detector.norm_tail, detector.tail, host);
+}
+
+Status detect(TypeDetector& detector, BlockTest blocks, const HostContext& host) {
+    forget_object(detector, host);
+    // Every read of the object seeks first, so that learning about blocks may leave the stream anywhere. The
+    // decoder learns on its own, from the bytes that it decodes.
+    detector.block_ends = text_open_block_ends(detector.object, detector.size, host);
+    const ScopeExit forget_blocks([&] { text_close_block_ends(detector.block_ends); });
+    ZQ_TRY(get_object_end(&detector.head, HOST_BUFFER_HEAD, detector.size, host));
+    detector.magic = ctype_sniff_magic(detector.head);
+    if (ctype_is_foreign_magic(detector.magic)) return RES_OK;
+
+    ZQ_TRY(get_object_end(&detector.tail, HOST_BUFFER_TAIL, detector.size, host));
+    if (detector.magic == MAGIC_ENCODED_SCRIPT) {
+        bool is_block = false;
+        if (blocks == BlockTest::APPLY)
+            ZQ_TRY(text_is_encoded_block(detector.block_ends, detector.head, 0, 0, &is_block));
+        if (is_block) {
+            detector.type = CT_ENCODED_SCRIPT;
+            return RES_OK;
+        }
+        detector.magic = MAGIC_TEXT;
+    }
+    TextSpan appended_data = detector.tail;
+    if (!locate_content(detector, appended_data)) return RES_OK;
+    detector.tail_text = detector.appended ? appended_data : detector.tail;
+    ZQ_TRY(normalise_ends(detector, appended_data, host));
+
+    ContainerInfo container{};
+    ZQ_TRY(host_get_container_info(&container, host));
+    if (container.kind == ENTRY_KIND_PDF) return detect_pdf_object(detector, host);
+    const bool is_behind_image = detector.appended && !ctype_is_flash_magic(detector.magic);
+    detector.origin =
+        is_behind_image ? ORIGIN_APPENDED : ctype_get_origin_from_type_name(container.type_name);
+    return classify_object(detector, blocks, host);
 }
 
 }  // namespace
@@ -225,37 +268,11 @@ void ctype_destroy_detector(TypeDetector* detector, const HostContext& host) {
 }
 
 Status ctype_detect(TypeDetector& detector, const HostContext& host) {
-    forget_object(detector, host);
-    // Every read of the object seeks first, so that learning about blocks may leave the stream anywhere. The
-    // decoder learns on its own, from the bytes that it decodes.
-    detector.block_ends = text_open_block_ends(detector.object, detector.size, host);
-    const ScopeExit forget_blocks([&] { text_close_block_ends(detector.block_ends); });
-    ZQ_TRY(get_object_end(&detector.head, HOST_BUFFER_HEAD, detector.size, host));
-    detector.magic = ctype_sniff_magic(detector.head);
-    if (ctype_is_foreign_magic(detector.magic)) return RES_OK;
+    return detect(detector, BlockTest::APPLY, host);
+}
 
-    ZQ_TRY(get_object_end(&detector.tail, HOST_BUFFER_TAIL, detector.size, host));
-    if (detector.magic == MAGIC_ENCODED_SCRIPT) {
-        bool is_block = false;
-        ZQ_TRY(text_is_encoded_block(detector.block_ends, detector.head, 0, 0, &is_block));
-        if (is_block) {
-            detector.type = CT_ENCODED_SCRIPT;
-            return RES_OK;
-        }
-        detector.magic = MAGIC_TEXT;
-    }
-    TextSpan appended_data = detector.tail;
-    if (!locate_content(detector, appended_data)) return RES_OK;
-    detector.tail_text = detector.appended ? appended_data : detector.tail;
-    ZQ_TRY(normalise_ends(detector, appended_data, host));
-
-    ContainerInfo container{};
-    ZQ_TRY(host_get_container_info(&container, host));
-    if (container.kind == ENTRY_KIND_PDF) return detect_pdf_object(detector, host);
-    const bool is_behind_image = detector.appended && !ctype_is_flash_magic(detector.magic);
-    detector.origin =
-        is_behind_image ? ORIGIN_APPENDED : ctype_get_origin_from_type_name(container.type_name);
-    return classify_object(detector, host);
+Status ctype_detect_as_text(TypeDetector& detector, const HostContext& host) {
+    return detect(detector, BlockTest::ASIDE, host);
 }
 
 Origin ctype_get_origin_from_type_name(const char* type_name) {

@@ -50,6 +50,11 @@ void ctype_destroy_detector(TypeDetector* detector, const HostContext& host);
 // gives back all that an earlier detection and extraction held.
 Status ctype_detect(TypeDetector& detector, const HostContext& host);
 
+// Types the object again as an engine that decodes no blocks reads it: by its text, whatever blocks stand in
+// it. For an object that ctype_detect took for an encoded script, since its markers may stand in a comment or
+// a string of a plain script that runs as it is.
+Status ctype_detect_as_text(TypeDetector& detector, const HostContext& host);
+
 // How many bytes of a typed object are worth scanning. It may be more than the object has.
 i32 ctype_get_scan_window(const TypeDetector& detector, const HostContext& host);
 

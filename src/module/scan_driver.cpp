@@ -87,18 +87,19 @@ Status join_scripts(ScanInstance& instance) {
     return RES_OK;
 }
 
-Status get_scan_text(ScanInstance& instance, TextBuffer content, TextBuffer* out) {
-    if (is_markup(instance.content_type)) {
+Status get_scan_text(ScanInstance& instance, ContentType type, TextBuffer content, TextBuffer* out) {
+    if (is_markup(type)) {
         ZQ_TRY(html_parse_document(*instance.document, content));
         ZQ_TRY(join_scripts(instance));
         *out = instance.script_text;
     } else {
-        *out = instance.content_type == CT_PDF_LINK ? TextBuffer{} : content;
+        *out = type == CT_PDF_LINK ? TextBuffer{} : content;
     }
     return RES_OK;
 }
 
-void fill_context(ScanContext& context, const ScanInstance& instance, TextSpan content, TextBuffer text) {
+void fill_context(ScanContext& context, const ScanInstance& instance, ContentType type, TextSpan content,
+                  TextBuffer text) {
     const TypeDetector& detector = *instance.detector;
     context.object = instance.object;
     context.size = static_cast<i32>(instance.size_low);
@@ -106,7 +107,7 @@ void fill_context(ScanContext& context, const ScanInstance& instance, TextSpan c
     context.content = content;
     context.text = text;
     context.text_length = text.len;
-    context.content_type = instance.content_type;
+    context.content_type = type;
     context.host = instance.host;
     context.keywords = instance.engine->keywords;
     context.keyword_index = instance.keyword_index;
@@ -120,7 +121,8 @@ void fill_context(ScanContext& context, const ScanInstance& instance, TextSpan c
     context.subtype = ctype_get_subtype(detector);
 }
 
-Status run_stages(ScanInstance& instance, TextSpan content, TextBuffer text, const StageSwitches& switches) {
+Status run_stages(ScanInstance& instance, ContentType type, TextSpan content, TextBuffer text,
+                  const StageSwitches& switches) {
     const HostContext& host = *instance.host;
     // Hosts know these two allocations by statuses of their own, not by RES_OUT_OF_MEMORY.
     const HostArray<ScanContext> context_block(1, host);
@@ -129,7 +131,7 @@ Status run_stages(ScanInstance& instance, TextSpan content, TextBuffer text, con
     if (!punct_counts) return RES_HOST_FAILURE;
 
     ScanContext& context = context_block[0];
-    fill_context(context, instance, content, text);
+    fill_context(context, instance, type, content, text);
     context.punct_counts = punct_counts.data();
 
     ZQ_TRY(env_create(&context.variables, host));
@@ -162,14 +164,29 @@ Status write_verdict(const ResultList& results, u32 report_mode, ScanResult& out
     return RES_DETECTED;
 }
 
+// Scans the object as the type that typing gave it last.
 Status scan_content(ScanInstance& instance, const StageSwitches& switches, ScanResult& out) {
+    const ContentType type = ctype_get_type(*instance.detector);
+    if (type == CT_NONE || type == CT_EXCLUDED) return RES_OK;
+    if (is_markup(type) && !switches.is_on(SWITCH_HTML_ANALYSIS)) return RES_OK;
     TextBuffer content;
     ZQ_TRY(ctype_extract_content(*instance.detector, &content, *instance.host));
     if (content.len == 0) return RES_OK;
     TextBuffer text;
-    ZQ_TRY(get_scan_text(instance, content, &text));
-    ZQ_TRY(run_stages(instance, content, text, switches));
+    ZQ_TRY(get_scan_text(instance, type, content, &text));
+    ZQ_TRY(run_stages(instance, type, content, text, switches));
     return write_verdict(*instance.results, instance.report_mode, out);
+}
+
+// The host decodes an encoded script and scans what it decoded as an object of its own. But the markers of
+// a block may stand in comments or strings of a plain script, whose engine runs it as it stands and decodes
+// nothing: the object is also judged as the text that it is. It stays an encoded script to the host, which
+// learns the detection of this reading from the scan and that of the decoded text from its own.
+Status scan_encoded_script(ScanInstance& instance, const StageSwitches& switches, ScanResult& out) {
+    ZQ_TRY(scan_invoke_callback(*instance.callbacks, CALLBACK_NOTIFY,
+                                {{instance.size_low % NOTIFY_SIZE_MODULUS}}));
+    ZQ_TRY(ctype_detect_as_text(*instance.detector, *instance.host));
+    return scan_content(instance, switches, out);
 }
 
 }  // namespace
@@ -189,11 +206,7 @@ Status scan_object(ScanInstance& instance, ScanResult& out) {
     const ContentType type = ctype_get_type(*instance.detector);
     out.content_type = instance.content_type = type;
 
-    if (type == CT_ENCODED_SCRIPT)
-        return scan_invoke_callback(*instance.callbacks, CALLBACK_NOTIFY,
-                                    {{instance.size_low % NOTIFY_SIZE_MODULUS}});
-    if (type == CT_NONE || type == CT_EXCLUDED) return RES_OK;
-    if (is_markup(type) && !switches.is_on(SWITCH_HTML_ANALYSIS)) return RES_OK;
+    if (type == CT_ENCODED_SCRIPT) return scan_encoded_script(instance, switches, out);
     return scan_content(instance, switches, out);
 }
 

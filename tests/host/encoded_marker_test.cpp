@@ -106,6 +106,53 @@ TEST_F(EncodedMarker, DecodesLargeScripts) {
     }
 }
 
+// The markers of a well-formed block may stand in comments or strings of a plain script, whose own engine
+// runs the script between them and decodes nothing. The object is still decoded, but it is also judged as it
+// stands: as the same file with its marker spoilt, wherever the block lies.
+TEST_F(EncodedMarker, JudgesABlockInACommentOrAStringAsThePlainScript) {
+    constexpr size_t HEAD = HOST_BUFFER_MAX;
+    const struct {
+        const char* sample;
+        const char* form;
+        std::string opening;  // what stands in front of the header, and what closes its line
+        std::string after_header;
+        std::string before_checksum;  // what opens the line of the checksum, and what closes it
+        std::string closing;
+    } FORMS[] = {
+        {"hidden_address.js", "block comments", "/*", "*/\n", "\n/*", "*/"},
+        {"hidden_address.js", "line comments", "//", "\n", "\n//", ""},
+        {"hidden_address.js", "strings", "var s = \"", "\";\n", "\nvar t = \"", "\";"},
+        {"hidden_address.js", "a page's script element", "<html><body><script>//", "\n", "\n//",
+         "</script></body></html>"},
+        {"launcher.vbs", "comment lines", "'", "\n", "\n'", ""},
+        {"launcher.vbs", "remarks", "Rem ", "\n", "\nRem ", ""},
+        {"launcher.vbs", "strings", "s = \"", "\"\n", "\nt = \"", "\""},
+        {"launcher.vbs", "a page's script element", "<html><body><script language=\"vbscript\">'", "\n",
+         "\n'", "</script></body></html>"},
+    };
+    const Placement PLACES[] = {
+        {HEAD_BUFFER, "in the head", "", ""},
+        {AFTER_BLANK_HEAD, "after a blank head", std::string(HEAD + 520, ' '), std::string(HEAD + 520, ' ')},
+        {TAIL_BUFFER, "in the tail", std::string(2 * HEAD + 520, ' '), ""},
+    };
+    for (const auto& [name, form, opening, after_header, before_checksum, closing] : FORMS) {
+        const std::string body = after_header + sample(name) + before_checksum;
+        const std::string block =
+            "#@~^" + encode_number(static_cast<u32>(body.size())) + body + encode_number(0) + "^#~@";
+        for (const auto& [place, where, padding, trailing] : PLACES) {
+            SCOPED_TRACE(std::string(name) + " between " + form + ", " + where);
+            const std::string bytes = padding + opening + block + closing + trailing;
+            const std::string spoilt = spoil_marker(bytes, padding.size() + opening.size());
+            const Outcome outcome = scan(bytes);
+            ASSERT_EQ(outcome.type, CT_ENCODED_SCRIPT);
+            EXPECT_EQ(outcome.decode_status, RES_OK);
+            const u32 number = scan(spoilt).number;
+            EXPECT_NE(number, 0u);
+            EXPECT_EQ(outcome.number, number);
+        }
+    }
+}
+
 // However many harmless blocks come first, and wherever the script's block ends, the decoded object is the
 // file written in plain text, and is judged as that is. Each block is followed by a comment that holds a '>'
 // and a '<', behind which the decoder looks for the next.
