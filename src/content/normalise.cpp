@@ -15,7 +15,9 @@ constexpr u8 DROPPED = 0;
 constexpr u8 map_byte(u8 byte) {
     u8 mapped = static_cast<u8>(byte - 'A') <= 'Z' - 'A' ? static_cast<u8>(byte | 0x20) : byte;
     mapped = byte < ' ' ? DROPPED : mapped;
-    mapped = ((byte == '\t') | (byte >= 0x7F)) ? u8{' '} : mapped;
+    // Scripts read vertical tab and form feed as blanks, as they read a tab: they part words.
+    const bool is_blank = (byte == '\t') | (byte == '\v') | (byte == '\f') | (byte >= 0x7F);
+    mapped = is_blank ? u8{' '} : mapped;
     return ((byte == '\n') | (byte == '\r')) ? u8{'\n'} : mapped;
 }
 

@@ -26,8 +26,11 @@ const struct {
     {"non-ASCII bytes among blanks", "a \x7F\xC3\xA4\t z", "a z"},
     {"blanks around a line end", "a \n b", "a \nb"},
     {"a leading blank", "  a", " a"},
-    {"control bytes", "v\0A\0r\x0B\x0C\x1F"s, "var"},
+    {"control bytes", "v\0A\0r\x1F"s, "var"},
     {"a control byte breaks a run", "a \x01 b", "a  b"},
+    {"vertical tab and form feed part words", "var\vx\fy", "var x y"},
+    {"and join a run of blanks", "a \v\t\f\x7F b", "a b"},
+    {"and fall after a line end", "a\v\r\n\f\vb", "a \nb"},
 };
 
 // The padding moves each case over the seams of the blocks in which a text is worked on.
