@@ -1,5 +1,6 @@
 #include "content/unescape.h"
 
+#include "content/text_helpers.h"
 #include "core/byte_scan.h"
 #include "core/char_class.h"
 #include "core/host.h"
@@ -330,10 +331,43 @@ struct OpenQuotes {
     bool any() const { return single_quote || double_quote; }
 };
 
+// Whether a text begins with a directive that turns conditional compilation on, '@' included. The others
+// mean something only once it is on.
+bool turns_on_directives(TextSpan text) {
+    constexpr WordId DIRECTIVES[] = {w::at_cc_on, w::at_set, w::at_if};
+    return std::ranges::any_of(DIRECTIVES, [text](WordId word) { return kw_starts_with_word(text, word); });
+}
+
+// What the stripper knows of the text that it has read outside comments.
+struct Reading {
+    OpenQuotes quotes;
+    // Once a directive has turned conditional compilation on, JScript runs what a comment that opens with
+    // "/*@" holds, so that such a comment is code.
+    bool runs_code_comments = false;
+
+    // Reads the bytes from..to, which lie in no comment that is removed. Until a directive is found, the
+    // quote pass stops only at the '@' bytes, which few texts hold, and after it not at all.
+    void pass(TextSpan text, i32 from, i32 to) {
+        const auto next_at = [text, to](i32 start) {
+            return start + text_find_byte(text.sub(start, to - start), '@');
+        };
+        for (i32 at = runs_code_comments ? to : next_at(from); at < to; at = next_at(at + 1)) {
+            quotes.pass(text, from, at);
+            from = at;
+            runs_code_comments = !quotes.any() && turns_on_directives(text.from(at));
+            if (runs_code_comments) break;
+        }
+        quotes.pass(text, from, to);
+    }
+};
+
 // Whether the "/*" at `position`, outside quotes, begins a comment that is to be removed.
-bool opens_comment(TextSpan text, i32 position, const TextCutter& cutter) {
+bool opens_comment(TextSpan text, i32 position, const TextCutter& cutter, bool runs_code_comments) {
     constexpr i32 SHORTEST_COMMENT = 4;
-    if (text.len - position < SHORTEST_COMMENT || text_is_cc_directive(text.from(position + 2))) return false;
+    const TextSpan body = text.from(position + 2);
+    if (text.len - position < SHORTEST_COMMENT || text_is_cc_directive(body) ||
+        (runs_code_comments && body.at(0) == '@'))
+        return false;
     // The slash may end a line comment's "//", or be escaped in a regular expression.
     const u8 before = text.at(position - 1);
     return (before != '/' && before != '\\') || cutter.kept_before(position) != before;
@@ -412,13 +446,14 @@ bool text_is_cc_directive(TextSpan text) {
 bool text_strip_comments(TextBuffer& text) {
     const TextSpan input = text;
     TextCutter cutter(text);
-    OpenQuotes quotes;
+    Reading reading;
     for (i32 position = 0; position < input.len;) {
         const i32 opener = find_pair<'/', '*'>(input, position);
         if (opener == input.len) break;
-        quotes.pass(input, position, opener);
+        reading.pass(input, position, opener);
         position = opener + 2;
-        if (quotes.any() || !opens_comment(input, opener, cutter)) continue;
+        if (reading.quotes.any() || !opens_comment(input, opener, cutter, reading.runs_code_comments))
+            continue;
         position = std::min(find_pair<'*', '/'>(input, position) + 2, input.len);
         cutter.cut(opener, position);
     }

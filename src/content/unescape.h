@@ -29,7 +29,9 @@ i32 text_decode_chr_range(TextSpan text, i32 start, i32 end, std::span<u8> out);
 
 // Whether a text of more than 8 bytes begins with a conditional-compilation word, '@' included.
 bool text_is_cc_directive(TextSpan text);
-// Removes the block comments outside quotes, except those that hold such a word. True when there were any.
+// Removes the block comments outside quotes, except those that begin with such a word and, once a directive
+// that turns conditional compilation on has stood outside quotes and removed comments, every one that opens
+// with "/*@", whose code JScript then runs. True when there were any.
 bool text_strip_comments(TextBuffer& text);
 
 }  // namespace zq

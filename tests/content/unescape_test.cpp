@@ -178,16 +178,55 @@ TEST(StripComments, RemovesOnlyRealComments) {
     }
 }
 
+// Once a directive has turned conditional compilation on, JScript runs what a comment that opens with "/*@"
+// holds: such a comment stays as the directive comments do. Before, JScript takes it for a comment.
+TEST(StripComments, KeepsTheCommentsThatJScriptRunsOnceADirectiveStands) {
+    const std::string cc_on = word(w::at_cc_on);
+    const std::string set = word(w::at_set);
+    const std::string code = "/*@ x(); @*/";
+    const Case cases[] = {
+        {"before and after a directive comment", "/*@license */" + code + "/*" + cc_on + " @*/" + code,
+         "/*" + cc_on + " @*/" + code},
+        {"a directive in quotes", "'" + cc_on + "' \"" + set + "\"" + code,
+         "'" + cc_on + "' \"" + set + "\""},
+        {"a directive in a removed comment", "/* " + cc_on + " */" + code, ""},
+        {"a bare directive, behind other '@'", "a@b '@'" + code + set + " @a=1;" + code,
+         "a@b '@'" + set + " @a=1;" + code},
+        {"a directive that turns nothing on", "/*" + word(w::at_else) + " a; */ " + code,
+         "/*" + word(w::at_else) + " a; */ "},
+        {"a condition, which turns it on", "/*" + word(w::at_if) + " (a) b(); @*/" + code,
+         "/*" + word(w::at_if) + " (a) b(); @*/" + code},
+        {"the comments inside code", "/*" + cc_on + " a; /*b*/ @*/ /*c*/", "/*" + cc_on + " a;  @*/ "},
+    };
+    for (const Case& c : cases) {
+        const auto strip = [&c](TextBuffer& text) {
+            EXPECT_EQ(text_strip_comments(text), c.text != c.expected) << c.name;
+        };
+        EXPECT_EQ(rewritten(c.text, strip), c.expected) << c.name;
+    }
+}
+
 std::string strip_byte_by_byte(const std::string& text) {
+    const auto opens_with = [](std::string_view rest, std::initializer_list<WordId> words) {
+        return std::ranges::any_of(words, [rest](WordId id) { return rest.starts_with(word(id)); });
+    };
     std::string kept;
     bool in_single = false;
     bool in_double = false;
+    bool runs_code = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char before = i > 0 ? text[i - 1] : ' ';
         in_single ^= text[i] == '\'' && before != '\\';
         in_double ^= text[i] == '"' && before != '\\';
+        const std::string_view rest = std::string_view(text).substr(i);
+        runs_code |= !in_single && !in_double && opens_with(rest, {w::at_cc_on, w::at_set, w::at_if});
+        const bool is_directive =
+            rest.size() > 10 &&
+            opens_with(rest.substr(2), {w::at_cc_on, w::at_set, w::at_if, w::at_elif, w::at_else, w::at_end});
+        const bool is_code = rest.starts_with("/*@") && (runs_code || is_directive);
         const bool is_guarded = (before == '/' || before == '\\') && kept.ends_with(before);
-        if (in_single || in_double || is_guarded || text.size() - i < 4 || text.compare(i, 2, "/*") != 0)
+        if (in_single || in_double || is_guarded || is_code || text.size() - i < 4 ||
+            text.compare(i, 2, "/*") != 0)
             kept += text[i];
         else
             i = std::min(text.find("*/", i + 2), text.size()) + 1;
@@ -196,7 +235,8 @@ std::string strip_byte_by_byte(const std::string& text) {
 }
 
 TEST(StripComments, AgreesWithAWalkByteByByte) {
-    RandomTexts texts({"/*", "*/", "/*", "*/", "/", "*", "\\", "'", "\"", "a", "bcdefgh"});
+    RandomTexts texts({"/*", "*/", "/*", "*/", "/", "*", "\\", "'", "\"", "a", "bcdefgh", "@",
+                       word(w::at_cc_on), word(w::at_else)});
     for (i32 round = 0; round < 10000; ++round) {
         const std::string text = texts.next(30);
         ASSERT_EQ(rewritten(text, text_strip_comments), strip_byte_by_byte(text)) << text;
