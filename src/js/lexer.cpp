@@ -3,6 +3,7 @@
 #include <array>
 
 #include "js/reserved_words.h"
+#include "words/dictionary.h"
 
 namespace zq {
 namespace {
@@ -13,7 +14,7 @@ constexpr u8 HEX_DIGIT = 0x04;
 constexpr u8 NAME_START = 0x08;  // without the backslash of an escape
 constexpr u8 BLANK = 0x10;
 constexpr u8 LINE_BREAK = 0x20;
-constexpr u8 GAP_START = 0x40;    // may begin a comment or markup
+constexpr u8 GAP_START = 0x40;    // may begin a comment, markup or a directive of conditional compilation
 constexpr u8 STRING_STOP = 0x80;  // means something inside a string
 constexpr u8 NAME_PART = NAME_START | DIGIT;
 
@@ -28,7 +29,7 @@ constexpr std::array<u8, 256> BYTE_CLASS = [] {
     mark("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ$_", NAME_START);
     mark(" \t\v\f\xa0", BLANK);
     mark("\n\r", LINE_BREAK | STRING_STOP);
-    mark("/<-]", GAP_START);
+    mark("/<-]@", GAP_START);
     mark("\"'\\", STRING_STOP);
     return table;
 }();
@@ -117,8 +118,81 @@ bool skip_markup(Cursor& cursor) {
     return true;
 }
 
+constexpr WordId NO_DIRECTIVE{};
+
+// The directive of conditional compilation whose '@' is at the cursor, as a whole word.
+WordId directive_at(const Cursor& cursor) {
+    constexpr WordId DIRECTIVES[] = {w::at_cc_on, w::at_set, w::at_if, w::at_elif, w::at_else, w::at_end};
+    const TextSpan rest{cursor.at, static_cast<i32>(cursor.end - cursor.at)};
+    for (const WordId directive : DIRECTIVES) {
+        if (kw_starts_with_word(rest, directive) &&
+            !is(cursor.peek(kw_get_word_length(directive)), NAME_PART))
+            return directive;
+    }
+    return NO_DIRECTIVE;
+}
+
+// The others mean something only once conditional compilation is on.
+bool turns_on(WordId directive) {
+    return directive == w::at_cc_on || directive == w::at_set || directive == w::at_if;
+}
+
+bool is_on(const JsLexer& lexer, const Cursor& cursor) {
+    return lexer.conditional_from != 0 && lexer.source.offset_of(cursor.at) >= lexer.conditional_from;
+}
+
+bool closes_code(const Cursor& cursor) {
+    return cursor.peek() == '@' && cursor.peek(1) == '*' && cursor.peek(2) == '/';
+}
+
+// Takes the directive at the cursor: for `@if` and `@elif` with their condition, between balanced
+// parentheses, and for `@set` with its assignment, to the end of the line or of the code. False, with the
+// cursor where it was, for a condition that is never closed.
+bool skip_directive(Cursor& cursor, WordId directive, bool& saw_newline) {
+    Cursor after{cursor.at + kw_get_word_length(directive), cursor.end};
+    bool newline = false;
+    if (directive == w::at_set) {
+        while (!after.at_end() && !is(*after.at, LINE_BREAK) && !closes_code(after)) ++after.at;
+    } else if (directive == w::at_if || directive == w::at_elif) {
+        while (is(after.peek(), BLANK | LINE_BREAK)) newline |= is(*after.at++, LINE_BREAK);
+        if (!after.take('(')) return false;
+        for (i32 depth = 1; depth > 0;) {
+            if (after.at_end()) return false;
+            const u8 byte = *after.at++;
+            depth += (byte == '(') - (byte == ')');
+            newline |= is(byte, LINE_BREAK);
+        }
+    }
+    cursor = after;
+    saw_newline |= newline;
+    return true;
+}
+
+// Takes what conditional compilation reads as a gap at the '@' at the cursor: a directive, or the "@*/" that
+// closes code. The first directive taken records where it is on. False for an '@' that begins no gap.
+bool skip_conditional(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
+    const bool on = is_on(lexer, cursor);
+    const WordId directive = directive_at(cursor);
+    if (directive == NO_DIRECTIVE) return on && cursor.take("@*/");
+    if (!on && !turns_on(directive)) return false;
+    const i32 at = lexer.source.offset_of(cursor.at);
+    if (!skip_directive(cursor, directive, saw_newline)) return false;
+    if (lexer.conditional_from == 0) lexer.conditional_from = at + 1;
+    return true;
+}
+
+// Whether the "/*" just taken opens code, as it does once conditional compilation is on or when a directive
+// that turns it on follows. It then takes the '@', unless a directive begins with it.
+bool opens_code(Cursor& cursor, const JsLexer& lexer) {
+    if (cursor.peek() != '@') return false;
+    const WordId directive = directive_at(cursor);
+    if (!is_on(lexer, cursor) && !turns_on(directive)) return false;
+    if (directive == NO_DIRECTIVE) ++cursor.at;
+    return true;
+}
+
 // Skips what lies between two tokens. False for a comment that is never closed.
-inline bool skip_gap(Cursor& cursor, bool& saw_newline) {
+inline bool skip_gap(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
     while (is(cursor.peek(), BLANK | LINE_BREAK | GAP_START)) {
         if (cursor.take_run(BLANK)) continue;
         if (cursor.take_run(LINE_BREAK)) {
@@ -126,7 +200,9 @@ inline bool skip_gap(Cursor& cursor, bool& saw_newline) {
         } else if (cursor.take("//")) {
             cursor.skip_to(LINE_BREAK);
         } else if (cursor.take("/*")) {
-            if (!js_skip_block_comment(cursor, saw_newline)) return false;
+            if (!opens_code(cursor, lexer) && !js_skip_block_comment(cursor, saw_newline)) return false;
+        } else if (cursor.peek() == '@') {
+            if (!skip_conditional(cursor, saw_newline, lexer)) break;
         } else if (!skip_markup(cursor)) {
             break;
         }
@@ -250,7 +326,9 @@ bool scan_regexp_body(Cursor& cursor) {
 bool js_scan_lookahead(JsLexer& lexer) {
     Cursor cursor = cursor_at_index(lexer);
     bool follows_newline = false;
-    if (!skip_gap(cursor, follows_newline)) return stop_with_error(lexer, cursor, JS_MSG_UNEXPECTED_TOKEN);
+    if (!skip_gap(cursor, follows_newline, lexer)) {
+        return stop_with_error(lexer, cursor, JS_MSG_UNEXPECTED_TOKEN);
+    }
 
     const i32 gap_end = lexer.source.offset_of(cursor.at);
     if (cursor.peek() == '\\' && cursor.peek(1) == '"') {
@@ -270,7 +348,7 @@ bool js_scan_regexp(JsLexer& lexer, JsToken* out) {
 
     Cursor cursor = cursor_at_index(lexer);
     bool follows_newline = false;
-    const bool skipped = skip_gap(cursor, follows_newline);
+    const bool skipped = skip_gap(cursor, follows_newline, lexer);
     const i32 start = lexer.source.offset_of(cursor.at);
     if (!skipped || !cursor.take('/') || !scan_regexp_body(cursor)) {
         return stop_with_error(lexer, cursor, JS_MSG_UNTERMINATED_REGEXP);

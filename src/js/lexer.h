@@ -3,6 +3,11 @@
 // Scripts come out of pages and out of other scripts' strings, so beyond white space and comments it skips
 // the markup "<!--" (with the rest of its line), "-->", "<![cdata[", "<!" and "]]>", and it accepts a string
 // between escaped quotes.
+//
+// It reads JScript's conditional compilation as JScript runs it. A directive that turns it on, in code or
+// at the start of a comment that opens with "/*@", makes every such comment code: "/*@" and "@*/" are gaps
+// then, and so are the directives, with the condition of those that test one and the assignment of those that
+// set a variable. Before it, "/*@" opens a comment and '@' makes no token.
 #pragma once
 
 #include "core/span.h"
@@ -16,6 +21,9 @@ struct JsLexer {
     i32 index;  // the end of the token consumed last, however far the lookahead reaches
     JsToken lookahead;
     bool in_escaped_quotes;  // from a string that opens with \" until one closes with an escaped quote
+    // Conditional compilation is on from the byte after the '@' of the first directive, and off where this is
+    // 0. An offset, so that bytes that are read again in front of the directive are read as they were.
+    i32 conditional_from;
     JsSyntaxError first_error;
 };
 

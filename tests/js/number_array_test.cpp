@@ -151,5 +151,23 @@ TEST_F(NumberArrayScan, OnlyLikelyJavaScriptOfScriptElementsIsParsed) {
     }
 }
 
+// Once a directive has turned conditional compilation on, JScript runs the code of a comment that opens
+// with "/*@", and before it takes that for a comment.
+TEST_F(NumberArrayScan, IsDetectedInTheCodeThatConditionalCompilationRuns) {
+    const std::string code = "/*@\r\n" + note_script() + "\r\n@*/";
+    const std::string run = "/*" + word(w::at_cc_on) + " @*/\r\n" + code;
+    const std::pair<std::string, bool> CASES[] = {
+        {run, true},
+        {page("<script>" + run + "</script>"), true},
+        {code, false},
+        {page("<script>" + code + "</script>"), false},
+    };
+    for (const auto& [object, detected] : CASES) {
+        const Outcome outcome = scan(object);
+        EXPECT_EQ(outcome.status, RES_OK);
+        EXPECT_EQ(outcome.number == 20020, detected) << object.substr(0, 80);
+    }
+}
+
 }  // namespace
 }  // namespace zq

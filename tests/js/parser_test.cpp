@@ -121,6 +121,42 @@ TEST(JsParser, KeepsWhatItCanReadAroundErrors) {
     EXPECT_EQ(ParsedScript(repeat("[[[[[)", 8) + "a").outline(), "");
 }
 
+// Once a directive has turned JScript's conditional compilation on, what a comment that opens with "/*@"
+// holds is code, and the directives are gaps around it. Each script is read as the plain one beside it.
+TEST(JsParser, ReadsConditionalCompilationAsJScriptRunsIt) {
+    const std::string on = "/*" + word(w::at_cc_on) + " @*/";
+    const std::string set = word(w::at_set);
+    const std::string if_ = word(w::at_if);
+    const std::string elif = word(w::at_elif);
+    const std::string else_ = word(w::at_else);
+    const std::string end = word(w::at_end);
+    const std::string every_construct(EVERY_CONSTRUCT);
+    const std::pair<std::string, std::string> CASES[] = {
+        {on + "\r\n/*@\r\n" + every_construct + "\r\n@*/", every_construct},
+        {"/*" + word(w::at_cc_on) + " a(); " + if_ + " (@_jscript_version >= 5) b(); " + else_ + " c(); " +
+             end + " @*/",
+         "a(); b(); c();"},
+        {on + "/*@ " + if_ + " (a && (b ||\nc)) d() " + elif + "\n(e) f() " + end + " @*/", "d()\nf()"},
+        {on + "/*@ " + set + " @a = (1 @*/ b()", "b()"},
+        {set + " @a = (1\n/*@ b() @*/", "b()"},
+        // Before any directive, the comments are comments and '@' makes no token.
+        {"/*@license a() */ b(); /*@ c() @*/", "b();"},
+        {"a; " + else_ + " b", "a; @"},
+        {on + " a = @b", "a = @"},
+        {on + " " + if_ + " (a", "@"},
+        // Read again from in front of the directive, the bytes there are read as they were before it: for a
+        // regular expression, and from a construct past the nesting limit.
+        {"x = /*@ a @*/ " + on + " /b/", "x = /b/"},
+        {repeat("{", 260) + "/*@ a() @*/" + on + "/*@ b() @*/" + repeat("{", 300) + repeat("}", 560),
+         repeat("{", 260) + "b()" + repeat("{", 300) + repeat("}", 560)},
+    };
+    for (const auto& [script, plain] : CASES) {
+        const ParsedScript parsed(script), expected(plain);
+        EXPECT_EQ(parsed.outline(), expected.outline()) << script.substr(0, 100);
+        EXPECT_EQ(parsed.failures(), expected.failures()) << script.substr(0, 100);
+    }
+}
+
 TEST(JsParser, NamesTheError) {
     const std::pair<const char*, JsMessage> CASES[] = {
         {"a 1", JS_MSG_UNEXPECTED_NUMBER},
