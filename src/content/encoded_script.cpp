@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "content/encoded_script_tables.h"
+#include "core/byte_scan.h"
 
 namespace zq {
 namespace {
@@ -25,17 +26,30 @@ constexpr auto PLAIN_BYTES = [] {
     return tables;
 }();
 
+// Of each byte, its value as a base64 character, or NOT_BASE64.
+constexpr u8 NOT_BASE64 = 64;
+constexpr auto BASE64_VALUES = [] {
+    constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static_assert(ALPHABET.size() == NOT_BASE64);
+    std::array<u8, 256> values{};
+    values.fill(NOT_BASE64);
+    for (size_t value = 0; value < ALPHABET.size(); ++value)
+        values[static_cast<u8>(ALPHABET[value])] = static_cast<u8>(value);
+    return values;
+}();
+
 constexpr bool is_base64(u8 byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-           byte == '+' || byte == '/';
+    return BASE64_VALUES[byte] != NOT_BASE64;
 }
 
 constexpr u32 base64_value(u8 byte) {
-    if (byte >= 'A' && byte <= 'Z') return byte - 'A';
-    if (byte >= 'a' && byte <= 'z') return byte - 'a' + 26;
-    if (byte >= '0' && byte <= '9') return byte - '0' + 52;
-    if (byte == '+') return 62;
-    return byte == '/' ? 63 : 0;
+    return is_base64(byte) ? BASE64_VALUES[byte] : 0;
+}
+
+// The number in the 36 bits of six base64 characters: the last four are padding, and the number's lowest
+// byte comes first.
+constexpr u32 field_number(u64 bits) {
+    return __builtin_bswap32(static_cast<u32>(bits >> 4));
 }
 
 constexpr bool is_utf8_continuation(u8 byte) {
@@ -68,6 +82,9 @@ static_assert(ENCODED_HEADER_LENGTH <= ENCODED_END_LENGTH);
 
 constexpr i32 WORD_BITS = 64;
 constexpr i32 READ_LENGTH = 0x4000;
+// Of the bytes read before, those in which a trailer that ends in the current read can begin.
+constexpr i32 HISTORY = 16;
+static_assert(HISTORY >= ENCODED_END_LENGTH - 1 && READ_LENGTH % WORD_BITS == 0);
 
 void set_bit(u64* bits, i32 at) {
     bits[at / WORD_BITS] |= u64{1} << (at % WORD_BITS);
@@ -77,81 +94,205 @@ bool has_bit(const u64* bits, i32 at) {
     return (bits[at / WORD_BITS] >> (at % WORD_BITS) & 1) != 0;
 }
 
-// One block for all that is learnt, zero-filled, since bits are only ever set.
+// One block for all that is learnt, zero-filled, since bits are only ever set. The history in front of
+// the first read holds zero bytes, which no trailer contains.
 Status allocate(BlockEnds& blocks) {
     const size_t words = static_cast<size_t>(blocks.size) / WORD_BITS + 1;
-    const size_t length = words * (2 * sizeof(u64) + sizeof(u32)) + READ_LENGTH;
+    const size_t length = words * (2 * sizeof(u64) + sizeof(u32)) + HISTORY + READ_LENGTH;
     auto* block = static_cast<u8*>(host_calloc(length, 1, *blocks.host));
     if (!block) return RES_OUT_OF_MEMORY;
     blocks.counted = reinterpret_cast<u64*>(block);
     blocks.ends = blocks.counted + words;
     blocks.before = reinterpret_cast<u32*>(blocks.ends + words);
-    blocks.buffer = reinterpret_cast<u8*>(blocks.before + words);
+    blocks.buffer = reinterpret_cast<u8*>(blocks.before + words) + HISTORY;
     return RES_OK;
 }
 
-// True when `byte` completes six base64 characters and "==^#~@".
-bool completes_trailer(BlockEnds& blocks, u8 byte) {
-    if (blocks.closing > 0 && byte == CLOSING[blocks.closing]) {
-        if (++blocks.closing < CLOSING.size()) return false;
-        blocks.closing = 0;
-        blocks.base64_run = 0;
-        return true;
-    }
-    blocks.closing = byte == CLOSING[0] && blocks.base64_run == LENGTH_FIELD ? 1 : 0;
-    blocks.base64_run = is_base64(byte) ? static_cast<u8>(std::min(blocks.base64_run + 1, LENGTH_FIELD)) : 0;
-    return false;
+constexpr u64 BYTE_ONES = ~u64{0} / 0xFF;
+
+// The set bits of each byte of `word`, in that byte. Without an instruction for it, std::popcount would
+// call a function.
+constexpr u64 bits_in_bytes(u64 word) {
+    u64 counts = word - (word >> 1 & BYTE_ONES * 0x55);
+    counts = (counts & BYTE_ONES * 0x33) + (counts >> 2 & BYTE_ONES * 0x33);
+    return (counts + (counts >> 4)) & BYTE_ONES * 0x0F;
 }
 
-// A body counts its characters as the decoder does: the second byte of an escape, and every byte that is no
-// UTF-8 continuation. Every body starts behind a header's '=', where no escape is open, and so counts the
-// bytes that it shares with another body alike: what is learnt serves every body.
-void learn(BlockEnds& blocks, u8 byte) {
-    const i32 at = blocks.seen++;
-    if (at % WORD_BITS == 0) blocks.before[at / WORD_BITS] = blocks.characters;
-    const bool is_escaped = blocks.escaping;
-    if (is_escaped || !is_utf8_continuation(byte)) {
-        set_bit(blocks.counted, at);
-        ++blocks.characters;
+constexpr u32 count_bits(u64 word) {
+    return static_cast<u32>((bits_in_bytes(word) * BYTE_ONES) >> 56);
+}
+static_assert(count_bits(0) == 0 && count_bits(~u64{0}) == 64 && count_bits(0x8000'0000'0100'0003) == 4);
+
+// A bit for each byte of up to eight, from the top bits of their bytes.
+constexpr u64 gather_marks(u64 marks) {
+    return ((marks >> 7) * 0x0102'0408'1020'4080) >> 56;
+}
+
+// Bit i: byte i of up to 64 is an '@', or a UTF-8 continuation.
+struct ByteMarks {
+    u64 at = 0;
+    u64 continuations = 0;
+};
+
+ByteMarks mark_segment(const u8* bytes, i32 length) {
+    constexpr u64 TOP_TWO_BITS = BYTE_ONES * 0xC0;
+    constexpr i32 STEP = sizeof(u64);
+    ByteMarks marks;
+    for (i32 i = 0; i < length; i += STEP) {
+        // Zero bytes after the end are neither.
+        u64 block = 0;
+        if (length - i >= STEP) {
+            block = load_block<u64>(bytes + i);
+        } else {
+            std::memcpy(&block, bytes + i, static_cast<size_t>(length - i));
+        }
+        marks.at |= gather_marks(mark_bytes(block, '@')) << i;
+        marks.continuations |= gather_marks(mark_bytes(block & TOP_TWO_BITS, 0x80)) << i;
     }
-    blocks.escaping = !is_escaped && byte == '@';
-    blocks.escaped = blocks.escaped << 1 | u32{is_escaped};
-    // A body that reaches a trailer behind the '@' of an escape ends inside the escape, which is no block.
+    return marks;
+}
+
+// The second bytes of escapes among up to 64 whose '@' bytes are `at`, when `escaping` tells whether the
+// first of them is one. In a run of '@' that an unescaped byte comes before, the bytes that stand an odd
+// number of places behind its start are escaped, up to and including the one behind the run.
+constexpr u64 escape_seconds(u64 at, bool escaping) {
+    constexpr u64 EVEN_PLACES = 0x5555'5555'5555'5555;
+    const u64 openers = at & ~u64{escaping};
+    const u64 starts = openers & ~(openers << 1);
+    // Adding a run's start carries the whole run away.
+    const u64 from_even = openers & (openers + (starts & ~EVEN_PLACES));
+    const u64 from_odd = openers & ~from_even;
+    return u64{escaping} | (from_even << 1 & ~EVEN_PLACES) | (from_odd << 1 & EVEN_PLACES);
+}
+static_assert(escape_seconds(0b0111, false) == 0b1010 && escape_seconds(0b0111, true) == 0b0101);
+static_assert(escape_seconds(0b0110, false) == 0b0100 && escape_seconds(u64{1} << 63, false) == 0);
+
+// True when the 12 bytes at `start` are six base64 characters and "==^#~@".
+bool is_trailer(const u8* start) {
+    return start[ENCODED_END_LENGTH - 2] == CLOSING[CLOSING.size() - 2] &&
+           std::memcmp(start + LENGTH_FIELD, CLOSING.data(), CLOSING.size()) == 0 &&
+           std::all_of(start, start + LENGTH_FIELD, is_base64);
+}
+
+// Learns the next `length` bytes of the object, which lie in one word of the bits and behind at least
+// HISTORY bytes of what came before them. A body counts its characters as the decoder does: the second
+// byte of an escape, and every byte that is no UTF-8 continuation. Every body starts behind a header's '=',
+// where no escape is open, and so counts the bytes that it shares with another body alike: what is learnt
+// serves every body.
+void learn(BlockEnds& blocks, const u8* bytes, i32 length) {
+    const i32 at = blocks.seen;
+    const u64 in_segment = length == WORD_BITS ? ~u64{0} : (u64{1} << length) - 1;
+    const ByteMarks marks = mark_segment(bytes, length);
+    const u64 escaped = escape_seconds(marks.at, blocks.escaping) & in_segment;
+    const u64 counted = (escaped | ~marks.continuations) & in_segment;
+    if (at % WORD_BITS == 0) blocks.before[at / WORD_BITS] = blocks.characters;
+    blocks.counted[at / WORD_BITS] |= counted << (at % WORD_BITS);
+    blocks.characters += count_bits(counted);
+
+    // A trailer ends in an '@'. A body that reaches one behind the '@' of an escape ends inside the escape,
+    // which is no block.
     constexpr i32 BACK = ENCODED_END_LENGTH - 1;
-    if (completes_trailer(blocks, byte) && (blocks.escaped >> BACK & 1) == 0) set_bit(blocks.ends, at - BACK);
+    for (u64 closings = marks.at; closings != 0; closings &= closings - 1) {
+        const i32 first = std::countr_zero(closings) - BACK;
+        const u64 escapes = first >= 0 ? escaped >> first : blocks.escaped >> (WORD_BITS + first);
+        if ((escapes & 1) == 0 && is_trailer(bytes + first)) set_bit(blocks.ends, at + first);
+    }
+
+    const i32 last = length - 1;
+    blocks.escaping = (marks.at >> last & 1) != 0 && (escaped >> last & 1) == 0;
+    blocks.escaped =
+        length == WORD_BITS ? escaped : blocks.escaped >> length | escaped << (WORD_BITS - length);
+    blocks.seen += length;
 }
 
 // Reads on, so that the first `count` bytes of the object are known. A stream may hand over less than was
 // asked for, as the decoder's own reads allow; only one that gives nothing fails.
-Status read_to(BlockEnds& blocks, i64 count) {
+Status read_on(BlockEnds& blocks, i64 count) {
     if (!blocks.counted) ZQ_TRY(allocate(blocks));
     while (blocks.seen < count) {
         const auto length = static_cast<u32>(std::min(blocks.size - blocks.seen, READ_LENGTH));
         if (host_seek(blocks.stream, static_cast<u32>(blocks.seen), 0, HOST_SEEK_SET, *blocks.host) != 0)
             return RES_READ_FAILED;
-        const u32 got = host_read(blocks.buffer, 1, length, blocks.stream, *blocks.host);
+        const auto got = static_cast<i32>(host_read(blocks.buffer, 1, length, blocks.stream, *blocks.host));
         if (got == 0) return RES_READ_FAILED;
-        for (const u8 byte : std::span(blocks.buffer, got)) learn(blocks, byte);
+        for (i32 done = 0; done < got;) {
+            const i32 segment = std::min(got - done, WORD_BITS - blocks.seen % WORD_BITS);
+            learn(blocks, blocks.buffer + done, segment);
+            done += segment;
+        }
+        std::memmove(blocks.buffer - HISTORY, blocks.buffer + got - HISTORY, HISTORY);
     }
     return RES_OK;
+}
+
+// Most questions are about bytes that were read already.
+Status read_to(BlockEnds& blocks, i64 count) {
+    return blocks.seen >= count ? RES_OK : read_on(blocks, count);
 }
 
 // The characters that come before offset `at`, which has been read.
 u32 characters_before(const BlockEnds& blocks, i32 at) {
     const u64 below = (u64{1} << (at % WORD_BITS)) - 1;
-    return blocks.before[at / WORD_BITS] +
-           static_cast<u32>(std::popcount(blocks.counted[at / WORD_BITS] & below));
+    return blocks.before[at / WORD_BITS] + count_bits(blocks.counted[at / WORD_BITS] & below);
 }
 
+// Of each byte, where its set bits lie, from the lowest.
+constexpr auto PLACES_IN_BYTE = [] {
+    std::array<std::array<u8, 8>, 256> places{};
+    for (u32 byte = 0; byte < places.size(); ++byte) {
+        u8 found = 0;
+        for (u8 bit = 0; bit < 8; ++bit) {
+            if (byte >> bit & 1) places[byte][found++] = bit;
+        }
+    }
+    return places;
+}();
+
+// The place of the set bit of `word` that has `rank` set bits below it, of which the word has more.
+constexpr i32 place_of_set_bit(u64 word, u32 rank) {
+    constexpr u64 TOP_BITS = BYTE_ONES * 0x80;
+    // Each byte of `running` counts the bits of its byte and of those below, at most 64: the bytes that count
+    // no more than `rank` lie below the one that holds the bit.
+    const u64 running = bits_in_bytes(word) * BYTE_ONES;
+    const u64 below = ((rank * BYTE_ONES | TOP_BITS) - running) & TOP_BITS;
+    const auto byte = static_cast<i32>(((below >> 7) * BYTE_ONES) >> 56);
+    const u32 skipped = (running << 8) >> (8 * byte) & 0xFF;
+    return 8 * byte + PLACES_IN_BYTE[word >> (8 * byte) & 0xFF][rank - skipped];
+}
+static_assert(place_of_set_bit(0b1011, 2) == 3 && place_of_set_bit(~u64{0}, 63) == 63);
+static_assert(place_of_set_bit(u64{1} << 63 | 1, 1) == 63 && place_of_set_bit(0x100, 0) == 8);
+
 // Where the character that is `index` from the start of the object lies, when it lies at `from` or later
-// among the bytes read.
+// among the bytes read. Most characters are a byte each, so the words just behind `from` are asked before a
+// binary search.
 i32 place_of_character(const BlockEnds& blocks, i32 from, u32 index) {
-    const u32* first = blocks.before + from / WORD_BITS;
-    const u32* last = blocks.before + (blocks.seen - 1) / WORD_BITS + 1;
-    const auto word = static_cast<i32>(std::upper_bound(first, last, index) - blocks.before) - 1;
-    u64 counted = blocks.counted[word];
-    for (u32 skipped = blocks.before[word]; skipped < index; ++skipped) counted &= counted - 1;
-    return word * WORD_BITS + std::countr_zero(counted);
+    constexpr i32 NEAR = 4;
+    const i32 last = (blocks.seen - 1) / WORD_BITS;
+    i32 word = from / WORD_BITS;
+    for (const i32 near = std::min(last, word + NEAR); word < near && blocks.before[word + 1] <= index;)
+        ++word;
+    if (word < last && blocks.before[word + 1] <= index)
+        word = static_cast<i32>(std::upper_bound(blocks.before + word + 1, blocks.before + last + 1, index) -
+                                blocks.before) -
+               1;
+    return word * WORD_BITS + place_of_set_bit(blocks.counted[word], index - blocks.before[word]);
+}
+
+// Where the character behind a body of `length` characters that starts at `body` begins, or -1 when the
+// object ends first. Most bodies are short, and end in the word of bits in which they start.
+Status find_body_end(BlockEnds& blocks, i32 body, u32 length, i32* end) {
+    ZQ_TRY(read_to(blocks, body + 1));
+    const u64 following = blocks.counted[body / WORD_BITS] >> (body % WORD_BITS);
+    if (length < count_bits(following)) {
+        *end = body + place_of_set_bit(following, length);
+        return RES_OK;
+    }
+    const u32 after = characters_before(blocks, body) + length;
+    while (blocks.characters <= after && blocks.seen < blocks.size) ZQ_TRY(read_to(blocks, blocks.seen + 1));
+    *end = -1;
+    // A character takes a byte at least, so the end lies `length` bytes on or further.
+    if (blocks.characters > after) *end = place_of_character(blocks, body + static_cast<i32>(length), after);
+    return RES_OK;
 }
 
 void hold(EncodedScriptDecoder& decoder) {
@@ -262,7 +403,115 @@ void copy_through(EncodedScriptDecoder& decoder, u8 last, DecoderPhase next) {
     if (byte == last) enter(decoder.state, next);
 }
 
+// How many of these bytes steps hold as the start of a block: all when they are a marker and a header, else
+// those in front of the first that breaks the start off.
+i32 start_length(const std::array<u8, ENCODED_START_LENGTH>& bytes) {
+    constexpr auto MARKER_LENGTH = static_cast<i32>(ENCODED_SCRIPT_MARKER.size());
+    i32 held = 0;
+    while (held < MARKER_LENGTH && bytes[held] == ENCODED_SCRIPT_MARKER[held]) ++held;
+    if (held < MARKER_LENGTH) return held;
+    while (held < ENCODED_START_LENGTH && fits_field(held - MARKER_LENGTH, bytes[held])) ++held;
+    return held;
+}
+
+void copy(EncodedScriptDecoder& decoder, i32 count) {
+    std::memcpy(decoder.out + decoder.out_count, decoder.in.ptr + decoder.in_pos, static_cast<size_t>(count));
+    decoder.in_pos += count;
+    decoder.out_count += count;
+}
+
+// Copies the plain text up to the next '#', and reads the start of a block there in one go when both buffers
+// hold all of it and the input a byte behind it. A start that breaks off or opens no block is copied, as
+// steps replay it, and steps go on behind it: no other marker can begin among its bytes.
+Status copy_plain(EncodedScriptDecoder& decoder, TextSpan rest, i32 room) {
+    const i32 length = std::min(rest.len, room);
+    // In a storm of markers, one start follows the other.
+    const u8* hash = rest[0] == '#'
+                         ? rest.ptr
+                         : static_cast<const u8*>(std::memchr(rest.ptr, '#', static_cast<size_t>(length)));
+    const i32 plain = hash ? rest.offset_of(hash) : length;
+    if (plain > 0) copy(decoder, plain);
+    if (!hash) return RES_OK;
+    // Steps check a start only when the input holds a byte behind it.
+    if (rest.len - plain <= ENCODED_START_LENGTH || room - plain < ENCODED_START_LENGTH)
+        return text_decode_encoded_step(decoder);
+
+    EncodedScriptState& state = decoder.state;
+    std::memcpy(state.start.data(), hash, state.start.size());
+    const i32 held = start_length(state.start);
+    if (held < ENCODED_START_LENGTH) {
+        copy(decoder, held);
+        return RES_OK;
+    }
+    decoder.in_pos += held;
+    state.held = static_cast<u32>(held);
+    enter(state, CHECK);
+    ZQ_TRY(check_block(decoder));
+    if (state.phase == REPLAY) {
+        std::memcpy(decoder.out + decoder.out_count, state.start.data(), state.start.size());
+        decoder.out_count += held;
+        state.held = 0;
+        enter(state, SEEK);
+    }
+    return RES_OK;
+}
+
+void replay_run(EncodedScriptDecoder& decoder, i32 room) {
+    EncodedScriptState& state = decoder.state;
+    const auto count = std::min(state.held - state.count, static_cast<u32>(room));
+    std::memcpy(decoder.out + decoder.out_count, state.start.data() + state.count, count);
+    decoder.out_count += static_cast<i32>(count);
+    state.count += count;
+    if (state.count < state.held) return;
+    state.held = 0;
+    enter(state, SEEK);
+}
+
+Status decode_body_run(EncodedScriptDecoder& decoder, i32 out_size) {
+    EncodedScriptState& state = decoder.state;
+    while (decoder.in_pos < decoder.in.len && decoder.out_count < out_size) {
+        if (state.phase == BODY) {
+            decode_body(decoder);
+        } else if (state.phase == ESCAPE) {
+            ZQ_TRY(decode_escape(decoder));
+        } else {
+            break;
+        }
+    }
+    return RES_OK;
+}
+
+void copy_run_through(EncodedScriptDecoder& decoder, TextSpan rest, i32 room, u8 last, DecoderPhase next) {
+    const i32 length = std::min(rest.len, room);
+    const auto* found = static_cast<const u8*>(std::memchr(rest.ptr, last, static_cast<size_t>(length)));
+    copy(decoder, found ? rest.offset_of(found) + 1 : length);
+    if (found) enter(decoder.state, next);
+}
+
 }  // namespace
+
+Status text_decode_encoded_run(EncodedScriptDecoder& decoder, i32 out_size) {
+    while (decoder.in_pos < decoder.in.len && decoder.out_count < out_size) {
+        const TextSpan rest = decoder.in.from(decoder.in_pos);
+        const i32 room = out_size - decoder.out_count;
+        switch (decoder.state.phase) {
+            case SEEK:
+                if (decoder.state.held > 0) {
+                    ZQ_TRY(text_decode_encoded_step(decoder));
+                } else {
+                    ZQ_TRY(copy_plain(decoder, rest, room));
+                }
+                break;
+            case REPLAY: replay_run(decoder, room); break;
+            case BODY:
+            case ESCAPE: ZQ_TRY(decode_body_run(decoder, out_size)); break;
+            case TO_TAG_END: copy_run_through(decoder, rest, room, '>', TO_TAG_START); break;
+            case TO_TAG_START: copy_run_through(decoder, rest, room, '<', SEEK); break;
+            default: ZQ_TRY(text_decode_encoded_step(decoder)); break;
+        }
+    }
+    return RES_OK;
+}
 
 Status text_decode_encoded_step(EncodedScriptDecoder& decoder) {
     switch (decoder.state.phase) {
@@ -287,14 +536,20 @@ TextSpan text_get_held_bytes(const EncodedScriptDecoder& decoder) {
     return state.phase == REPLAY ? held.from(static_cast<i32>(state.count)) : held;
 }
 
+// Typing and the decoder read a header behind every marker, of which an object can hold hundreds of
+// thousands.
 bool text_read_encoded_header(TextSpan header, u32* length) {
-    if (header.len < ENCODED_HEADER_LENGTH) return false;
-    Base64Field field{};
-    for (i32 i = 0; i < ENCODED_HEADER_LENGTH; ++i) {
-        if (!fits_field(i, header[i])) return false;
-        if (i < LENGTH_FIELD) field[i] = header[i];
+    static_assert(ENCODED_HEADER_LENGTH == LENGTH_FIELD + 2);
+    if (header.len < ENCODED_HEADER_LENGTH || header[LENGTH_FIELD] != CLOSING[0] ||
+        header[LENGTH_FIELD + 1] != CLOSING[1])
+        return false;
+    u64 bits = 0;
+    for (const u8 byte : header.first(LENGTH_FIELD)) {
+        if (!is_base64(byte)) return false;
+        bits = bits << 6 | BASE64_VALUES[byte];
     }
-    return !failed(text_decode_base64_field(field, length));
+    *length = field_number(bits);
+    return true;
 }
 
 BlockEnds text_open_block_ends(HostStream stream, i32 size, const HostContext& host) {
@@ -311,12 +566,9 @@ void text_close_block_ends(BlockEnds& blocks) {
 Status text_fits_encoded_body(BlockEnds& blocks, i64 body, u32 length, bool* fits) {
     *fits = false;
     if (body < 0 || body + length + ENCODED_END_LENGTH > blocks.size) return RES_OK;
-    ZQ_TRY(read_to(blocks, body + 1));
-    const u32 after = characters_before(blocks, static_cast<i32>(body)) + length;
-    while (blocks.characters <= after && blocks.seen < blocks.size) ZQ_TRY(read_to(blocks, blocks.seen + 1));
-    if (blocks.characters <= after) return RES_OK;
-    const i32 end = place_of_character(blocks, static_cast<i32>(body), after);
-    if (end + ENCODED_END_LENGTH > blocks.size) return RES_OK;
+    i32 end = 0;
+    ZQ_TRY(find_body_end(blocks, static_cast<i32>(body), length, &end));
+    if (end < 0 || end + ENCODED_END_LENGTH > blocks.size) return RES_OK;
     ZQ_TRY(read_to(blocks, end + ENCODED_END_LENGTH));
     *fits = has_bit(blocks.ends, end);
     return RES_OK;
@@ -352,8 +604,7 @@ Status text_decode_base64_field(const Base64Field& field, u32* out) {
         if (byte >= 0x7F) return RES_BAD_ENCODING;
         bits = bits << 6 | base64_value(byte);
     }
-    // Of the 36 bits the last four are padding, and the number's lowest byte comes first.
-    *out = __builtin_bswap32(static_cast<u32>(bits >> 4));
+    *out = field_number(bits);
     return RES_OK;
 }
 

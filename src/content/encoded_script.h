@@ -40,12 +40,10 @@ struct BlockEnds {
     u64* counted = nullptr;  // a bit a byte: a body counts it as a character
     u64* ends = nullptr;     // a bit a byte: a checksum and its closing begin there, and no escape is open
     u32* before = nullptr;   // the characters counted before each 64 bytes
-    u8* buffer = nullptr;    // for one read
+    u8* buffer = nullptr;    // for one read, behind the last bytes of the read before it
     // What the bytes read so far leave open.
     bool escaping = false;  // the next byte is the second of an escape
-    u32 escaped = 0;        // bit n: the byte n places back was the second of an escape
-    u8 base64_run = 0;      // base64 characters at the end, up to six
-    u8 closing = 0;         // bytes of "==^#~@" at the end, behind six base64 characters
+    u64 escaped = 0;        // bit 63 - n: the byte n places back was the second of an escape
 };
 
 // Takes no memory until a question needs it.
@@ -109,6 +107,11 @@ struct EncodedScriptDecoder {
 // from those bytes, and the failures of text_fits_encoded_body pass on. The checksum field is read but its
 // value is not compared with the body, since a damaged script is still worth scanning.
 Status text_decode_encoded_step(EncodedScriptDecoder& decoder);
+
+// Steps on as text_decode_encoded_step does, to the same bytes, state and status, until the input is used
+// up, the output holds `out_size` bytes or a step fails. Plain text, a start that opens no block and the
+// rest of a page's line it copies a run at a time, as far as both buffers reach.
+Status text_decode_encoded_run(EncodedScriptDecoder& decoder, i32 out_size);
 
 // What is left to write at the end of the input: the start of a block that was never completed.
 TextSpan text_get_held_bytes(const EncodedScriptDecoder& decoder);

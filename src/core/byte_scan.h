@@ -18,10 +18,11 @@ Block load_block(const u8* bytes) {
 }
 
 // The top bit of each byte of the block that equals `byte`.
-constexpr size_t mark_bytes(size_t block, u8 byte) {
-    constexpr size_t ONES = SIZE_MAX / 0xFF;
-    constexpr size_t LOW_BITS = ONES * 0x7F;
-    const size_t difference = block ^ (ONES * byte);
+template <typename Block>
+constexpr Block mark_bytes(Block block, u8 byte) {
+    constexpr Block ONES = ~Block{0} / 0xFF;
+    constexpr Block LOW_BITS = ONES * 0x7F;
+    const Block difference = block ^ (ONES * byte);
     return ~(((difference & LOW_BITS) + LOW_BITS) | difference | LOW_BITS);
 }
 

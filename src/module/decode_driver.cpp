@@ -24,7 +24,7 @@ Status decode_block(EncodedScriptDecoder& decoder, TextSpan block, HostStream ou
     decoder.in = block;
     for (decoder.in_pos = 0; decoder.in_pos < block.len;) {
         if (decoder.out_count == OUTPUT_BLOCK_SIZE) ZQ_TRY(flush(decoder, output, host));
-        ZQ_TRY(text_decode_encoded_step(decoder));
+        ZQ_TRY(text_decode_encoded_run(decoder, OUTPUT_BLOCK_SIZE));
     }
     return RES_OK;
 }

@@ -16,30 +16,70 @@ struct Decoded {
     std::string text;
 };
 
-// Both buffers hold one byte, so that every step meets their ends. Blocks are judged by reading `object`,
-// which is the input itself unless a test makes the host read otherwise.
-Decoded decode(std::string_view input, std::optional<std::string> object = std::nullopt) {
+const host::Host SOUND_HOST;
+
+// A host whose reads hand over at most LIMIT bytes, so that what is learnt of blocks meets the seams of reads
+// everywhere.
+template <uint64_t LIMIT>
+int32_t read_at_most(HostInterface* iface, HostHandle handle, HostStream stream, void* buffer, uint64_t size,
+                     uint64_t* done) {
+    return SOUND_HOST.services.read(iface, handle, stream, buffer, std::min(size, LIMIT), done);
+}
+
+struct Feed {
+    i32 in = 1;   // bytes handed to the decoder at a time
+    i32 out = 1;  // room for what it writes, emptied when full
+    bool in_runs = false;
+    decltype(HostServices::read) read = SOUND_HOST.services.read;
+};
+
+// Blocks are judged by reading `object`, which is the input itself unless a test makes the host read
+// otherwise.
+Decoded decode_fed(std::string_view input, const std::optional<std::string>& object, const Feed& feed) {
     Decoded result;
     TestHost host(object.value_or(std::string(input)));
+    host.services.read = feed.read;
     BlockEnds blocks =
         text_open_block_ends(host.stream().handle(), static_cast<i32>(input.size()), host.context());
     const ScopeExit forget_blocks([&] { text_close_block_ends(blocks); });
-    u8 out = 0;
+    std::string out(static_cast<size_t>(feed.out), '\0');
     EncodedScriptDecoder decoder;
     decoder.blocks = &blocks;
-    decoder.out = &out;
-    for (const u8& in : span_of(input)) {
-        decoder.in_offset = &in - span_of(input).ptr;
-        decoder.in = {&in, 1};
-        for (decoder.in_pos = 0; decoder.in_pos == 0;) {
-            decoder.out_count = 0;
-            result.status = text_decode_encoded_step(decoder);
-            if (failed(result.status)) return result;
-            result.text += str({&out, decoder.out_count});
+    decoder.out = reinterpret_cast<u8*>(out.data());
+    const auto written = [&] {
+        return out.substr(0, static_cast<size_t>(std::exchange(decoder.out_count, 0)));
+    };
+    const TextSpan whole = span_of(input);
+    for (i32 at = 0; at < whole.len && !failed(result.status); at += feed.in) {
+        decoder.in_offset = at;
+        decoder.in = whole.sub(at, feed.in);
+        for (decoder.in_pos = 0; decoder.in_pos < decoder.in.len && !failed(result.status);) {
+            if (decoder.out_count == feed.out) result.text += written();
+            result.status =
+                feed.in_runs ? text_decode_encoded_run(decoder, feed.out) : text_decode_encoded_step(decoder);
         }
     }
-    result.text += str(text_get_held_bytes(decoder));
+    result.text += written();
+    if (!failed(result.status)) result.text += str(text_get_held_bytes(decoder));
     return result;
+}
+
+// Both buffers hold one byte, so that every step meets their ends. Runs, which take all that they can of
+// both, must come to the same bytes and status, whatever the sizes of the buffers and of the host's reads.
+Decoded decode(std::string_view input, std::optional<std::string> object = std::nullopt) {
+    const Decoded steps = decode_fed(input, object, {});
+    const Feed RUNS[] = {
+        {.in_runs = true, .read = read_at_most<1>},
+        {.in = 13, .out = 12, .in_runs = true, .read = read_at_most<11>},
+        {.in = 4096, .out = 29, .in_runs = true, .read = read_at_most<64 + 13>},
+        {.in = 0x10000, .out = 0x8000, .in_runs = true},
+    };
+    for (const Feed& feed : RUNS) {
+        const Decoded runs = decode_fed(input, object, feed);
+        EXPECT_EQ(runs.status, steps.status) << feed.in << " " << feed.out;
+        EXPECT_TRUE(runs.text == steps.text) << feed.in << " " << feed.out;
+    }
+    return steps;
 }
 
 TEST(EncodedScript, AgreesWithThePublishedFormat) {
@@ -154,6 +194,25 @@ TEST(EncodedScript, JudgesABlockByTheBytesWhereItEnds) {
     const std::string block = encode_script(long_text);
     EXPECT_EQ(decode(block, block.substr(0, 200)).status, RES_READ_FAILED);
     EXPECT_EQ(decode(block, repeat(" ", block.size())).text, block);
+}
+
+// Starts of every kind that open no block, over and over: steps hold and replay each of them, and runs read
+// the whole of one where both buffers hold it.
+TEST(EncodedScript, CopiesAStormOfStarts) {
+    const std::string STARTS[] = {
+        "#@~^",
+        "#@~",
+        "#@~^AB",
+        "#@~^" + encode_number(0),
+        "#@~^" + encode_number(20),
+        "#@~^" + encode_number(1 << 20),
+    };
+    std::string storm;
+    for (int round = 0; round < 400; ++round) {
+        for (const std::string& start : STARTS) storm += start;
+    }
+    const std::string block = encode_script("x") + "><";
+    EXPECT_EQ(decode(block + storm).text, "x><" + storm);
 }
 
 // Each block is judged alike, whatever came before it: stray markers and other blocks cost no budget.

@@ -39,6 +39,8 @@ const host::Host SOUND_HOST;
 TEST_F(DecodeDriver, DeliversTheWholeObject) {
     const std::string filler = repeat(".", 3 * OUTPUT_BLOCK);
     const std::string long_text = repeat(PLAIN, 7000);
+    // Of twelve bytes each, so that the seams of the buffers cut starts at several places.
+    const std::string storm = repeat("#@~^" + encode_number(20), 20000);
     const struct {
         const char* what;
         std::string bytes;
@@ -50,6 +52,7 @@ TEST_F(DecodeDriver, DeliversTheWholeObject) {
         {"a late first marker", filler + encode_script(PLAIN), filler + PLAIN},
         {"a block that ends out of the host's sight", encode_script(long_text) + filler, long_text + filler},
         {"half a marker at the end", encode_script(PLAIN) + "><#@", PLAIN + "><#@"},
+        {"a storm of starts that open no block", encode_script(PLAIN) + "><" + storm, PLAIN + "><" + storm},
     };
     for (const auto& [what, bytes, decoded] : CASES) {
         const Outcome outcome = scan(bytes);
