@@ -35,10 +35,10 @@ Outcome Engine::scan(Stream& stream, const ScanOptions& options) const {
     if (is_failure(outcome.status)) return outcome;
     const std::unique_ptr<ScanInstance, Status (*)(ScanInstance*)> instance(created,
                                                                             api_.module_destroy_instance);
-    return run(instance.get(), options.report_mode);
+    return run(instance.get(), options.report_mode, size);
 }
 
-Outcome Engine::run(ScanInstance* instance, uint32_t report_mode) const {
+Outcome Engine::run(ScanInstance* instance, uint32_t report_mode, uint64_t size) const {
     Outcome outcome;
     outcome.status = api_.module_set_instance_option(instance, OPTION_REPORT_MODE, report_mode);
     if (is_failure(outcome.status)) return outcome;
@@ -59,9 +59,12 @@ Outcome Engine::run(ScanInstance* instance, uint32_t report_mode) const {
     outcome.type_name = field_text(&type[1], sizeof type - sizeof type[0]);
 
     if (outcome.type == CT_ENCODED_SCRIPT) {
-        MemoryStream decoded;
+        // The plain text is never longer than the script, and may be as long.
+        std::string bytes;
+        bytes.reserve(static_cast<size_t>(size));
+        MemoryStream decoded(std::move(bytes));
         outcome.decode_status = api_.module_decode_encoded_script(instance, 0, decoded.handle());
-        outcome.decoded = decoded.bytes();
+        outcome.decoded = decoded.take();
     }
     return outcome;
 }

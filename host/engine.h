@@ -32,7 +32,7 @@ public:
     Outcome scan(Stream& stream, const ScanOptions& options) const;
 
 private:
-    Outcome run(ScanInstance* instance, uint32_t report_mode) const;
+    Outcome run(ScanInstance* instance, uint32_t report_mode, uint64_t size) const;
 
     const ModuleApi& api_;
     Host& host_;

@@ -41,6 +41,7 @@ public:
     size_t append(const void* buffer, size_t count) override;
 
     const std::string& bytes() const { return bytes_; }
+    std::string take() { return std::move(bytes_); }
 
 private:
     std::string bytes_;

@@ -73,7 +73,7 @@ void Walker::scan_file(const std::string& path) {
         FileStream file(path);
         options_.name = path.substr(path.rfind('/') + 1);
         options_.containers = containers_of(source_, file.size());
-        scan_object(path, file, 0);
+        scan_object(path, file);
     } catch (const std::system_error& error) {
         report_.add_error(path, error.code().message());
     } catch (const std::bad_alloc&) {
@@ -81,20 +81,24 @@ void Walker::scan_file(const std::string& path) {
     }
 }
 
-// A decoded script keeps the name and the containers of its file.
-void Walker::scan_object(const std::string& path, Stream& stream, int decodings) {
+// A decoded script keeps the name and the containers of its file. Each level lets the text of the one before
+// it go, so that no more than two are held at once.
+void Walker::scan_object(const std::string& path, Stream& stream) {
     Outcome outcome = engine_.scan(stream, options_);
-    report_.add(path, decodings, outcome);
-    if (outcome.type != CT_ENCODED_SCRIPT) return;
-
-    if (outcome.decode_status != RES_OK) {
-        report_.add_error(path, describe_status(outcome.decode_status), decodings + 1);
-    } else if (decodings == DECODINGS_MAX) {
-        report_.add_error(path, "encoded more than " + std::to_string(DECODINGS_MAX) + " levels deep",
-                          decodings + 1);
-    } else {
+    for (int decodings = 0;; ++decodings) {
+        report_.add(path, decodings, outcome);
+        if (outcome.type != CT_ENCODED_SCRIPT) return;
+        if (outcome.decode_status != RES_OK) {
+            report_.add_error(path, describe_status(outcome.decode_status), decodings + 1);
+            return;
+        }
+        if (decodings == DECODINGS_MAX) {
+            report_.add_error(path, "encoded more than " + std::to_string(DECODINGS_MAX) + " levels deep",
+                              decodings + 1);
+            return;
+        }
         MemoryStream decoded(std::move(outcome.decoded));
-        scan_object(path, decoded, decodings + 1);
+        outcome = engine_.scan(decoded, options_);
     }
 }
 

@@ -19,7 +19,7 @@ private:
     void scan_folder(const std::string& path);
     void scan_folder_entry(const std::filesystem::directory_entry& entry);
     void scan_file(const std::string& path);
-    void scan_object(const std::string& path, Stream& stream, int decodings);
+    void scan_object(const std::string& path, Stream& stream);
 
     const Engine& engine_;
     Report& report_;
