@@ -50,6 +50,14 @@ RULE_SET_FRAMES = {
 }
 
 
+def shorten(run):
+    """A run of ten bytes or more as its piece and count."""
+    piece, count = run[1], len(run[0]) // len(run[1])
+    if len(run[0]) < 10:
+        return run[0]
+    return f"{piece}*{count}" if len(piece) == 1 else f"({piece})*{count}"
+
+
 @dataclasses.dataclass(frozen=True)
 class Case:
     frame: Frame
@@ -67,7 +75,7 @@ class Case:
         return (head + self.piece * (room // len(self.piece)) + tail).encode("latin-1")
 
     def __str__(self):
-        shown = re.sub(r"(.)\1{9,}", lambda run: f"{run[1]}*{len(run[0])}", self.head + self.piece)
+        shown = re.sub(r"(.+?)\1+", shorten, self.head + self.piece)
         return f"{self.frame.name} of {min(self.size, self.frame.window) // KIB} KiB: {shown!r:.70}"
 
 
@@ -110,11 +118,16 @@ LANGUAGE_CASES = [
 ]
 
 
-# Each further marker asks where a block would end; the lengths put the ends out of the host's sight.
+# Each further marker asks where a block would end; the lengths put the ends out of the host's sight, or
+# among the headers that follow.
 FAR_HEADER = "#@~^" + encoded_number(MIB)
+STARTS = ("#@~^", "#@~^" + encoded_number(0), FAR_HEADER, "#@~^" + encoded_number(20), EMPTY_BLOCK, EMPTY_BLOCK + "><")
+# With the frame's own, nine blocks: each decoding takes one off, so that the host has the storm behind them
+# read at every level that it decodes.
+LEVELS = EMPTY_BLOCK * 8 + "><"
 LONG_BODY = "@&" * 40000  # of new lines, longer than the decoder's input
 ENCODED_CASES = [
-    *(Case(ENCODED, piece) for piece in ("#@~^", "#@~^" + encoded_number(0), FAR_HEADER, EMPTY_BLOCK, EMPTY_BLOCK + "><")),
+    *(Case(ENCODED, piece, head=head) for head in ("", LEVELS) for piece in STARTS),
     Case(ENCODED, "#@~^" + encoded_number(len(LONG_BODY)) + LONG_BODY + encoded_number(0) + "^#~@><"),
     Case(ENCODED, "\xc3\xa4", head=FAR_HEADER),
     Case(ENCODED, "@", head=FAR_HEADER),

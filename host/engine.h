@@ -5,6 +5,9 @@
 
 namespace zq::host {
 
+// How many times a host has the plain text of an encoded script decoded in turn, when it is encoded again.
+constexpr int DECODINGS_MAX = 8;
+
 struct Outcome {
     Status status = RES_OK;  // RES_OK or a failure; RES_DETECTED is taken out
     ContentType type = CT_NONE;

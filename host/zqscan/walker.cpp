@@ -7,8 +7,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int DECODINGS_MAX = 8;
-
 std::vector<Entry> containers_of(Source source, uint64_t file_size) {
     switch (source) {
         // The document is not at hand, so the file's own size stands in for the document's.
