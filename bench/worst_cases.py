@@ -85,6 +85,8 @@ def staircase(steps, tail):
     return "".join("%" + "25" * step for step in range(steps, 0, -1)) + "%" * (4 * MIB) + tail
 
 
+CONDITIONAL = "/*@cc_on @*/"
+CONDITIONAL_PIECES = ("@", "@if(", "@if(a)", "@set @a=1 ", "/*@", "@*/", "/*@ a @*/", "/*@if(a)*/")
 FRAME_TAG = '<iframe src="http://h{n}.example.invalid/a.php?id=1" width=1 height=1></iframe>'
 LANGUAGE_CASES = [
     Case(SCRIPT, "25", head="%"),
@@ -115,6 +117,9 @@ LANGUAGE_CASES = [
     *(Case(PARSED, piece) for piece in ("if(a);else ", "if(a){", "while(a)", "for(;;)", "with(a)", "do ", "try{", "switch(a){case 1:", "typeof ", "-", "x=function(){")),
     *(Case(PARSED, "{" * 501 + "x;" + "}" * 501 + tail) for tail in ("", "else{}", ";;)")),
     *(Case(PARSED, piece, head="{" * 501) for piece in ("}", ")", "a ", "else ", "/[", "a=/[/]/\n", "(a,")),
+    # JScript's conditional compilation: directives before and after one has turned it on, conditions that never
+    # close, and comments that the stripper keeps and the parser reads as code.
+    *(Case(frame, piece, head=head) for frame in (SCRIPT, PARSED) for head in ("", CONDITIONAL) for piece in CONDITIONAL_PIECES),
 ]
 
 
