@@ -125,6 +125,14 @@ bool follows_blank_head(const TypeDetector& detector) {
     return detector.size > 2 * length && detector.norm_head.len < length / 2;
 }
 
+// Reads the bytes that follow a blank head, as raw as the head, unless they have been read.
+Status read_after_head(TypeDetector& detector, const HostContext& host) {
+    if (detector.extra.ptr) return RES_OK;
+    const i32 length = detector.head.len;
+    ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
+    return ctype_read_window(detector.extra, detector.object, length, length, host);
+}
+
 // A well-formed block makes the object an encoded script, whatever the plain text around it says, since the
 // text is not what its engine runs. The decoder keeps every plain byte, so the host types the decoded object
 // as the same file with its script in plain text. A block counts in every part of the object that typing
@@ -136,20 +144,14 @@ Status find_block_in_reach(bool* found, TypeDetector& detector, const HostContex
     if (!*found && (detector.appended || detector.size > detector.head.len))
         ZQ_TRY(holds_encoded_block(found, detector, tail, detector.size - tail.len, host));
     if (*found || !follows_blank_head(detector)) return RES_OK;
-    const i32 length = detector.head.len;
-    ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
-    ZQ_TRY(ctype_read_window(detector.extra, detector.object, length, length, host));
-    return holds_encoded_block(found, detector, detector.extra, length, host);
+    ZQ_TRY(read_after_head(detector, host));
+    return holds_encoded_block(found, detector, detector.extra, detector.head.len, host);
 }
 
-// What follows a blank head has been read by find_block_in_reach, unless typing set the blocks aside.
+// find_block_in_reach may have read what follows a blank head already.
 Status classify_after_head(TypeDetector& detector, const HostContext& host) {
     if (!follows_blank_head(detector)) return RES_OK;
-    if (!detector.extra.ptr) {
-        const i32 length = detector.head.len;
-        ZQ_TRY(ctype_allocate_window(detector.extra, length, host));
-        ZQ_TRY(ctype_read_window(detector.extra, detector.object, length, length, host));
-    }
+    ZQ_TRY(read_after_head(detector, host));
     detector.extra = text_normalise(detector.extra, detector.extra.ptr);
     return ctype_classify_text(&detector.type, *detector.index, detector.extra, host);
 }
