@@ -420,6 +420,17 @@ void copy(EncodedScriptDecoder& decoder, i32 count) {
     decoder.out_count += count;
 }
 
+void replay_run(EncodedScriptDecoder& decoder, i32 room) {
+    EncodedScriptState& state = decoder.state;
+    const auto count = std::min(state.held - state.count, static_cast<u32>(room));
+    std::memcpy(decoder.out + decoder.out_count, state.start.data() + state.count, count);
+    decoder.out_count += static_cast<i32>(count);
+    state.count += count;
+    if (state.count < state.held) return;
+    state.held = 0;
+    enter(state, SEEK);
+}
+
 // Copies the plain text up to the next '#', and reads the start of a block there in one go when both buffers
 // hold all of it and the input a byte behind it. A start that breaks off or opens no block is copied, as
 // steps replay it, and steps go on behind it: no other marker can begin among its bytes.
@@ -447,24 +458,9 @@ Status copy_plain(EncodedScriptDecoder& decoder, TextSpan rest, i32 room) {
     state.held = static_cast<u32>(held);
     enter(state, CHECK);
     ZQ_TRY(check_block(decoder));
-    if (state.phase == REPLAY) {
-        std::memcpy(decoder.out + decoder.out_count, state.start.data(), state.start.size());
-        decoder.out_count += held;
-        state.held = 0;
-        enter(state, SEEK);
-    }
+    // The output has room for the whole start.
+    if (state.phase == REPLAY) replay_run(decoder, room - plain);
     return RES_OK;
-}
-
-void replay_run(EncodedScriptDecoder& decoder, i32 room) {
-    EncodedScriptState& state = decoder.state;
-    const auto count = std::min(state.held - state.count, static_cast<u32>(room));
-    std::memcpy(decoder.out + decoder.out_count, state.start.data() + state.count, count);
-    decoder.out_count += static_cast<i32>(count);
-    state.count += count;
-    if (state.count < state.held) return;
-    state.held = 0;
-    enter(state, SEEK);
 }
 
 Status decode_body_run(EncodedScriptDecoder& decoder, i32 out_size) {
