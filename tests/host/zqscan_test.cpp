@@ -261,6 +261,25 @@ TEST_F(Zqscan, DecodesBlocksWithNothingBetweenThemOneALevel) {
     }
 }
 
+// A script in plain text behind the blocks is judged at every level, as the text that the object is: past
+// the levels that zqscan decodes it is still detected, and the file still ends as an error.
+TEST_F(Zqscan, DetectsAPlainScriptBehindMoreBlocksThanItDecodes) {
+    for (const int count : {8, 9}) {
+        std::string bytes;
+        for (int number = 0; number < count; ++number)
+            bytes += encode_script("' " + std::to_string(number) + "\r\n");
+        write("behind", bytes + "\r\n" + sample("launcher.vbs"));
+        EXPECT_EQ(run("behind"), 1) << count;
+        EXPECT_TRUE(
+            out_.starts_with(detected("behind", w::name_encoded, 20557, w::name_script_command_launcher)))
+            << out_;
+        const std::string last = count == 8 ? detected("behind" + repeat("!decoded", 8), w::name_vbscript,
+                                                       20557, w::name_script_command_launcher)
+                                            : line("behind" + repeat("!decoded", 9), "-", "error");
+        EXPECT_TRUE(out_.ends_with(last)) << out_;
+    }
+}
+
 TEST_F(Zqscan, LostResultsAreAnError) {
     write("a.js", sample("greeting.js"));
     EXPECT_EQ(run("a.js >/dev/full"), 2);
