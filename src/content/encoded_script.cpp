@@ -108,26 +108,6 @@ Status allocate(BlockEnds& blocks) {
     return RES_OK;
 }
 
-constexpr u64 BYTE_ONES = ~u64{0} / 0xFF;
-
-// The set bits of each byte of `word`, in that byte. Without an instruction for it, std::popcount would
-// call a function.
-constexpr u64 bits_in_bytes(u64 word) {
-    u64 counts = word - (word >> 1 & BYTE_ONES * 0x55);
-    counts = (counts & BYTE_ONES * 0x33) + (counts >> 2 & BYTE_ONES * 0x33);
-    return (counts + (counts >> 4)) & BYTE_ONES * 0x0F;
-}
-
-constexpr u32 count_bits(u64 word) {
-    return static_cast<u32>((bits_in_bytes(word) * BYTE_ONES) >> 56);
-}
-static_assert(count_bits(0) == 0 && count_bits(~u64{0}) == 64 && count_bits(0x8000'0000'0100'0003) == 4);
-
-// A bit for each byte of up to eight, from the top bits of their bytes.
-constexpr u64 gather_marks(u64 marks) {
-    return ((marks >> 7) * 0x0102'0408'1020'4080) >> 56;
-}
-
 // Bit i: byte i of up to 64 is an '@', or a UTF-8 continuation.
 struct ByteMarks {
     u64 at = 0;
@@ -235,32 +215,6 @@ u32 characters_before(const BlockEnds& blocks, i32 at) {
     const u64 below = (u64{1} << (at % WORD_BITS)) - 1;
     return blocks.before[at / WORD_BITS] + count_bits(blocks.counted[at / WORD_BITS] & below);
 }
-
-// Of each byte, where its set bits lie, from the lowest.
-constexpr auto PLACES_IN_BYTE = [] {
-    std::array<std::array<u8, 8>, 256> places{};
-    for (u32 byte = 0; byte < places.size(); ++byte) {
-        u8 found = 0;
-        for (u8 bit = 0; bit < 8; ++bit) {
-            if (byte >> bit & 1) places[byte][found++] = bit;
-        }
-    }
-    return places;
-}();
-
-// The place of the set bit of `word` that has `rank` set bits below it, of which the word has more.
-constexpr i32 place_of_set_bit(u64 word, u32 rank) {
-    constexpr u64 TOP_BITS = BYTE_ONES * 0x80;
-    // Each byte of `running` counts the bits of its byte and of those below, at most 64: the bytes that count
-    // no more than `rank` lie below the one that holds the bit.
-    const u64 running = bits_in_bytes(word) * BYTE_ONES;
-    const u64 below = ((rank * BYTE_ONES | TOP_BITS) - running) & TOP_BITS;
-    const auto byte = static_cast<i32>(((below >> 7) * BYTE_ONES) >> 56);
-    const u32 skipped = (running << 8) >> (8 * byte) & 0xFF;
-    return 8 * byte + PLACES_IN_BYTE[word >> (8 * byte) & 0xFF][rank - skipped];
-}
-static_assert(place_of_set_bit(0b1011, 2) == 3 && place_of_set_bit(~u64{0}, 63) == 63);
-static_assert(place_of_set_bit(u64{1} << 63 | 1, 1) == 63 && place_of_set_bit(0x100, 0) == 8);
 
 // Where the character that is `index` from the start of the object lies, when it lies at `from` or later
 // among the bytes read. Most characters are a byte each, so the words just behind `from` are asked before a

@@ -1,6 +1,7 @@
 // Building blocks of the loops that run over every byte of a text.
 #pragma once
 
+#include <array>
 #include <bit>
 
 #include "core/span.h"
@@ -25,6 +26,54 @@ constexpr Block mark_bytes(Block block, u8 byte) {
     const Block difference = block ^ (ONES * byte);
     return ~(((difference & LOW_BITS) + LOW_BITS) | difference | LOW_BITS);
 }
+
+// Each byte of a number that is a byte repeated is one.
+constexpr u64 BYTE_ONES = ~u64{0} / 0xFF;
+
+// A bit for each byte of up to eight, from the top bits of their bytes, as mark_bytes leaves them.
+constexpr u64 gather_marks(u64 marks) {
+    return ((marks >> 7) * 0x0102'0408'1020'4080) >> 56;
+}
+
+// The count of the set bits of each byte of `word`, in that byte. Without an instruction for it,
+// std::popcount would call a function.
+constexpr u64 bits_in_bytes(u64 word) {
+    u64 counts = word - (word >> 1 & BYTE_ONES * 0x55);
+    counts = (counts & BYTE_ONES * 0x33) + (counts >> 2 & BYTE_ONES * 0x33);
+    return (counts + (counts >> 4)) & BYTE_ONES * 0x0F;
+}
+
+// The count of the set bits of `word`.
+constexpr u32 count_bits(u64 word) {
+    return static_cast<u32>((bits_in_bytes(word) * BYTE_ONES) >> 56);
+}
+static_assert(count_bits(0) == 0 && count_bits(~u64{0}) == 64 && count_bits(0x8000'0000'0100'0003) == 4);
+
+// Of each byte, where its set bits lie, from the lowest.
+inline constexpr auto PLACES_IN_BYTE = [] {
+    std::array<std::array<u8, 8>, 256> places{};
+    for (u32 byte = 0; byte < places.size(); ++byte) {
+        u8 found = 0;
+        for (u8 bit = 0; bit < 8; ++bit) {
+            if (byte >> bit & 1) places[byte][found++] = bit;
+        }
+    }
+    return places;
+}();
+
+// The place of the set bit of `word` that has `rank` set bits below it, of which the word has more.
+constexpr i32 place_of_set_bit(u64 word, u32 rank) {
+    constexpr u64 TOP_BITS = BYTE_ONES * 0x80;
+    // Each byte of `running` counts the bits of its byte and of those below, at most 64: the bytes that count
+    // no more than `rank` lie below the one that holds the bit.
+    const u64 running = bits_in_bytes(word) * BYTE_ONES;
+    const u64 below = ((rank * BYTE_ONES | TOP_BITS) - running) & TOP_BITS;
+    const auto byte = static_cast<i32>(((below >> 7) * BYTE_ONES) >> 56);
+    const u32 skipped = (running << 8) >> (8 * byte) & 0xFF;
+    return 8 * byte + PLACES_IN_BYTE[word >> (8 * byte) & 0xFF][rank - skipped];
+}
+static_assert(place_of_set_bit(0b1011, 2) == 3 && place_of_set_bit(~u64{0}, 63) == 63);
+static_assert(place_of_set_bit(u64{1} << 63 | 1, 1) == 63 && place_of_set_bit(0x100, 0) == 8);
 
 // The first offset from `from` on that holds one of BYTES, or text.len.
 template <u8... BYTES>
@@ -79,6 +128,9 @@ public:
     u8 kept_before(i32 position) const {
         return text_.span().at(position > read_ ? position - 1 : written_ - 1);
     }
+
+    // What is written of the result so far: the text up to the latest cut, without the pieces cut.
+    TextSpan kept() const { return {text_.ptr, written_}; }
 
     // Gives the text its new length and a terminating zero. True when it became shorter.
     bool finish() {
