@@ -385,6 +385,24 @@ void replay_run(EncodedScriptDecoder& decoder, i32 room) {
     enter(state, SEEK);
 }
 
+// Consumes at most one byte and writes at most one: there must be one to read and room for one.
+Status step(EncodedScriptDecoder& decoder) {
+    switch (decoder.state.phase) {
+        case SEEK: seek_marker(decoder); break;
+        case HEADER: read_header(decoder); break;
+        case CHECK: return check_block(decoder);
+        case REPLAY: replay_start(decoder); break;
+        case BODY: decode_body(decoder); break;
+        case ESCAPE: return decode_escape(decoder);
+        case CHECKSUM: return read_checksum(decoder);
+        case TRAILER: skip(decoder, static_cast<u32>(CLOSING.size()), TO_TAG_END); break;
+        // In a page, the next block can only come after this script's end tag and another start tag.
+        case TO_TAG_END: copy_through(decoder, '>', TO_TAG_START); break;
+        case TO_TAG_START: copy_through(decoder, '<', SEEK); break;
+    }
+    return RES_OK;
+}
+
 // Copies the plain text up to the next '#', and reads the start of a block there in one go when both buffers
 // hold all of it and the input a byte behind it. A start that breaks off or opens no block is copied, as
 // steps replay it, and steps go on behind it: no other marker can begin among its bytes.
@@ -398,8 +416,7 @@ Status copy_plain(EncodedScriptDecoder& decoder, TextSpan rest, i32 room) {
     if (plain > 0) copy(decoder, plain);
     if (!hash) return RES_OK;
     // Steps check a start only when the input holds a byte behind it.
-    if (rest.len - plain <= ENCODED_START_LENGTH || room - plain < ENCODED_START_LENGTH)
-        return text_decode_encoded_step(decoder);
+    if (rest.len - plain <= ENCODED_START_LENGTH || room - plain < ENCODED_START_LENGTH) return step(decoder);
 
     EncodedScriptState& state = decoder.state;
     std::memcpy(state.start.data(), hash, state.start.size());
@@ -447,7 +464,7 @@ Status text_decode_encoded_run(EncodedScriptDecoder& decoder, i32 out_size) {
         switch (decoder.state.phase) {
             case SEEK:
                 if (decoder.state.held > 0) {
-                    ZQ_TRY(text_decode_encoded_step(decoder));
+                    ZQ_TRY(step(decoder));
                 } else {
                     ZQ_TRY(copy_plain(decoder, rest, room));
                 }
@@ -457,27 +474,14 @@ Status text_decode_encoded_run(EncodedScriptDecoder& decoder, i32 out_size) {
             case ESCAPE: ZQ_TRY(decode_body_run(decoder, out_size)); break;
             case TO_TAG_END: copy_run_through(decoder, rest, room, '>', TO_TAG_START); break;
             case TO_TAG_START: copy_run_through(decoder, rest, room, '<', SEEK); break;
-            default: ZQ_TRY(text_decode_encoded_step(decoder)); break;
+            default: ZQ_TRY(step(decoder)); break;
         }
     }
     return RES_OK;
 }
 
 Status text_decode_encoded_step(EncodedScriptDecoder& decoder) {
-    switch (decoder.state.phase) {
-        case SEEK: seek_marker(decoder); break;
-        case HEADER: read_header(decoder); break;
-        case CHECK: return check_block(decoder);
-        case REPLAY: replay_start(decoder); break;
-        case BODY: decode_body(decoder); break;
-        case ESCAPE: return decode_escape(decoder);
-        case CHECKSUM: return read_checksum(decoder);
-        case TRAILER: skip(decoder, static_cast<u32>(CLOSING.size()), TO_TAG_END); break;
-        // In a page, the next block can only come after this script's end tag and another start tag.
-        case TO_TAG_END: copy_through(decoder, '>', TO_TAG_START); break;
-        case TO_TAG_START: copy_through(decoder, '<', SEEK); break;
-    }
-    return RES_OK;
+    return text_decode_encoded_run(decoder, decoder.out_count + 1);
 }
 
 TextSpan text_get_held_bytes(const EncodedScriptDecoder& decoder) {

@@ -101,17 +101,18 @@ struct EncodedScriptDecoder {
     EncodedScriptState state;
 };
 
-// Consumes at most one byte and writes at most one: there must be one to read and room for one.
-// A block is judged by the bytes that `blocks` reads. RES_BAD_ENCODING for a checksum field that holds a byte
-// outside ASCII and RES_BAD_DATA for a body that ends inside an escape come only from an input that differs
-// from those bytes, and the failures of text_fits_encoded_body pass on. The checksum field is read but its
-// value is not compared with the body, since a damaged script is still worth scanning.
-Status text_decode_encoded_step(EncodedScriptDecoder& decoder);
-
-// Steps on as text_decode_encoded_step does, to the same bytes, state and status, until the input is used
-// up, the output holds `out_size` bytes or a step fails. Plain text, a start that opens no block and the
-// rest of a page's line it copies a run at a time, as far as both buffers reach.
+// Reads on until the output holds `out_size` bytes, the input is used up or a step fails, where a step
+// reads at most one byte and writes at most one. A block is judged by the bytes that `blocks` reads.
+// RES_BAD_ENCODING for a checksum field that holds a byte outside ASCII and RES_BAD_DATA for a body that ends
+// inside an escape come only from an input that differs from those bytes, and the failures of
+// text_fits_encoded_body pass on. The checksum field is read but its value is not compared with the body,
+// since a damaged script is still worth scanning. Plain text, a start that opens no block and the rest of a
+// page's line it copies a run at a time, as far as both buffers reach, to the same bytes, state and status as
+// steps, however the caller cuts the input and empties the output.
 Status text_decode_encoded_run(EncodedScriptDecoder& decoder, i32 out_size);
+
+// The run with room for one more byte: it writes at most one, and reads on over the bytes that write none.
+Status text_decode_encoded_step(EncodedScriptDecoder& decoder);
 
 // What is left to write at the end of the input: the start of a block that was never completed.
 TextSpan text_get_held_bytes(const EncodedScriptDecoder& decoder);
