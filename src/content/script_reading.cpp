@@ -1,6 +1,11 @@
 #include "content/script_reading.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "core/byte_scan.h"
+#include "core/char_class.h"
 
 namespace zq {
 namespace {
@@ -9,6 +14,20 @@ constexpr bool is_script_name_byte(u8 byte) {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
            byte == '_' || byte == '$';
 }
+
+constexpr bool is_line_break(u8 byte) {
+    return byte == '\n' || byte == '\r';
+}
+
+constexpr bool is_gap_byte(u8 byte) {
+    return byte == ' ' || byte == '\t' || byte == '\v' || byte == '\f' || is_line_break(byte);
+}
+
+// The words after which an expression begins, so that a '/' there opens a regular expression.
+constexpr std::array<std::string_view, 14> EXPRESSION_WORDS = {
+    "return", "typeof", "instanceof", "in", "of",   "new",   "delete",
+    "void",   "throw",  "case",       "do", "else", "yield", "await",
+};
 
 }  // namespace
 
@@ -25,6 +44,194 @@ WordId text_cc_directive(TextSpan text) {
 
 bool text_cc_turns_on(WordId directive) {
     return directive == w::at_cc_on || directive == w::at_set || directive == w::at_if;
+}
+
+ScriptSlash text_script_slash(TextSpan before) {
+    i32 end = before.len;
+    while (true) {
+        while (end > 0 && is_gap_byte(before[end - 1])) --end;
+        // The "@*/" that closes code of conditional compilation is a gap too.
+        if (end < 3 || before[end - 1] != '/' || before[end - 2] != '*' || before[end - 3] != '@') break;
+        end -= 3;
+    }
+    if (end == 0) return ScriptSlash::EXPRESSION;
+    const u8 last = before[end - 1];
+    if (last == ')' || last == '}') return ScriptSlash::EITHER;
+    if (last == ']' || last == '/' || is_quote(last) || last == '`') return ScriptSlash::DIVISION;
+    // "a++ / b" divides; "x = ++ /a/.lastIndex" hardly occurs.
+    if ((last == '+' || last == '-') && end >= 2 && before[end - 2] == last) return ScriptSlash::EITHER;
+    if (!is_script_name_byte(last)) return ScriptSlash::EXPRESSION;
+
+    i32 start = end;
+    while (start > 0 && is_script_name_byte(before[start - 1])) --start;
+    // A property may bear a keyword's name: "a.return / 2".
+    if (start > 0 && before[start - 1] == '.') return ScriptSlash::DIVISION;
+    const TextSpan word = before.sub(start, end - start);
+    const bool begins_expression = std::ranges::any_of(
+        EXPRESSION_WORDS, [word](std::string_view keyword) { return word == TextSpan(keyword); });
+    return begins_expression ? ScriptSlash::EXPRESSION : ScriptSlash::DIVISION;
+}
+
+i32 text_script_string_end(TextSpan text, i32 from, u8 quote, bool opened_escaped) {
+    for (i32 at = from; at < text.len;) {
+        at = find_any_of<'\'', '"', '\\', '\n', '\r'>(text, at);
+        if (at == text.len) break;
+        const u8 byte = text[at];
+        if (byte == quote) return at + 1;
+        if (is_line_break(byte)) return at;
+        if (byte != '\\') {
+            ++at;
+        } else if (opened_escaped && text.at(at + 1) == quote) {
+            return at + 2;
+        } else {
+            // An escaped CR LF continues the string as one line break.
+            at += text.at(at + 1) == '\r' && text.at(at + 2) == '\n' ? 3 : 2;
+        }
+    }
+    return text.len;
+}
+
+i32 text_script_template_end(TextSpan text, i32 from) {
+    for (i32 at = from; at < text.len; at += 2) {
+        at = find_any_of<'`', '\\'>(text, at);
+        if (at == text.len) break;
+        if (text[at] == '`') return at + 1;
+    }
+    return text.len;
+}
+
+i32 text_script_regex_end(TextSpan text, i32 from) {
+    bool in_class = false;
+    for (i32 at = from; at < text.len; ++at) {
+        const u8 byte = text[at];
+        if (is_line_break(byte)) return NOT_FOUND;
+        if (byte == '\\') {
+            if (is_line_break(text.at(++at))) return NOT_FOUND;
+        } else if (in_class) {
+            in_class = byte != ']';
+        } else if (byte == '[') {
+            in_class = true;
+        } else if (byte == '/') {
+            for (++at; at < text.len && is_script_name_byte(text[at]);) ++at;
+            return at;
+        }
+    }
+    return NOT_FOUND;
+}
+
+i32 text_script_line_end(TextSpan text, i32 from) {
+    return find_any_of<'\n', '\r'>(text, from);
+}
+
+namespace {
+
+// The comment stripper's walk over a JavaScript text. It reads token by token only where a "/*" lies ahead,
+// and jumps between the bytes that can change what it reads.
+class CommentStripper {
+public:
+    explicit CommentStripper(TextBuffer& text) : input_(text), cutter_(text) {}
+
+    bool strip() {
+        // A "-->" that begins a line begins a line comment; the others are found at the line break before
+        // them.
+        for (i32 at = input_.starts_with("-->") ? text_script_line_end(input_, 0) : 0; at < input_.len;) {
+            if (at > opener_) {
+                opener_ = find_pair<'/', '*'>(input_, at);
+                if (opener_ == input_.len) break;
+            }
+            at = read_from(at);
+        }
+        return cutter_.finish();
+    }
+
+private:
+    // Reads from a place in code to the next place in code, and answers it.
+    i32 read_from(i32 at) {
+        at = cc_on_ ? find_any_of<'/', '\'', '"', '`', '\\', '<', '\n'>(input_, at)
+                    : find_any_of<'/', '\'', '"', '`', '\\', '<', '\n', '@'>(input_, at);
+        if (at == input_.len) return at;
+        switch (input_[at]) {
+            case '/': return read_slash(at);
+            case '\'':
+            case '"': return text_script_string_end(input_, at + 1, input_[at]);
+            case '`': return text_script_template_end(input_, at + 1);
+            case '\\':
+                // A script written into a string: `\"` opens a string that an escaped quote closes too.
+                if (is_quote(input_.at(at + 1)))
+                    return text_script_string_end(input_, at + 2, input_[at + 1], true);
+                return is_line_break(input_.at(at + 1)) ? at + 1 : at + 2;
+            case '<': return input_.from(at).starts_with("<!--") ? text_script_line_end(input_, at) : at + 1;
+            case '\n':
+                return input_.from(at + 1).starts_with("-->") ? text_script_line_end(input_, at + 1) : at + 1;
+            default: turn_on_at(at); return at + 1;
+        }
+    }
+
+    i32 read_slash(i32 at) {
+        if (at - 2 >= cut_end_ && input_[at - 1] == '*' && input_[at - 2] == '@') return at + 1;  // "@*/"
+        const u8 next = input_.at(at + 1);
+        if (next == '*') return read_block_comment(at);
+        if (next == '/') {
+            // "//@cc_on" turns conditional compilation on as "/*@cc_on" does.
+            turn_on_at(at + 2);
+            return text_script_line_end(input_, at);
+        }
+        if (text_script_slash(before(at)) == ScriptSlash::DIVISION) return at + 1;
+        const i32 end = text_script_regex_end(input_, at + 1);
+        return end == NOT_FOUND ? at + 1 : end;
+    }
+
+    i32 read_block_comment(i32 opener) {
+        constexpr i32 SHORTEST_COMMENT = 4;
+        if (input_.len - opener < SHORTEST_COMMENT) return opener + 2;
+        if (input_.at(opener + 2) == '@' && is_code_comment(opener)) {
+            turn_on_at(opener + 2);
+            return opener + 2;
+        }
+        const i32 end = std::min(find_pair<'*', '/'>(input_, opener + 2) + 2, input_.len);
+        cut(opener, end);
+        return end;
+    }
+
+    // Whether JScript runs the "/*@" comment at `opener`: it opens with a directive or conditional
+    // compilation is on, and what closes it is "@*/", or a comment inside it closes first. One that is never
+    // closed stays, as every comment of JScript's did before.
+    bool is_code_comment(i32 opener) const {
+        const i32 body = opener + 3;
+        if (!cc_on_ && text_cc_directive(input_.from(opener + 2)) == NO_CC_DIRECTIVE) return false;
+        const i32 close = find_pair<'*', '/'>(input_, body);
+        if (close == input_.len) return true;
+        return (close > body && input_[close - 1] == '@') ||
+               find_pair<'/', '*'>(input_.first(close), body) < close;
+    }
+
+    void turn_on_at(i32 at) { cc_on_ = cc_on_ || text_cc_turns_on(text_cc_directive(input_.from(at))); }
+
+    // The text in front of `at` as far back as its last token, as it reads with the comments cut out. The
+    // bytes in front of the latest cut have moved: what was kept of them is the cutter's.
+    TextSpan before(i32 at) const {
+        const TextSpan since_cut = input_.sub(cut_end_, at - cut_end_);
+        const bool blank = std::ranges::all_of(since_cut, [](u8 byte) { return is_gap_byte(byte); });
+        return blank ? cutter_.kept() : since_cut;
+    }
+
+    void cut(i32 start, i32 end) {
+        cut_end_ = end;
+        cutter_.cut(start, end);
+    }
+
+    const TextSpan input_;
+    TextCutter cutter_;
+    i32 opener_ = -1;  // the next "/*" from where the walk stands, or the text's end
+    bool cc_on_ = false;
+    i32 cut_end_ = 0;  // the end of the latest comment cut out
+};
+
+}  // namespace
+
+bool text_strip_script_comments(TextBuffer& text) {
+    if (text.len < 2) return false;
+    return CommentStripper(text).strip();
 }
 
 }  // namespace zq

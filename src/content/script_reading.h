@@ -17,4 +17,37 @@ WordId text_cc_directive(TextSpan text);
 // Whether a directive turns conditional compilation on. The others mean something only once it is on.
 bool text_cc_turns_on(WordId directive);
 
+// What a '/' that opens no comment begins, by the token in front of it.
+enum class ScriptSlash : u8 {
+    DIVISION,    // an operand ends there: a name, a number, a string, a regular expression, ']'
+    EXPRESSION,  // an expression begins there: the start, a punctuator that ends no operand, `return`...
+    EITHER,      // ')' and '}', which may end an operand or a statement's head or block
+};
+// Judges the '/' that follows `before`, the text in front of it, blanks and line breaks included.
+ScriptSlash text_script_slash(TextSpan before);
+
+// Where a string whose quote stands just before `from` ends: behind its closing quote, or at the line break
+// that ends it unclosed, or at the text's end. A backslash escapes the byte after it, a line break too, which
+// continues the string. A string opened by an escaped quote (`\"`, as in a script written into a string) also
+// ends at the same quote escaped.
+i32 text_script_string_end(TextSpan text, i32 from, u8 quote, bool opened_escaped = false);
+// Where a template literal whose backquote stands just before `from` ends: behind the closing backquote, or
+// at the text's end. It spans lines.
+i32 text_script_template_end(TextSpan text, i32 from);
+// Where a regular expression whose '/' stands just before `from` ends, behind its flags; -1 when no '/'
+// closes it outside a class before the line ends, so that it is no regular expression.
+i32 text_script_regex_end(TextSpan text, i32 from);
+// The offset of the line break that ends a line comment which begins at or before `from`, or the text's end.
+i32 text_script_line_end(TextSpan text, i32 from);
+
+// Removes the block comments of a JavaScript text that its engines read as comments: not a "/*" that stands
+// in a string, a template literal, a regular expression or a line comment (the bytes of a line comment stay).
+// Comments of JScript's conditional compilation stay: a "/*@" comment that opens with a directive, and,
+// once a directive in code, in such a comment or behind "//" has turned conditional compilation on, every
+// "/*@" comment that JScript runs, one that ends in "@*/". A "/*@" comment that ends in a plain "*/" is a
+// comment to every engine but JScript, which refuses it, and goes. Where the text cannot tell a regular
+// expression from a division, a '/' that closes on its line is read as a regular expression, which keeps
+// the bytes. True when anything was removed.
+bool text_strip_script_comments(TextBuffer& text);
+
 }  // namespace zq

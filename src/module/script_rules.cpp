@@ -1,6 +1,7 @@
 #include "module/script_rules.h"
 
 #include "content/concat.h"
+#include "content/script_reading.h"
 #include "content/stats.h"
 #include "content/unescape.h"
 #include "env/facts.h"
@@ -28,11 +29,16 @@ bool keeps_comments(const ScanContext& context) {
            context.content_type == CT_PDF_FORM;
 }
 
+// The other types keep the plain rule, which knows no strings but quotes.
+bool reads_as_javascript(const ScanContext& context) {
+    return context.content_type == CT_JAVASCRIPT || context.content_type == CT_PDF_SCRIPT;
+}
+
 Status rewrite_text(ScanContext& context) {
     TextBuffer& text = context.text;
     if (!keeps_comments(context)) {
         const i32 with_comments = text.len;
-        text_strip_comments(text);
+        reads_as_javascript(context) ? text_strip_script_comments(text) : text_strip_comments(text);
         fact_set_comment_removed(*context.variables, with_comments, text.len);
     }
     text_join_string_literals(text);
