@@ -403,23 +403,26 @@ Status step(EncodedScriptDecoder& decoder) {
     return RES_OK;
 }
 
-// Copies the plain text up to the next '#', and reads the start of a block there in one go when both buffers
-// hold all of it and the input a byte behind it. A start that breaks off or opens no block is copied, as
-// steps replay it, and steps go on behind it: no other marker can begin among its bytes.
+// Copies the plain text up to the next "#@", with which every marker begins, and reads the start of a block
+// there in one go when both buffers hold all of it and the input a byte behind it. A start that breaks off or
+// opens no block is copied, as steps replay it, and steps go on behind it: no other marker can begin among
+// its bytes.
 Status copy_plain(EncodedScriptDecoder& decoder, TextSpan rest, i32 room) {
     const i32 length = std::min(rest.len, room);
-    // In a storm of markers, one start follows the other.
-    const u8* hash = rest[0] == '#'
-                         ? rest.ptr
-                         : static_cast<const u8*>(std::memchr(rest.ptr, '#', static_cast<size_t>(length)));
-    const i32 plain = hash ? rest.offset_of(hash) : length;
+    // A '#' that the next byte breaks off is copied as steps replay it, so that a run of them costs no step
+    // each. The byte behind the room tells that of the last '#' in it, and one that ends the input is left to
+    // steps, which hold it for the next input.
+    const TextSpan window = rest.first(std::min(rest.len, room + 1));
+    i32 start = find_pair<'#', '@'>(window, 0);
+    if (start == window.len && window.len == rest.len && rest[rest.len - 1] == '#') start = rest.len - 1;
+    const i32 plain = std::min(start, length);
     if (plain > 0) copy(decoder, plain);
-    if (!hash) return RES_OK;
+    if (plain == length) return RES_OK;
     // Steps check a start only when the input holds a byte behind it.
     if (rest.len - plain <= ENCODED_START_LENGTH || room - plain < ENCODED_START_LENGTH) return step(decoder);
 
     EncodedScriptState& state = decoder.state;
-    std::memcpy(state.start.data(), hash, state.start.size());
+    std::memcpy(state.start.data(), rest.ptr + plain, state.start.size());
     const i32 held = start_length(state.start);
     if (held < ENCODED_START_LENGTH) {
         copy(decoder, held);

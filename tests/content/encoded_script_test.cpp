@@ -196,8 +196,8 @@ TEST(EncodedScript, JudgesABlockByTheBytesWhereItEnds) {
     EXPECT_EQ(decode(block, repeat(" ", block.size())).text, block);
 }
 
-// Starts of every kind that open no block, over and over: steps hold and replay each of them, and runs read
-// the whole of one where both buffers hold it.
+// Starts of every kind that open no block, over and over, and a '#' that the next byte breaks off: steps hold
+// and replay each of them, and runs read the whole of one where both buffers hold it, or copy the '#'.
 TEST(EncodedScript, CopiesAStormOfStarts) {
     const std::string STARTS[] = {
         "#@~^",
@@ -206,6 +206,8 @@ TEST(EncodedScript, CopiesAStormOfStarts) {
         "#@~^" + encode_number(0),
         "#@~^" + encode_number(20),
         "#@~^" + encode_number(1 << 20),
+        "#",
+        "#x",
     };
     std::string storm;
     for (int round = 0; round < 400; ++round) {
