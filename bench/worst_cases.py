@@ -131,6 +131,10 @@ STARTS = ("#@~^", "#@~^" + encoded_number(0), FAR_HEADER, "#@~^" + encoded_numbe
 # read at every level that it decodes.
 LEVELS = EMPTY_BLOCK * 8 + "><"
 LONG_BODY = "@&" * 40000  # of new lines, longer than the decoder's input
+# Behind nine levels of blocks, a script that turns conditional compilation on and opens a comment of its code,
+# then a run of '#' to the end of the object: each '#' may begin a marker at every level that decodes the run,
+# and the page's script reads on into it.
+CONDITIONAL_PAGE = "<html><body><script>" + CONDITIONAL + "/*@" + "@else " * ((128 * KIB - len(CONDITIONAL) - 3) // 6) + "</script>"
 ENCODED_CASES = [
     *(Case(ENCODED, piece, head=head) for head in ("", LEVELS) for piece in STARTS),
     Case(ENCODED, "#@~^" + encoded_number(len(LONG_BODY)) + LONG_BODY + encoded_number(0) + "^#~@><"),
@@ -138,6 +142,7 @@ ENCODED_CASES = [
     Case(ENCODED, "@", head=FAR_HEADER),
     Case(ENCODED, FAR_HEADER + "\xa4" * 20),
     Case(SCRIPT, FAR_HEADER),
+    Case(ENCODED, "#", head=LEVELS + CONDITIONAL_PAGE),
 ]
 
 
