@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/text_helpers.h"
 #include "core/byte_scan.h"
 
 namespace zq {
@@ -19,6 +20,15 @@ constexpr u8 map_byte(u8 byte) {
     const bool is_blank = (byte == '\t') | (byte == '\v') | (byte == '\f') | (byte >= 0x7F);
     mapped = is_blank ? u8{' '} : mapped;
     return ((byte == '\n') | (byte == '\r')) ? u8{'\n'} : mapped;
+}
+
+// Scripts end a line at U+2028 and U+2029 as at a line feed: a line comment and a string end there.
+constexpr bool is_line_separator(TextSpan source, i32 at) {
+    return source[at] == 0xE2 && source.at(at + 1) == 0x80 && (source.at(at + 2) | 1) == 0xA9;
+}
+
+constexpr u8 map_at(TextSpan source, i32 at) {
+    return is_line_separator(source, at) ? u8{'\n'} : map_byte(source[at]);
 }
 
 constexpr u8 collapse(u8 previous, u8 mapped) {
@@ -64,6 +74,11 @@ TextBuffer text_normalise(TextSpan source, u8* dest) {
     while (!source.empty()) {
         const TextSpan chunk = source.first(CHUNK_SIZE);
         for (i32 i = 0; i < chunk.len; ++i) mapped[i + 1] = map_byte(chunk[i]);
+        // Its other two bytes become blanks, which collapse behind the line break.
+        for (i32 i = text_find_byte(chunk, 0xE2); i < chunk.len;
+             i += 1 + text_find_byte(chunk.from(i + 1), 0xE2)) {
+            if (is_line_separator(source, i)) mapped[i + 1] = '\n';
+        }
         for (i32 i = 0; i < chunk.len; ++i) collapsed[i] = collapse(mapped[i], mapped[i + 1]);
         out = copy_kept({collapsed.data(), chunk.len}, out);
         mapped[0] = mapped[chunk.len];
@@ -76,8 +91,8 @@ TextBuffer text_normalise(TextSpan source, u8* dest) {
 i32 text_normalised_length(TextSpan source) {
     i32 length = 0;
     u8 previous = DROPPED;
-    for (const u8 byte : source) {
-        const u8 mapped = map_byte(byte);
+    for (i32 at = 0; at < source.len; ++at) {
+        const u8 mapped = map_at(source, at);
         length += collapse(previous, mapped) != DROPPED;
         previous = mapped;
     }

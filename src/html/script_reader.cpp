@@ -1,15 +1,22 @@
 #include "html/script_reader.h"
 
+#include "content/script_reading.h"
+
 namespace zq {
 namespace {
 
 // How many times over a page may be read again.
 constexpr i64 REREAD_FACTOR_MAX = 4;
 
-constexpr ByteSet CODE_STOPS = byte_set("\"'/*<&\\");
-constexpr ByteSet QUOTED_STOPS = byte_set("\"'/<\\");
+constexpr ByteSet CODE_STOPS = byte_set("\"'`/*<&\\\n\r");
+constexpr ByteSet QUOTED_STOPS = byte_set("\"'`/<\\[]\n\r");
 constexpr ByteSet BLOCK_COMMENT_STOPS = byte_set("/&");
-constexpr ByteSet LINE_COMMENT_STOPS = byte_set("\n>&");
+constexpr ByteSet LINE_COMMENT_STOPS = byte_set("\n\r>&");
+constexpr ByteSet MARKUP_LINE_STOPS = byte_set("\n\r<&");
+
+constexpr bool is_line_break(u8 byte) {
+    return byte == '\n' || byte == '\r';
+}
 
 class ScriptReader {
 public:
@@ -20,10 +27,11 @@ public:
 
 private:
     bool keep_next_byte();
-    void handle_code_byte();
+    bool handle_code_byte();
     bool opens_regex() const;
     void read_block_comment();
     void read_line_comment();
+    bool read_markup_line();
     bool ends_at_angle();
     bool ends_at_start_tag();
     bool ends_at_end_tag(i32 opening_length);
@@ -37,7 +45,9 @@ private:
     i64& reread_;
     const i32 start_;
     bool is_blank_ = true;
-    u8 quote_ = NO_BYTE;              // '/' in a regular expression
+    u8 quote_ = NO_BYTE;              // '/' in a regular expression, '`' in a template literal
+    bool in_class_ = false;           // inside a regular expression's [...], where '/' closes nothing
+    i32 regex_end_ = NOT_FOUND;       // the place behind the latest regular expression
     i32 escaped_offset_ = NOT_FOUND;  // the place that follows the latest odd run of backslashes
     // Where the element's latest end tag inside quotes stands in the buffer and in the input.
     i32 quoted_end_offset_ = NOT_FOUND;
@@ -53,8 +63,8 @@ HtmlRange ScriptReader::read() {
         }
         if (reader_.peek() == '<') {
             if (ends_at_angle()) break;
-        } else if (keep_next_byte()) {
-            handle_code_byte();
+        } else if (keep_next_byte() && handle_code_byte()) {
+            break;
         }
     }
     return is_blank_ ? HtmlRange{} : reader_.range_since(start_);
@@ -72,30 +82,55 @@ bool ScriptReader::keep_next_byte() {
     return reader_.used > used;
 }
 
-void ScriptReader::handle_code_byte() {
+// True when the content ends at a markup line's end tag.
+bool ScriptReader::handle_code_byte() {
     const u8 byte = last_kept();
     const bool is_escaped = escaped_offset_ == reader_.used - 1;
     if (byte == '\\' && !is_escaped) escaped_offset_ = reader_.used;
 
-    const bool follows_slash = !is_quoted() && last_kept(1) == '/';
-    if (!is_escaped && is_quoted() && byte == quote_) {
-        quote_ = NO_BYTE;
-    } else if (!is_escaped && !is_quoted() && (is_quote(byte) || opens_regex())) {
+    // The '/' that closes a regular expression opens no comment with the byte after it.
+    const bool follows_slash = !is_quoted() && last_kept(1) == '/' && regex_end_ != reader_.used - 1;
+    if (is_quoted()) {
+        if (!is_escaped && byte == quote_ && !in_class_) {
+            if (quote_ == '/') regex_end_ = reader_.used;
+            quote_ = NO_BYTE;
+            return false;
+        }
+        if (!is_escaped && quote_ == '/' && (byte == '[' || byte == ']')) {
+            in_class_ = byte == '[';
+        } else if (!is_escaped && is_line_break(byte) && quote_ != '`') {
+            // No string and no regular expression goes on past its line.
+            quote_ = NO_BYTE;
+            in_class_ = false;
+        }
+        if (!is_space(byte)) is_blank_ = false;
+    } else if (!is_escaped && (is_quote(byte) || byte == '`' || opens_regex())) {
         quote_ = byte;
     } else if (follows_slash && byte == '/') {
         read_line_comment();
     } else if (follows_slash && byte == '*' && !reader_.at_end() && reader_.peek() != '@') {
         // "/*@" opens conditional compilation, which is code.
         read_block_comment();
+    } else if (is_line_break(byte) && reader_.rest().starts_with("-->")) {
+        reader_.copy(3);
+        return read_markup_line();
     } else if (!is_space(byte)) {
         is_blank_ = false;
     }
+    return false;
 }
 
+// A '/' that opens no comment opens a regular expression where an expression begins, and where the token in
+// front cannot tell, when it closes on its line: read as one, its bytes are safe from the comment reader.
 bool ScriptReader::opens_regex() const {
-    const u8 before = last_kept(1);
-    return last_kept() == '/' &&
-           (before == '=' || before == '(' || (is_space(before) && last_kept(2) == '='));
+    if (last_kept() != '/' || reader_.peek() == '/' || reader_.peek() == '*') return false;
+    const TextSpan before = reader_.kept_since(start_);
+    switch (text_script_slash(before.first(before.len - 1))) {
+        case ScriptSlash::DIVISION: return false;
+        case ScriptSlash::EXPRESSION: return true;
+        case ScriptSlash::EITHER: return text_script_regex_end(reader_.input, reader_.position) != NOT_FOUND;
+    }
+    return false;
 }
 
 // A comment that the page leaves open stays in the content.
@@ -115,13 +150,33 @@ void ScriptReader::read_line_comment() {
     while (reader_.copy_until(LINE_COMMENT_STOPS)) {
         if (!keep_next_byte()) continue;
         const TextSpan comment = reader_.kept_since(comment_start);
-        const bool ends_line = last_kept() == '\n';
+        const u8 last = last_kept();
+        const bool ends_line = is_line_break(last);
         if (ends_line || comment.ends_with("]>") || comment.ends_with("-->")) {
             reader_.used = comment_start;
-            if (ends_line) reader_.keep('\n');
+            if (ends_line) reader_.keep(last);
             return;
         }
     }
+}
+
+// "<!--", and "-->" at the start of a line, open a comment to the end of the line, as a browser reads a
+// script. Its bytes stay, as they did, and nothing in it opens a string or a comment; an end tag in it still
+// counts. True when the content ends there.
+bool ScriptReader::read_markup_line() {
+    is_blank_ = false;
+    while (reader_.copy_until(MARKUP_LINE_STOPS)) {
+        if (reader_.rest().starts_with("<!--")) {
+            reader_.copy(4);
+        } else if (reader_.peek() == '<') {
+            if (ends_at_angle()) return true;
+        } else if (reader_.peek() == '&') {
+            keep_next_byte();
+        } else {
+            return false;
+        }
+    }
+    return false;
 }
 
 // With a '<' next in the input: true when the content ends before it. Otherwise it is consumed.
@@ -129,6 +184,10 @@ bool ScriptReader::ends_at_angle() {
     if (reader_.peek(1) == '/') return ends_at_end_tag(2);
     if (reader_.peek(1) == '\\' && reader_.peek(2) == '/') return ends_at_end_tag(3);
     if (!is_quoted() && is_letter(reader_.peek(1)) && ends_at_start_tag()) return true;
+    if (!is_quoted() && reader_.rest().starts_with("<!--")) {
+        reader_.copy(4);
+        return read_markup_line();
+    }
     reader_.copy(1);
     is_blank_ = false;
     return false;

@@ -10,8 +10,10 @@ namespace {
 using namespace std::string_literals;
 
 std::string normalise_in_place(std::string text) {
+    const i32 length = text_normalised_length(span_of(text));
     const TextBuffer result = text_normalise(span_of(text), reinterpret_cast<u8*>(text.data()));
     EXPECT_EQ(result.ptr[result.len], 0);
+    EXPECT_EQ(result.len, length);
     return str(result);
 }
 
@@ -31,6 +33,12 @@ const struct {
     {"vertical tab and form feed part words", "var\vx\fy", "var x y"},
     {"and join a run of blanks", "a \v\t\f\x7F b", "a b"},
     {"and fall after a line end", "a\v\r\n\f\vb", "a \nb"},
+    {"line and paragraph separators end a line", "//x\xE2\x80\xA8y\xE2\x80\xA9 z", "//x\ny\nz"},
+    {"other characters of their block do not",
+     "a\xE2\x80\xAA"
+     "b\xE2\x80\x8B"
+     "c\xE2\xA8",
+     "a b c "},
 };
 
 // The padding moves each case over the seams of the blocks in which a text is worked on.
