@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/script_reading.h"
 #include "js/reserved_words.h"
 #include "words/dictionary.h"
 
@@ -118,23 +119,8 @@ bool skip_markup(Cursor& cursor) {
     return true;
 }
 
-constexpr WordId NO_DIRECTIVE{};
-
-// The directive of conditional compilation whose '@' is at the cursor, as a whole word.
-WordId directive_at(const Cursor& cursor) {
-    constexpr WordId DIRECTIVES[] = {w::at_cc_on, w::at_set, w::at_if, w::at_elif, w::at_else, w::at_end};
-    const TextSpan rest{cursor.at, static_cast<i32>(cursor.end - cursor.at)};
-    for (const WordId directive : DIRECTIVES) {
-        if (kw_starts_with_word(rest, directive) &&
-            !is(cursor.peek(kw_get_word_length(directive)), NAME_PART))
-            return directive;
-    }
-    return NO_DIRECTIVE;
-}
-
-// The others mean something only once conditional compilation is on.
-bool turns_on(WordId directive) {
-    return directive == w::at_cc_on || directive == w::at_set || directive == w::at_if;
+TextSpan rest_of(const Cursor& cursor) {
+    return {cursor.at, static_cast<i32>(cursor.end - cursor.at)};
 }
 
 bool is_on(const JsLexer& lexer, const Cursor& cursor) {
@@ -172,9 +158,9 @@ bool skip_directive(Cursor& cursor, WordId directive, bool& saw_newline) {
 // closes code. The first directive taken records where it is on. False for an '@' that begins no gap.
 bool skip_conditional(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
     const bool on = is_on(lexer, cursor);
-    const WordId directive = directive_at(cursor);
-    if (directive == NO_DIRECTIVE) return on && cursor.take("@*/");
-    if (!on && !turns_on(directive)) return false;
+    const WordId directive = text_cc_directive(rest_of(cursor));
+    if (directive == NO_CC_DIRECTIVE) return on && cursor.take("@*/");
+    if (!on && !text_cc_turns_on(directive)) return false;
     const i32 at = lexer.source.offset_of(cursor.at);
     if (!skip_directive(cursor, directive, saw_newline)) return false;
     if (lexer.conditional_from == 0) lexer.conditional_from = at + 1;
@@ -185,9 +171,9 @@ bool skip_conditional(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
 // that turns it on follows. It then takes the '@', unless a directive begins with it.
 bool opens_code(Cursor& cursor, const JsLexer& lexer) {
     if (cursor.peek() != '@') return false;
-    const WordId directive = directive_at(cursor);
-    if (!is_on(lexer, cursor) && !turns_on(directive)) return false;
-    if (directive == NO_DIRECTIVE) ++cursor.at;
+    const WordId directive = text_cc_directive(rest_of(cursor));
+    if (!is_on(lexer, cursor) && !text_cc_turns_on(directive)) return false;
+    if (directive == NO_CC_DIRECTIVE) ++cursor.at;
     return true;
 }
 
