@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/script_reading.h"
+#include "core/byte_scan.h"
 #include "js/reserved_words.h"
 #include "words/dictionary.h"
 
@@ -167,12 +168,34 @@ bool skip_conditional(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
     return true;
 }
 
+// The first FIRST followed by SECOND at or after `from`, or the length. The answer holds for every offset up
+// to the pair found, so that a run of "/*@" that is never closed looks for the close once, not once for each.
+template <u8 FIRST, u8 SECOND>
+i32 find_known_pair(JsPairSearch& known, TextSpan source, i32 from) {
+    if (known.found == 0 || from < known.from || from > known.found)
+        known = {from, find_pair<FIRST, SECOND>(source, from)};
+    return known.found;
+}
+
+// Whether JScript runs the comment whose '@' is at the cursor, behind "/*", as code: what closes it is "@*/",
+// or a comment inside it closes first. JScript refuses any other close, and every other engine takes the
+// comment for a comment, as this reading does too. One that is never closed is code to the end.
+bool closes_as_code(const Cursor& cursor, JsLexer& lexer) {
+    const TextSpan source = lexer.source;
+    const i32 body = source.offset_of(cursor.at) + 1;
+    const i32 close = find_known_pair<'*', '/'>(lexer.known_close, source, body);
+    if (close == source.len) return true;
+    return (close > body && source[close - 1] == '@') ||
+           find_known_pair<'/', '*'>(lexer.known_open, source, body) < close;
+}
+
 // Whether the "/*" just taken opens code, as it does once conditional compilation is on or when a directive
 // that turns it on follows. It then takes the '@', unless a directive begins with it.
-bool opens_code(Cursor& cursor, const JsLexer& lexer) {
+bool opens_code(Cursor& cursor, JsLexer& lexer) {
     if (cursor.peek() != '@') return false;
     const WordId directive = text_cc_directive(rest_of(cursor));
     if (!is_on(lexer, cursor) && !text_cc_turns_on(directive)) return false;
+    if (!closes_as_code(cursor, lexer)) return false;
     if (directive == NO_CC_DIRECTIVE) ++cursor.at;
     return true;
 }

@@ -5,7 +5,8 @@
 // between escaped quotes.
 //
 // It reads JScript's conditional compilation as JScript runs it. A directive that turns it on, in code or
-// at the start of a comment that opens with "/*@", makes every such comment code: "/*@" and "@*/" are gaps
+// at the start of a comment that opens with "/*@", makes code of every such comment that JScript runs: one
+// that closes with "@*/", or holds a comment that closes first, or is never closed. "/*@" and "@*/" are gaps
 // then, and so are the directives, with the condition of those that test one and the assignment of those that
 // set a variable. Before it, "/*@" opens a comment and '@' makes no token.
 #pragma once
@@ -16,6 +17,13 @@
 
 namespace zq {
 
+// Where a pair of bytes stands first at or after an offset: at `found` for every offset from `from` up to it,
+// at the length when there is none. Empty while `found` is 0, since no search begins before the third byte.
+struct JsPairSearch {
+    i32 from;
+    i32 found;
+};
+
 struct JsLexer {
     TextSpan source;
     i32 index;  // the end of the token consumed last, however far the lookahead reaches
@@ -24,6 +32,8 @@ struct JsLexer {
     // Conditional compilation is on from the byte after the '@' of the first directive, and off where this is
     // 0. An offset, so that bytes that are read again in front of the directive are read as they were.
     i32 conditional_from;
+    JsPairSearch known_close;  // "*/"
+    JsPairSearch known_open;   // "/*"
     JsSyntaxError first_error;
 };
 

@@ -139,6 +139,14 @@ TEST(JsParser, ReadsConditionalCompilationAsJScriptRunsIt) {
         {on + "/*@ " + if_ + " (a && (b ||\nc)) d() " + elif + "\n(e) f() " + end + " @*/", "d()\nf()"},
         {on + "/*@ " + set + " @a = (1 @*/ b()", "b()"},
         {set + " @a = (1\n/*@ b() @*/", "b()"},
+        // A "/*@" comment that closes with a plain "*/" is a comment, whatever it holds, unless a comment
+        // inside it closes first; one that is never closed is code to the end.
+        {"/*" + if_ + "*/\na()", "a()"},
+        {"/*" + word(w::at_cc_on) + " */ a(); /*@ b() @*/", "a();"},
+        {on + "/*@ " + if_ + " (a) b() " + end + " */ c()", "c()"},
+        {on + "/*@ a() /* b */ c() @*/ /*@ d() // e */ f()", "a() c() f()"},
+        {on + "/*@*/ a(); /*@@*/ b()", "a(); b()"},
+        {on + "/*@ a()", "a()"},
         // Before any directive, the comments are comments and '@' makes no token.
         {"/*@license a() */ b(); /*@ c() @*/", "b();"},
         {"a; " + else_ + " b", "a; @"},
