@@ -189,13 +189,14 @@ bool closes_as_code(const Cursor& cursor, JsLexer& lexer) {
            find_known_pair<'/', '*'>(lexer.known_open, source, body) < close;
 }
 
-// Whether the "/*" just taken opens code, as it does once conditional compilation is on or when a directive
-// that turns it on follows. It then takes the '@', unless a directive begins with it.
-bool opens_code(Cursor& cursor, JsLexer& lexer) {
+// Whether what follows the "//" or "/*" just taken is code, as it is behind an '@' once conditional
+// compilation is on, or when a directive that turns it on follows. It then takes the '@', unless a directive
+// begins with it.
+bool opens_code(Cursor& cursor, JsLexer& lexer, bool in_block) {
     if (cursor.peek() != '@') return false;
     const WordId directive = text_cc_directive(rest_of(cursor));
     if (!is_on(lexer, cursor) && !text_cc_turns_on(directive)) return false;
-    if (!closes_as_code(cursor, lexer)) return false;
+    if (in_block && !closes_as_code(cursor, lexer)) return false;
     if (directive == NO_CC_DIRECTIVE) ++cursor.at;
     return true;
 }
@@ -207,9 +208,9 @@ inline bool skip_gap(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
         if (cursor.take_run(LINE_BREAK)) {
             saw_newline = true;
         } else if (cursor.take("//")) {
-            cursor.skip_to(LINE_BREAK);
+            if (!opens_code(cursor, lexer, false)) cursor.skip_to(LINE_BREAK);
         } else if (cursor.take("/*")) {
-            if (!opens_code(cursor, lexer) && !js_skip_block_comment(cursor, saw_newline)) return false;
+            if (!opens_code(cursor, lexer, true) && !js_skip_block_comment(cursor, saw_newline)) return false;
         } else if (cursor.peek() == '@') {
             if (!skip_conditional(cursor, saw_newline, lexer)) break;
         } else if (!skip_markup(cursor)) {

@@ -4,11 +4,12 @@
 // the markup "<!--" (with the rest of its line), "-->", "<![cdata[", "<!" and "]]>", and it accepts a string
 // between escaped quotes.
 //
-// It reads JScript's conditional compilation as JScript runs it. A directive that turns it on, in code or
-// at the start of a comment that opens with "/*@", makes code of every such comment that JScript runs: one
-// that closes with "@*/", or holds a comment that closes first, or is never closed. "/*@" and "@*/" are gaps
-// then, and so are the directives, with the condition of those that test one and the assignment of those that
-// set a variable. Before it, "/*@" opens a comment and '@' makes no token.
+// It reads JScript's conditional compilation as JScript runs it. A directive that turns it on, in code,
+// behind "//" or at the start of a comment that opens with "/*@", makes code of the rest of every line behind
+// "//@" and of every such comment that JScript runs: one that closes with "@*/", or holds a comment that
+// closes first, or is never closed. "/*@" and "@*/" are gaps then, and so are the directives, with the
+// condition of those that test one and the assignment of those that set a variable. Before it, "/*@" opens a
+// comment, "//@" a line comment, and '@' makes no token.
 #pragma once
 
 #include "core/span.h"

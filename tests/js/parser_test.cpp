@@ -121,8 +121,9 @@ TEST(JsParser, KeepsWhatItCanReadAroundErrors) {
     EXPECT_EQ(ParsedScript(repeat("[[[[[)", 8) + "a").outline(), "");
 }
 
-// Once a directive has turned JScript's conditional compilation on, what a comment that opens with "/*@"
-// holds is code, and the directives are gaps around it. Each script is read as the plain one beside it.
+// Once a directive has turned JScript's conditional compilation on, what follows "//@" and what a comment
+// that opens with "/*@" and closes with "@*/" holds are code, and the directives are gaps around it. Each
+// script is read as the plain one beside it.
 TEST(JsParser, ReadsConditionalCompilationAsJScriptRunsIt) {
     const std::string on = "/*" + word(w::at_cc_on) + " @*/";
     const std::string set = word(w::at_set);
@@ -139,6 +140,8 @@ TEST(JsParser, ReadsConditionalCompilationAsJScriptRunsIt) {
         {on + "/*@ " + if_ + " (a && (b ||\nc)) d() " + elif + "\n(e) f() " + end + " @*/", "d()\nf()"},
         {on + "/*@ " + set + " @a = (1 @*/ b()", "b()"},
         {set + " @a = (1\n/*@ b() @*/", "b()"},
+        {"//" + word(w::at_cc_on) + " a()\n//@ b()\n// c()\nd()", "a()\nb()\nd()"},
+        {"//" + set + " @a = 1\nb()", "b()"},
         // A "/*@" comment that closes with a plain "*/" is a comment, whatever it holds, unless a comment
         // inside it closes first; one that is never closed is code to the end.
         {"/*" + if_ + "*/\na()", "a()"},
@@ -149,6 +152,7 @@ TEST(JsParser, ReadsConditionalCompilationAsJScriptRunsIt) {
         {on + "/*@ a()", "a()"},
         // Before any directive, the comments are comments and '@' makes no token.
         {"/*@license a() */ b(); /*@ c() @*/", "b();"},
+        {"//@ a()\nb()", "b()"},
         {"a; " + else_ + " b", "a; @"},
         {on + " a = @b", "a = @"},
         {on + " " + if_ + " (a", "@"},
