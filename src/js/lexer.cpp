@@ -191,13 +191,12 @@ bool closes_as_code(const Cursor& cursor, JsLexer& lexer) {
 
 // Whether what follows the "//" or "/*" just taken is code, as it is behind an '@' once conditional
 // compilation is on, or when a directive that turns it on follows. It then takes the '@', unless a directive
-// begins with it.
+// or a value begins with it.
 bool opens_code(Cursor& cursor, JsLexer& lexer, bool in_block) {
     if (cursor.peek() != '@') return false;
-    const WordId directive = text_cc_directive(rest_of(cursor));
-    if (!is_on(lexer, cursor) && !text_cc_turns_on(directive)) return false;
+    if (!is_on(lexer, cursor) && !text_cc_turns_on(text_cc_directive(rest_of(cursor)))) return false;
     if (in_block && !closes_as_code(cursor, lexer)) return false;
-    if (directive == NO_CC_DIRECTIVE) ++cursor.at;
+    if (!is(cursor.peek(1), NAME_START)) ++cursor.at;
     return true;
 }
 
@@ -218,6 +217,19 @@ inline bool skip_gap(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
         }
     }
     return true;
+}
+
+// A name behind an '@' that begins no directive. Once conditional compilation is on, JScript reads it as the
+// value of one of its variables, which is NaN until `@set` gives it another, so any such name is an operand.
+bool is_value(const Cursor& cursor, const JsLexer& lexer) {
+    return cursor.peek() == '@' && is(cursor.peek(1), NAME_START) && is_on(lexer, cursor) &&
+           text_cc_directive(rest_of(cursor)) == NO_CC_DIRECTIVE;
+}
+
+JsTokenType scan_value(Cursor& cursor) {
+    ++cursor.at;
+    cursor.take_run(NAME_PART);
+    return JS_TOKEN_IDENTIFIER;
 }
 
 bool js_scan_hex_escape(Cursor& cursor) {
@@ -346,7 +358,8 @@ bool js_scan_lookahead(JsLexer& lexer) {
         lexer.in_escaped_quotes = true;
     }
     const i32 start = lexer.source.offset_of(cursor.at);
-    const JsTokenType type = js_scan_token(cursor, lexer.in_escaped_quotes);
+    const JsTokenType type =
+        is_value(cursor, lexer) ? scan_value(cursor) : js_scan_token(cursor, lexer.in_escaped_quotes);
     if (type == JS_TOKEN_NONE) return stop_with_error(lexer, cursor, JS_MSG_UNEXPECTED_TOKEN);
     lexer.lookahead = {type, follows_newline, gap_end, start, lexer.source.offset_of(cursor.at)};
     return true;

@@ -8,8 +8,8 @@
 // behind "//" or at the start of a comment that opens with "/*@", makes code of the rest of every line behind
 // "//@" and of every such comment that JScript runs: one that closes with "@*/", or holds a comment that
 // closes first, or is never closed. "/*@" and "@*/" are gaps then, and so are the directives, with the
-// condition of those that test one and the assignment of those that set a variable. Before it, "/*@" opens a
-// comment, "//@" a line comment, and '@' makes no token.
+// condition of those that test one and the assignment of those that set a variable; and a name behind '@' is
+// a value. Before it, "/*@" opens a comment, "//@" a line comment, and '@' makes no token.
 #pragma once
 
 #include "core/span.h"

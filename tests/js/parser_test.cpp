@@ -154,7 +154,6 @@ TEST(JsParser, ReadsConditionalCompilationAsJScriptRunsIt) {
         {"/*@license a() */ b(); /*@ c() @*/", "b();"},
         {"//@ a()\nb()", "b()"},
         {"a; " + else_ + " b", "a; @"},
-        {on + " a = @b", "a = @"},
         {on + " " + if_ + " (a", "@"},
         // Read again from in front of the directive, the bytes there are read as they were before it: for a
         // regular expression, and from a construct past the nesting limit.
@@ -167,6 +166,31 @@ TEST(JsParser, ReadsConditionalCompilationAsJScriptRunsIt) {
         EXPECT_EQ(parsed.outline(), expected.outline()) << script.substr(0, 100);
         EXPECT_EQ(parsed.failures(), expected.failures()) << script.substr(0, 100);
     }
+}
+
+// Once it is on, a name behind '@' that begins no directive is a variable of conditional compilation, one
+// that JScript defines or that `@set` gives, and an operand like any name.
+TEST(JsParser, ReadsTheVariablesOfConditionalCompilationAsNames) {
+    const std::string on = "/*" + word(w::at_cc_on) + " @*/";
+    const char* const VARIABLES[] = {
+        "@_jscript_version", "@_jscript_build", "@_jscript", "@_microsoft", "@_win32", "@_win16", "@_mac",
+        "@_alpha",           "@_x86",           "@_mc680x0", "@_powerpc"};
+    for (const std::string variable : VARIABLES) {
+        EXPECT_EQ(ParsedScript(on + " a = " + variable).outline(), "stmt(assign(a " + variable + "))");
+        EXPECT_EQ(ParsedScript("a = " + variable).outline(), "") << variable;
+    }
+    expect_trees({
+        {"/*@cc_on document.write(@_jscript_version); @*/\na",
+         "stmt(call(member(document write) "
+         "@_jscript_version)) stmt(a)"},
+        {"@set @a = 1\nif (@a > @_win32) b(@a$1)", "if(chain(@a @_win32) stmt(call(b @a$1)))"},
+        {"//@cc_on\n//@ a = [@_x86, @_mac]", "stmt(assign(a array(@_x86 @_mac)))"},
+        {"/*@cc_on @*/ @_win32; @if (@_win32) a @end", "stmt(@_win32) stmt(a)"},
+        // An '@' that begins no name, and a directive whose condition is never closed, are no value.
+        {"/*@cc_on @*/ a = @ b", "", 21},
+        {"/*@cc_on @*/ a = @1", "", 21},
+        {"/*@cc_on @*/ a = @if b", "", 21},
+    });
 }
 
 TEST(JsParser, NamesTheError) {
