@@ -20,10 +20,9 @@ bool is_parsed(const ScriptItem& item) {
            (item.language == SCRIPT_LANG_NONE || item.language == SCRIPT_LANG_JAVASCRIPT);
 }
 
-}  // namespace
-
-Status jsdet_scan_script(const ScanContext& context, TextSpan script, ResultList& results) {
-    if (!jsdet_is_script_candidate(script)) return RES_OK;
+// Parses the script in one reading of conditional compilation and runs the detectors over its tree.
+Status scan_reading(const ScanContext& context, TextSpan script, JsReading reading, ResultList& results,
+                    bool& readings_differ) {
     const HostContext& host = *context.host;
     JsParser* parser = nullptr;
     ScriptProfile* profile = nullptr;
@@ -33,11 +32,26 @@ Status jsdet_scan_script(const ScanContext& context, TextSpan script, ResultList
     });
 
     ZQ_TRY(js_create_parser(&parser, host));
-    ZQ_TRY(js_parse_script(*parser, script));
+    ZQ_TRY(js_parse_script(*parser, script, reading));
+    readings_differ = js_met_conditional_compilation(*parser);
     JsNode* root = js_get_root(*parser);
     if (!root) return RES_OK;
     ZQ_TRY(js_create_profile(&profile, *root, *context.word_dictionary, host));
     return jsdet_run_detectors({script, *profile, *context.keywords, host}, results);
+}
+
+}  // namespace
+
+// Once a directive has turned conditional compilation on, JScript runs code that every other engine takes for
+// comments, or refuses, so a script is judged as each of them runs it. The walk of the first tree
+// lower-cases names in the script, which the scan has lower-cased already, so the second reads the same
+// bytes.
+Status jsdet_scan_script(const ScanContext& context, TextSpan script, ResultList& results) {
+    if (!jsdet_is_script_candidate(script)) return RES_OK;
+    bool readings_differ = false;
+    ZQ_TRY(scan_reading(context, script, JS_READING_JSCRIPT, results, readings_differ));
+    if (!readings_differ || result_should_stop(results)) return RES_OK;
+    return scan_reading(context, script, JS_READING_PLAIN, results, readings_differ);
 }
 
 Status jsdet_scan_scripts(ScanContext* context, ResultList* results) {

@@ -124,6 +124,11 @@ TextSpan rest_of(const Cursor& cursor) {
     return {cursor.at, static_cast<i32>(cursor.end - cursor.at)};
 }
 
+// The plain reading never turns conditional compilation on, so it is never on there either.
+bool turns_on(const JsLexer& lexer, WordId directive) {
+    return lexer.reading == JS_READING_JSCRIPT && text_cc_turns_on(directive);
+}
+
 bool is_on(const JsLexer& lexer, const Cursor& cursor) {
     return lexer.conditional_from != 0 && lexer.source.offset_of(cursor.at) >= lexer.conditional_from;
 }
@@ -161,10 +166,11 @@ bool skip_conditional(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
     const bool on = is_on(lexer, cursor);
     const WordId directive = text_cc_directive(rest_of(cursor));
     if (directive == NO_CC_DIRECTIVE) return on && cursor.take("@*/");
-    if (!on && !text_cc_turns_on(directive)) return false;
+    if (!on && !turns_on(lexer, directive)) return false;
     const i32 at = lexer.source.offset_of(cursor.at);
     if (!skip_directive(cursor, directive, saw_newline)) return false;
     if (lexer.conditional_from == 0) lexer.conditional_from = at + 1;
+    lexer.met_conditional = true;
     return true;
 }
 
@@ -194,9 +200,10 @@ bool closes_as_code(const Cursor& cursor, JsLexer& lexer) {
 // or a value begins with it.
 bool opens_code(Cursor& cursor, JsLexer& lexer, bool in_block) {
     if (cursor.peek() != '@') return false;
-    if (!is_on(lexer, cursor) && !text_cc_turns_on(text_cc_directive(rest_of(cursor)))) return false;
+    if (!is_on(lexer, cursor) && !turns_on(lexer, text_cc_directive(rest_of(cursor)))) return false;
     if (in_block && !closes_as_code(cursor, lexer)) return false;
     if (!is(cursor.peek(1), NAME_START)) ++cursor.at;
+    lexer.met_conditional = true;
     return true;
 }
 

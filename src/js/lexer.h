@@ -4,12 +4,14 @@
 // the markup "<!--" (with the rest of its line), "-->", "<![cdata[", "<!" and "]]>", and it accepts a string
 // between escaped quotes.
 //
-// It reads JScript's conditional compilation as JScript runs it. A directive that turns it on, in code,
-// behind "//" or at the start of a comment that opens with "/*@", makes code of the rest of every line behind
-// "//@" and of every such comment that JScript runs: one that closes with "@*/", or holds a comment that
-// closes first, or is never closed. "/*@" and "@*/" are gaps then, and so are the directives, with the
-// condition of those that test one and the assignment of those that set a variable; and a name behind '@' is
-// a value. Before it, "/*@" opens a comment, "//@" a line comment, and '@' makes no token.
+// It reads JScript's conditional compilation in one of two ways, since once a directive has turned it on,
+// JScript and every other engine run different code. In JScript's reading, a directive that turns it on, in
+// code, behind "//" or at the start of a "/*@" comment, makes code of the rest of every line behind "//@" and
+// of every comment that opens with "/*@" and that JScript runs: one that closes with "@*/", or holds a
+// comment that closes first, or is never closed. "/*@" and "@*/" are gaps then, and so are the directives,
+// with the condition of those that test one and the assignment of those that set a variable; and a name
+// behind '@' is a value. Before it, and throughout the plain reading, "/*@" opens a comment, "//@" a line
+// comment, and '@' makes no token.
 #pragma once
 
 #include "core/span.h"
@@ -17,6 +19,11 @@
 #include "js/token.h"
 
 namespace zq {
+
+enum JsReading : u8 {
+    JS_READING_JSCRIPT,
+    JS_READING_PLAIN,  // every other engine's
+};
 
 // Where a pair of bytes stands first at or after an offset: at `found` for every offset from `from` up to it,
 // at the length when there is none. Empty while `found` is 0, since no search begins before the third byte.
@@ -27,6 +34,7 @@ struct JsPairSearch {
 
 struct JsLexer {
     TextSpan source;
+    JsReading reading;
     i32 index;  // the end of the token consumed last, however far the lookahead reaches
     JsToken lookahead;
     bool in_escaped_quotes;  // from a string that opens with \" until one closes with an escaped quote
@@ -35,6 +43,10 @@ struct JsLexer {
     i32 conditional_from;
     JsPairSearch known_close;  // "*/"
     JsPairSearch known_open;   // "/*"
+    // What the lexer learnt of the whole script, which stays when bytes are read again: whether a directive
+    // turned conditional compilation on or made code of the comment that it opens, where the plain reading
+    // sees an error or a comment (until one does, the two readings read alike), and the first error.
+    bool met_conditional;
     JsSyntaxError first_error;
 };
 

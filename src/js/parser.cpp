@@ -70,9 +70,10 @@ bool forgive(JsParser& parser, Recovery& recovery, JsChildren& elements, i32 ass
             (elements.last ? elements.last->link : elements.first) = salvaged.first;
             elements.last = salvaged.last;
         }
-        const JsSyntaxError first_error = parser.lexer.first_error;
+        const JsLexer learnt = parser.lexer;
         parser.lexer = parser.reread.lexer;
-        parser.lexer.first_error = first_error;
+        parser.lexer.met_conditional = learnt.met_conditional;
+        parser.lexer.first_error = learnt.first_error;
         parser.scope = parser.reread.scope;
     }
     // The labels of the statements that failed are out of scope.
@@ -167,8 +168,9 @@ void js_destroy_parser(JsParser* parser, const HostContext& host) {
     host_free(parser, host);
 }
 
-Status js_parse_script(JsParser& parser, TextSpan script) {
+Status js_parse_script(JsParser& parser, TextSpan script, JsReading reading) {
     parser.lexer.source = script;
+    parser.lexer.reading = reading;
     parser.root = js_parse_program(parser);
     return parser.out_of_memory ? RES_OUT_OF_MEMORY : RES_OK;
 }
@@ -183,6 +185,10 @@ i32 js_get_failed_elements(const JsParser& parser) {
 
 JsSyntaxError js_get_first_error(const JsParser& parser) {
     return parser.lexer.first_error;
+}
+
+bool js_met_conditional_compilation(const JsParser& parser) {
+    return parser.lexer.met_conditional;
 }
 
 }  // namespace zq

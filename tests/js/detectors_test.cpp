@@ -134,6 +134,22 @@ TEST_F(Detectors, XmlAndUnreadableScriptsAreLeftAlone) {
     EXPECT_EQ(detect(repeat(")", 100)), 0);
 }
 
+// Once a directive has turned conditional compilation on, a script is judged both as JScript runs it and as
+// every other engine does, which takes its "/*@" comments for comments and refuses an '@'.
+TEST_F(Detectors, JudgeWhatJScriptAndWhatEveryOtherEngineRuns) {
+    const std::string script = "a=" + string_of(2100, repeat("koko11ab", 9) + "koko11cd");
+    const std::string on = "/*" + word(w::at_cc_on) + " @*/";
+    const std::pair<std::string, u32> CASES[] = {
+        {on + "/*@ " + script + " @*/", 30267},
+        {"//" + word(w::at_cc_on) + "\n/*@\n" + script + "\n@*/", 30267},
+        {on + "/*@ @@ @*/\n" + script, 30267},
+        {"/*" + word(w::at_if) + "*/\n" + script, 30267},
+        {"/*@ " + script + " @*/", 0},
+        {"@@ " + script, 0},
+    };
+    for (const auto& [text, number] : CASES) EXPECT_EQ(detect(text), number) << text.substr(0, 40);
+}
+
 TEST_F(Detectors, HostileShapesEndQuickly) {
     const std::string CASES[] = {
         "a" + repeat(".b", 120000),

@@ -13,10 +13,11 @@ namespace {
 using namespace std::string_view_literals;
 
 // The tokens' texts between blanks, with "NL" for a line break and "ERROR@index" where the scan failed.
-std::string tokens_of(std::string_view script) {
+std::string tokens_of(std::string_view script, JsReading reading = JS_READING_JSCRIPT) {
     const std::vector<u8> bytes(script.begin(), script.end());
     JsLexer lexer{};
     lexer.source = {bytes.data(), static_cast<i32>(bytes.size())};
+    lexer.reading = reading;
 
     std::string line;
     for (bool scanned = js_scan_lookahead(lexer); scanned; scanned = js_read_token(lexer)) {
@@ -57,6 +58,33 @@ TEST(JsLexer, CutsTokens) {
         {R"(\"a" 'b\' c)", R"("a" 'b\' c)"},
     };
     for (const auto& [script, expected] : CASES) EXPECT_EQ(tokens_of(script), expected) << script;
+}
+
+// The tokens as JScript reads them once conditional compilation is on, and as every other engine does.
+TEST(JsLexer, ReadsConditionalCompilationInTwoWays) {
+    const struct {
+        std::string script;
+        std::string as_jscript;
+        std::string plain;
+    } CASES[] = {
+        {"/*@cc_on a(@_jscript_version) @*/ b", "a ( @_jscript_version ) b", "b"},
+        {"//@cc_on a\n//@b\n//@ c\n// d\ne", "a NL @b NL c NL e", "NL e"},
+        {"@set @a = 1\n@a$1+@_win32", "NL @a$1 + @_win32", "ERROR@0"},
+        {"@if (a) b @end", "b", "ERROR@0"},
+        {"/*@if*/\na", "NL a", "NL a"},
+        {"/*@cc_on */ a /*@ b @*/ c", "a c", "a c"},
+        {"/*@cc_on @*/ /*@ a */ b /*@*/ c /*@@*/ d /*@ e", "b c d e", "b c d ERROR@46"},
+        {"/*@cc_on @*/ a /*@\nb\n@*/ c", "a NL b NL c", "a NL c"},
+        // Where a name ends is where a directive's word ends.
+        {"/*@cc_on @*/ @ifa @set_ @cc_on1", "@ifa @set_ @cc_on1", "ERROR@13"},
+        {"/*@cc_on @*/ @ a", "ERROR@13", "ERROR@13"},
+        {"/*@cc_on @*/ @1", "ERROR@13", "ERROR@13"},
+        {"a @b", "a ERROR@2", "a ERROR@2"},
+    };
+    for (const auto& [script, as_jscript, plain] : CASES) {
+        EXPECT_EQ(tokens_of(script), as_jscript) << script;
+        EXPECT_EQ(tokens_of(script, JS_READING_PLAIN), plain) << script;
+    }
 }
 
 TEST(JsLexer, KnowsKeywordsOnlyAsTheyAreSpelled) {

@@ -11,15 +11,18 @@ namespace zq {
 
 class ParsedScript {
 public:
-    explicit ParsedScript(std::string_view script) : bytes_(script.begin(), script.end()) {
+    explicit ParsedScript(std::string_view script, JsReading reading = JS_READING_JSCRIPT)
+        : bytes_(script.begin(), script.end()) {
         EXPECT_EQ(js_create_parser(&parser_, host_.context()), RES_OK);
-        EXPECT_EQ(js_parse_script(*parser_, {bytes_.data(), static_cast<i32>(bytes_.size())}), RES_OK);
+        EXPECT_EQ(js_parse_script(*parser_, {bytes_.data(), static_cast<i32>(bytes_.size())}, reading),
+                  RES_OK);
     }
     ~ParsedScript() { js_destroy_parser(parser_, host_.context()); }
 
     JsNode* root() const { return js_get_root(*parser_); }
     i32 failures() const { return js_get_failed_elements(*parser_); }
     JsSyntaxError error() const { return js_get_first_error(*parser_); }
+    bool met_conditional() const { return js_met_conditional_compilation(*parser_); }
 
     // In pre-order.
     std::vector<JsNode*> nodes() const {

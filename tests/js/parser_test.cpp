@@ -193,6 +193,39 @@ TEST(JsParser, ReadsTheVariablesOfConditionalCompilationAsNames) {
     });
 }
 
+// The plain reading is that of every engine but JScript: each comment is a comment, and '@' makes no token.
+// The two differ only where a directive turned conditional compilation on, or opened a comment as code.
+TEST(JsParser, ReadsEveryCommentAsACommentInThePlainReading) {
+    const std::string on = "/*" + word(w::at_cc_on) + " @*/";
+    const struct {
+        std::string script;
+        std::string as_jscript;
+        std::string plain;
+        bool readings_differ;
+    } CASES[] = {
+        {on + " /*@ a() @*/ b()", "a() b()", "b()", true},
+        {"//" + word(w::at_cc_on) + "\n/*@\na()\n@*/ b()", "a()\nb()", "b()", true},
+        {"//" + word(w::at_cc_on) + " a()\nb()", "a()\nb()", "b()", true},
+        {word(w::at_cc_on) + " a()", "a()", "@", true},
+        {on + " /*@ @@ @*/ a()", "@", "a()", true},
+        {"/*" + word(w::at_if) + " (a) @*/ b()", "b()", "b()", true},
+        {"/*" + word(w::at_if) + "*/\na()", "a()", "a()", false},
+        {"/*@ a() @*/ //@ b()\nc()", "c()", "c()", false},
+        {"a = @_win32; " + on + " b()", "a = @", "a = @", false},
+        {"a(); @else b()", "a(); @", "a(); @", false},
+    };
+    for (const auto& [script, as_jscript, plain, readings_differ] : CASES) {
+        const ParsedScript read(script), read_plain(script, JS_READING_PLAIN);
+        const ParsedScript expected(as_jscript), expected_plain(plain);
+        EXPECT_EQ(read.outline(), expected.outline()) << script;
+        EXPECT_EQ(read.failures(), expected.failures()) << script;
+        EXPECT_EQ(read_plain.outline(), expected_plain.outline()) << script;
+        EXPECT_EQ(read_plain.failures(), expected_plain.failures()) << script;
+        EXPECT_EQ(read.met_conditional(), readings_differ) << script;
+        EXPECT_FALSE(read_plain.met_conditional()) << script;
+    }
+}
+
 TEST(JsParser, NamesTheError) {
     const std::pair<const char*, JsMessage> CASES[] = {
         {"a 1", JS_MSG_UNEXPECTED_NUMBER},

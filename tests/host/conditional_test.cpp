@@ -1,0 +1,45 @@
+// A script behind JScript's conditional compilation is detected as a file and in a page, whichever engine
+// runs it: JScript, which runs the code of its "/*@" comments once a directive has turned it on, or any
+// other, which takes them for comments.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/module_fixture.h"
+
+namespace zq {
+namespace {
+
+std::string sample(const char* name) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(std::filesystem::path(SAMPLES_FOLDER) / name, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+using ConditionalCompilation = ModuleFixture;
+
+TEST_F(ConditionalCompilation, HidesNoScriptFromTheSyntaxTree) {
+    const std::string script = sample("hidden_address.js");
+    const std::string cc_on = word(w::at_cc_on);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool in_page;
+    } CASES[] = {
+        {"a comment that only JScript refuses", "/*" + word(w::at_if) + "*/\n" + script, true},
+        {"a value of conditional compilation, in code that only JScript runs",
+         "/*" + cc_on + " document.write(@_jscript_version); @*/\n" + script, true},
+        // A page's script reader removes line comments, and the directive with them.
+        {"code that only JScript runs, turned on behind //", "//" + cc_on + "\n/*@\n" + script + "\n@*/",
+         false},
+        {"code that only JScript refuses", "/*" + cc_on + " @*/ /*@ @@ @*/\n" + script, true},
+    };
+    for (const auto& [what, bytes, in_page] : CASES) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(scan(bytes, {.name = "case.js"}).number, 20020u);
+        if (in_page) EXPECT_EQ(scan(page_with(script_element(bytes)), {.name = "case.html"}).number, 20020u);
+    }
+}
+
+}  // namespace
+}  // namespace zq
