@@ -37,7 +37,9 @@ TEST_F(ConditionalCompilation, HidesNoScriptFromTheSyntaxTree) {
     for (const auto& [what, bytes, in_page] : CASES) {
         SCOPED_TRACE(what);
         EXPECT_EQ(scan(bytes, {.name = "case.js"}).number, 20020u);
-        if (in_page) EXPECT_EQ(scan(page_with(script_element(bytes)), {.name = "case.html"}).number, 20020u);
+        if (in_page) {
+            EXPECT_EQ(scan(page_with(script_element(bytes)), {.name = "case.html"}).number, 20020u);
+        }
     }
 }
 
