@@ -88,6 +88,11 @@ def staircase(steps, tail):
 CONDITIONAL = "/*@cc_on @*/"
 CONDITIONAL_PIECES = ("@", "@if(", "@if(a)", "@set @a=1 ", "/*@", "@*/", "/*@ a @*/", "/*@if(a)*/")
 FRAME_TAG = '<iframe src="http://h{n}.example.invalid/a.php?id=1" width=1 height=1></iframe>'
+# What the readers of a script take for strings, regular expressions and comments: runs that could each send a
+# reader to the end of its line or of the text, or back over what it has read.
+READING_PIECES = ("/", ")/", ")/[", "=/[", "}/a", "/a/*", "'", '"/*\n', "'\\\n", "`", "\\'", "// /*\n", "<!--",
+                  "<!-- /*\n", "\n--> /*", "//@cc_on\n", "/*@", "@*/", "/*@ a @*/", "/*@if*/", "@_jscript_version ",
+                  "@set @a=1\n@a ")
 LANGUAGE_CASES = [
     Case(SCRIPT, "25", head="%"),
     Case(VBSCRIPT, "25", head="%"),
@@ -120,6 +125,7 @@ LANGUAGE_CASES = [
     # JScript's conditional compilation: directives before and after one has turned it on, conditions that never
     # close, and comments that the stripper keeps and the parser reads as code.
     *(Case(frame, piece, head=head) for frame in (SCRIPT, PARSED) for head in ("", CONDITIONAL) for piece in CONDITIONAL_PIECES),
+    *(Case(frame, piece, head=head) for frame in (SCRIPT, PAGE_SCRIPT, PARSED) for head in ("/**/", CONDITIONAL) for piece in READING_PIECES),
 ]
 
 

@@ -47,14 +47,15 @@ bool text_cc_turns_on(WordId directive) {
 }
 
 ScriptSlash text_script_slash(TextSpan before) {
-    i32 end = before.len;
-    while (true) {
+    const auto skip_blanks = [before](i32 end) {
         while (end > 0 && is_gap_byte(before[end - 1])) --end;
-        // The "@*/" that closes code of conditional compilation is a gap too.
-        if (end < 3 || before[end - 1] != '/' || before[end - 2] != '*' || before[end - 3] != '@') break;
-        end -= 3;
-    }
-    if (end == 0) return ScriptSlash::EXPRESSION;
+        return end;
+    };
+    i32 end = skip_blanks(before.len);
+    // The "@*/" that closes code of conditional compilation is a gap too. Behind a run of them, which no
+    // script writes, an expression may as well begin: a walk back over the run would cost as much as the run.
+    if (before.first(end).ends_with("@*/")) end = skip_blanks(end - 3);
+    if (end == 0 || before.first(end).ends_with("@*/")) return ScriptSlash::EXPRESSION;
     const u8 last = before[end - 1];
     if (last == ')' || last == '}') return ScriptSlash::EITHER;
     if (last == ']' || last == '/' || is_quote(last) || last == '`') return ScriptSlash::DIVISION;
@@ -119,6 +120,27 @@ i32 text_script_regex_end(TextSpan text, i32 from) {
     return NOT_FOUND;
 }
 
+i32 ScriptRegexScanner::end(TextSpan text, i32 from) {
+    if (from <= failed_from_ || from >= failed_to_) {
+        const i32 end = text_script_regex_end(text, from);
+        if (end == NOT_FOUND) {
+            failed_from_ = from;
+            failed_to_ = text_script_line_end(text, from);
+        }
+        return end;
+    }
+    for (i32 at = from; at < failed_to_; ++at) {
+        const u8 byte = text[at];
+        if (byte == '[' || byte == ']') break;
+        if (byte == '\\') {
+            ++at;
+        } else if (byte == '/') {
+            return text_script_regex_end(text, from);
+        }
+    }
+    return NOT_FOUND;
+}
+
 i32 text_script_line_end(TextSpan text, i32 from) {
     return find_any_of<'\n', '\r'>(text, from);
 }
@@ -177,7 +199,7 @@ private:
             return text_script_line_end(input_, at);
         }
         if (text_script_slash(before(at)) == ScriptSlash::DIVISION) return at + 1;
-        const i32 end = text_script_regex_end(input_, at + 1);
+        const i32 end = regexes_.end(input_, at + 1);
         return end == NOT_FOUND ? at + 1 : end;
     }
 
@@ -196,13 +218,12 @@ private:
     // Whether JScript runs the "/*@" comment at `opener`: it opens with a directive or conditional
     // compilation is on, and what closes it is "@*/", or a comment inside it closes first. One that is never
     // closed stays, as every comment of JScript's did before.
-    bool is_code_comment(i32 opener) const {
+    bool is_code_comment(i32 opener) {
         const i32 body = opener + 3;
         if (!cc_on_ && text_cc_directive(input_.from(opener + 2)) == NO_CC_DIRECTIVE) return false;
-        const i32 close = find_pair<'*', '/'>(input_, body);
+        const i32 close = next_close_.find(input_, body);
         if (close == input_.len) return true;
-        return (close > body && input_[close - 1] == '@') ||
-               find_pair<'/', '*'>(input_.first(close), body) < close;
+        return (close > body && input_[close - 1] == '@') || next_inner_.find(input_, body) + 2 <= close;
     }
 
     void turn_on_at(i32 at) { cc_on_ = cc_on_ || text_cc_turns_on(text_cc_directive(input_.from(at))); }
@@ -210,9 +231,9 @@ private:
     // The text in front of `at` as far back as its last token, as it reads with the comments cut out. The
     // bytes in front of the latest cut have moved: what was kept of them is the cutter's.
     TextSpan before(i32 at) const {
-        const TextSpan since_cut = input_.sub(cut_end_, at - cut_end_);
-        const bool blank = std::ranges::all_of(since_cut, [](u8 byte) { return is_gap_byte(byte); });
-        return blank ? cutter_.kept() : since_cut;
+        i32 token_end = at;
+        while (token_end > cut_end_ && is_gap_byte(input_[token_end - 1])) --token_end;
+        return token_end == cut_end_ ? cutter_.kept() : input_.sub(cut_end_, at - cut_end_);
     }
 
     void cut(i32 start, i32 end) {
@@ -220,8 +241,21 @@ private:
         cutter_.cut(start, end);
     }
 
+    // The first of a pair at or after a place, for places that only move on.
+    template <u8 FIRST, u8 SECOND>
+    struct NextPair {
+        i32 at = -1;
+        i32 find(TextSpan text, i32 from) {
+            if (at < from) at = find_pair<FIRST, SECOND>(text, from);
+            return at;
+        }
+    };
+
     const TextSpan input_;
     TextCutter cutter_;
+    ScriptRegexScanner regexes_;
+    NextPair<'*', '/'> next_close_;
+    NextPair<'/', '*'> next_inner_;
     i32 opener_ = -1;  // the next "/*" from where the walk stands, or the text's end
     bool cc_on_ = false;
     i32 cut_end_ = 0;  // the end of the latest comment cut out

@@ -37,6 +37,19 @@ i32 text_script_template_end(TextSpan text, i32 from);
 // Where a regular expression whose '/' stands just before `from` ends, behind its flags; -1 when no '/'
 // closes it outside a class before the line ends, so that it is no regular expression.
 i32 text_script_regex_end(TextSpan text, i32 from);
+// Scans the regular expressions met on a walk through a text, as text_script_regex_end does, in time that
+// grows with the text alone, where scans that fail at the end of a long line could each read it to its end
+// again. A scan that starts among the bytes that the latest failed scan read also fails, unless a '/' closes
+// it before the next '[' or ']': from there on the two read alike.
+class ScriptRegexScanner {
+public:
+    i32 end(TextSpan text, i32 from);
+
+private:
+    i32 failed_from_ = -1;
+    i32 failed_to_ = -1;
+};
+
 // The offset of the line break that ends a line comment which begins at or before `from`, or the text's end.
 i32 text_script_line_end(TextSpan text, i32 from);
 

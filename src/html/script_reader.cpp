@@ -45,9 +45,10 @@ private:
     i64& reread_;
     const i32 start_;
     bool is_blank_ = true;
-    u8 quote_ = NO_BYTE;              // '/' in a regular expression, '`' in a template literal
-    bool in_class_ = false;           // inside a regular expression's [...], where '/' closes nothing
-    i32 regex_end_ = NOT_FOUND;       // the place behind the latest regular expression
+    u8 quote_ = NO_BYTE;         // '/' in a regular expression, '`' in a template literal
+    bool in_class_ = false;      // inside a regular expression's [...], where '/' closes nothing
+    i32 regex_end_ = NOT_FOUND;  // the place behind the latest regular expression
+    mutable ScriptRegexScanner regexes_;
     i32 escaped_offset_ = NOT_FOUND;  // the place that follows the latest odd run of backslashes
     // Where the element's latest end tag inside quotes stands in the buffer and in the input.
     i32 quoted_end_offset_ = NOT_FOUND;
@@ -128,7 +129,7 @@ bool ScriptReader::opens_regex() const {
     switch (text_script_slash(before.first(before.len - 1))) {
         case ScriptSlash::DIVISION: return false;
         case ScriptSlash::EXPRESSION: return true;
-        case ScriptSlash::EITHER: return text_script_regex_end(reader_.input, reader_.position) != NOT_FOUND;
+        case ScriptSlash::EITHER: return regexes_.end(reader_.input, reader_.position) != NOT_FOUND;
     }
     return false;
 }
