@@ -27,7 +27,7 @@ constexpr Block mark_bytes(Block block, u8 byte) {
     return ~(((difference & LOW_BITS) + LOW_BITS) | difference | LOW_BITS);
 }
 
-// Each byte of a number that is a byte repeated is one.
+// A one in each byte: times a byte, it repeats that byte in all eight.
 constexpr u64 BYTE_ONES = ~u64{0} / 0xFF;
 
 // A bit for each byte of up to eight, from the top bits of their bytes, as mark_bytes leaves them.
