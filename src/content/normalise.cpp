@@ -22,19 +22,20 @@ constexpr u8 map_byte(u8 byte) {
     return ((byte == '\n') | (byte == '\r')) ? u8{'\n'} : mapped;
 }
 
-// Scripts end a line at U+2028 and U+2029 as at a line feed: a line comment and a string end there.
+// Scripts end a line at U+2028 and U+2029: a line comment ends there, though a string goes on. They become
+// the one line break that the text has no other use for, since every other becomes a line feed.
 constexpr bool is_line_separator(TextSpan source, i32 at) {
     return source[at] == 0xE2 && source.at(at + 1) == 0x80 && (source.at(at + 2) | 1) == 0xA9;
 }
 
 constexpr u8 map_at(TextSpan source, i32 at) {
-    return is_line_separator(source, at) ? u8{'\n'} : map_byte(source[at]);
+    return is_line_separator(source, at) ? u8{'\r'} : map_byte(source[at]);
 }
 
 constexpr u8 collapse(u8 previous, u8 mapped) {
     const bool is_blank = mapped == ' ';
-    const bool repeats =
-        ((previous == '\n') & (is_blank | (mapped == '\n'))) | ((previous == ' ') & is_blank);
+    const bool repeats = ((previous == '\n') & (is_blank | (mapped == '\n'))) |
+                         (((previous == ' ') | (previous == '\r')) & is_blank);
     return repeats ? DROPPED : mapped;
 }
 
@@ -77,7 +78,7 @@ TextBuffer text_normalise(TextSpan source, u8* dest) {
         // Its other two bytes become blanks, which collapse behind the line break.
         for (i32 i = text_find_byte(chunk, 0xE2); i < chunk.len;
              i += 1 + text_find_byte(chunk.from(i + 1), 0xE2)) {
-            if (is_line_separator(source, i)) mapped[i + 1] = '\n';
+            if (is_line_separator(source, i)) mapped[i + 1] = '\r';
         }
         for (i32 i = 0; i < chunk.len; ++i) collapsed[i] = collapse(mapped[i], mapped[i + 1]);
         out = copy_kept({collapsed.data(), chunk.len}, out);

@@ -75,18 +75,17 @@ ScriptSlash text_script_slash(TextSpan before) {
 
 i32 text_script_string_end(TextSpan text, i32 from, u8 quote, bool opened_escaped) {
     for (i32 at = from; at < text.len;) {
-        at = find_any_of<'\'', '"', '\\', '\n', '\r'>(text, at);
+        at = find_any_of<'\'', '"', '\\', '\n'>(text, at);
         if (at == text.len) break;
         const u8 byte = text[at];
         if (byte == quote) return at + 1;
-        if (is_line_break(byte)) return at;
+        if (byte == '\n') return at;
         if (byte != '\\') {
             ++at;
         } else if (opened_escaped && text.at(at + 1) == quote) {
             return at + 2;
         } else {
-            // An escaped CR LF continues the string as one line break.
-            at += text.at(at + 1) == '\r' && text.at(at + 2) == '\n' ? 3 : 2;
+            at += 2;
         }
     }
     return text.len;

@@ -26,10 +26,11 @@ enum class ScriptSlash : u8 {
 // Judges the '/' that follows `before`, the text in front of it, blanks and line breaks included.
 ScriptSlash text_script_slash(TextSpan before);
 
-// Where a string whose quote stands just before `from` ends: behind its closing quote, or at the line break
-// that ends it unclosed, or at the text's end. A backslash escapes the byte after it, a line break too, which
-// continues the string. A string opened by an escaped quote (`\"`, as in a script written into a string) also
-// ends at the same quote escaped.
+// Where a string whose quote stands just before `from` ends: behind its closing quote, or at the line feed
+// that ends it unclosed, or at the text's end. A CR, which in a prepared text stands for U+2028 or U+2029,
+// ends no string. A backslash escapes the byte after it, a line break too, which continues the string. A
+// string opened by an escaped quote (`\"`, as in a script written into a string) also ends at the same quote
+// escaped.
 i32 text_script_string_end(TextSpan text, i32 from, u8 quote, bool opened_escaped = false);
 // Where a template literal whose backquote stands just before `from` ends: behind the closing backquote, or
 // at the text's end. It spans lines.

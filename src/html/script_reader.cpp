@@ -45,9 +45,11 @@ private:
     i64& reread_;
     const i32 start_;
     bool is_blank_ = true;
-    u8 quote_ = NO_BYTE;         // '/' in a regular expression, '`' in a template literal
-    bool in_class_ = false;      // inside a regular expression's [...], where '/' closes nothing
-    i32 regex_end_ = NOT_FOUND;  // the place behind the latest regular expression
+    u8 quote_ = NO_BYTE;     // '/' in a regular expression, '`' in a template literal
+    bool in_class_ = false;  // inside a regular expression's [...], where '/' closes nothing
+    // The place behind the latest '/' that closes something: a regular expression, or the "@*/" of code that
+    // conditional compilation runs. It opens no comment with the byte after it.
+    i32 slash_end_ = NOT_FOUND;
     mutable ScriptRegexScanner regexes_;
     i32 escaped_offset_ = NOT_FOUND;  // the place that follows the latest odd run of backslashes
     // Where the element's latest end tag inside quotes stands in the buffer and in the input.
@@ -89,24 +91,30 @@ bool ScriptReader::handle_code_byte() {
     const bool is_escaped = escaped_offset_ == reader_.used - 1;
     if (byte == '\\' && !is_escaped) escaped_offset_ = reader_.used;
 
-    // The '/' that closes a regular expression opens no comment with the byte after it.
-    const bool follows_slash = !is_quoted() && last_kept(1) == '/' && regex_end_ != reader_.used - 1;
-    if (is_quoted()) {
+    const bool follows_slash = !is_quoted() && last_kept(1) == '/' && slash_end_ != reader_.used - 1;
+    if (!is_quoted() && byte == '/' && last_kept(1) == '*' && last_kept(2) == '@') {
+        slash_end_ = reader_.used;
+        is_blank_ = false;
+    } else if (is_quoted()) {
         if (!is_escaped && byte == quote_ && !in_class_) {
-            if (quote_ == '/') regex_end_ = reader_.used;
+            if (quote_ == '/') slash_end_ = reader_.used;
             quote_ = NO_BYTE;
             return false;
         }
         if (!is_escaped && quote_ == '/' && (byte == '[' || byte == ']')) {
             in_class_ = byte == '[';
-        } else if (!is_escaped && is_line_break(byte) && quote_ != '`') {
-            // No string and no regular expression goes on past its line.
+        } else if (!is_escaped && ((byte == '\n' && quote_ != '`') || (byte == '\r' && quote_ == '/'))) {
+            // No string goes on past a line feed, nor a regular expression past any line break; the CR of
+            // U+2028 or U+2029 ends no string.
             quote_ = NO_BYTE;
             in_class_ = false;
         }
         if (!is_space(byte)) is_blank_ = false;
     } else if (!is_escaped && (is_quote(byte) || byte == '`' || opens_regex())) {
         quote_ = byte;
+    } else if (follows_slash && byte == '/' && reader_.peek() == '@') {
+        // JScript runs a "//@" line once conditional compilation is on, and "//@cc_on" turns it on.
+        return read_markup_line();
     } else if (follows_slash && byte == '/') {
         read_line_comment();
     } else if (follows_slash && byte == '*' && !reader_.at_end() && reader_.peek() != '@') {
@@ -162,8 +170,8 @@ void ScriptReader::read_line_comment() {
 }
 
 // "<!--", and "-->" at the start of a line, open a comment to the end of the line, as a browser reads a
-// script. Its bytes stay, as they did, and nothing in it opens a string or a comment; an end tag in it still
-// counts. True when the content ends there.
+// script, and so does "//@", which JScript may run. Its bytes stay, and nothing in it opens a string or a
+// comment; an end tag in it still counts. True when the content ends there.
 bool ScriptReader::read_markup_line() {
     is_blank_ = false;
     while (reader_.copy_until(MARKUP_LINE_STOPS)) {

@@ -282,7 +282,7 @@ JsTokenType js_scan_string(Cursor& cursor, bool& in_escaped_quotes) {
     for (cursor.skip_to(STRING_STOP); !cursor.at_end(); cursor.skip_to(STRING_STOP)) {
         const u8 byte = *cursor.at++;
         if (byte == quote) return JS_TOKEN_STRING;
-        if (is(byte, LINE_BREAK)) break;
+        if (byte == '\n') break;  // the CR of U+2028 or U+2029 ends no string
         if (byte != '\\' || cursor.at_end() || cursor.take("\r\n")) continue;
         if (*cursor.at++ == quote && in_escaped_quotes) {
             in_escaped_quotes = false;

@@ -33,7 +33,7 @@ const struct {
     {"vertical tab and form feed part words", "var\vx\fy", "var x y"},
     {"and join a run of blanks", "a \v\t\f\x7F b", "a b"},
     {"and fall after a line end", "a\v\r\n\f\vb", "a \nb"},
-    {"line and paragraph separators end a line", "//x\xE2\x80\xA8y\xE2\x80\xA9 z", "//x\ny\nz"},
+    {"line and paragraph separators end a line", "//x\xE2\x80\xA8y\xE2\x80\xA9 z", "//x\ry\rz"},
     {"other characters of their block do not",
      "a\xE2\x80\xAA"
      "b\xE2\x80\x8B"

@@ -32,6 +32,8 @@ TEST(StripScriptComments, OpensACommentOnlyWhereTheEngineReadsOne) {
         {"a quote of the other kind", "\"it's\" /*a*/ '\"' /*b*/", "\"it's\"  '\"' "},
         {"escaped quotes and backslashes", R"('a\'/*' "\\" /*b*/)", R"('a\'/*' "\\" )"},
         {"a string ends at its line", "'it\n/*a*/", "'it\n"},
+        {"but goes on through a line separator", "'it\r/*' /*a*/", "'it\r/*' "},
+        {"which ends a line comment and a regular expression", "// a\r/*b*/x = /c\r/*d*/", "// a\rx = /c\r"},
         {"a string continues behind a backslash", "'a\\\n/*' /*b*/", "'a\\\n/*' "},
         {"in a template literal, over lines", "`a\n/*` /*b*/", "`a\n/*` "},
         {"a script written into a string", R"(\"/*\" /*b*/)", R"(\"/*\" )"},

@@ -24,22 +24,17 @@ TEST_F(ConditionalCompilation, HidesNoScriptFromTheSyntaxTree) {
     const struct {
         const char* what;
         std::string bytes;
-        bool in_page;
     } CASES[] = {
-        {"a comment that only JScript refuses", "/*" + word(w::at_if) + "*/\n" + script, true},
+        {"a comment that only JScript refuses", "/*" + word(w::at_if) + "*/\n" + script},
         {"a value of conditional compilation, in code that only JScript runs",
-         "/*" + cc_on + " document.write(@_jscript_version); @*/\n" + script, true},
-        // A page's script reader removes line comments, and the directive with them.
-        {"code that only JScript runs, turned on behind //", "//" + cc_on + "\n/*@\n" + script + "\n@*/",
-         false},
-        {"code that only JScript refuses", "/*" + cc_on + " @*/ /*@ @@ @*/\n" + script, true},
+         "/*" + cc_on + " document.write(@_jscript_version); @*/\n" + script},
+        {"code that only JScript runs, turned on behind //", "//" + cc_on + "\n/*@\n" + script + "\n@*/"},
+        {"code that only JScript refuses", "/*" + cc_on + " @*/ /*@ @@ @*/\n" + script},
     };
-    for (const auto& [what, bytes, in_page] : CASES) {
+    for (const auto& [what, bytes] : CASES) {
         SCOPED_TRACE(what);
         EXPECT_EQ(scan(bytes, {.name = "case.js"}).number, 20020u);
-        if (in_page) {
-            EXPECT_EQ(scan(page_with(script_element(bytes)), {.name = "case.html"}).number, 20020u);
-        }
+        EXPECT_EQ(scan(page_with(script_element(bytes)), {.name = "case.html"}).number, 20020u);
     }
 }
 
