@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/text_search.h"
 #include "words/keyword_subsets.h"
@@ -119,7 +121,16 @@ const KeywordTable& kw_get_table(const KeywordIndex& index) {
 Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host) {
     if (text.empty() || !is_slot(slot)) return RES_BAD_ARGUMENT;
     kw_clear_occurrences(index.slots[slot], host);
-    return kw_scan_trie(text, *index.table->tries[slot], index.slots[slot], host);
+    const KeywordTrie& trie = *index.table->tries[slot];
+    if (!std::memchr(text.ptr, '\r', static_cast<size_t>(text.len))) {
+        return kw_scan_trie(text, trie, index.slots[slot], host);
+    }
+    // A prepared text keeps a CR only for U+2028 and U+2029, which end a script's line and part its tokens
+    // as a blank does: the words spelt with a blank are found across them, in a copy with the same offsets.
+    HostArray<u8> copy(text.len, host);
+    if (!copy) return RES_OUT_OF_MEMORY;
+    std::ranges::transform(text, copy.data(), [](u8 byte) { return byte == '\r' ? u8{' '} : byte; });
+    return kw_scan_trie({copy.data(), text.len}, trie, index.slots[slot], host);
 }
 
 bool kw_slot_has_word(KeywordSlot slot, WordId word) {

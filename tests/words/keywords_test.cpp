@@ -98,7 +98,8 @@ TEST_F(Keywords, EachSlotKnowsItsOwnWordsAndText) {
 }
 
 TEST_F(Keywords, RunningOutOfMemoryLeavesNothingBehind) {
-    const ExactText text(repeat(word(FIRST), 20000));
+    // The CR has the text copied before it is indexed.
+    const ExactText text(repeat(word(FIRST), 20000) + "\r");
     const HostContext& context = host_.context();
     host_.fail_each_allocation([&] {
         KeywordTable* table = nullptr;
@@ -113,6 +114,16 @@ TEST_F(Keywords, RunningOutOfMemoryLeavesNothingBehind) {
         kw_destroy_index(index, context);
         kw_destroy_table(table, context);
     });
+}
+
+// The CR of U+2028 or U+2029 parts tokens as a blank does: a word spelt with a blank is found across it.
+TEST_F(Keywords, AWordsBlankMatchesALineSeparator) {
+    const std::string var_blank = word(w::var_blank);
+    ASSERT_EQ(var_blank.back(), ' ');
+    const std::string text = "x " + var_blank.substr(0, var_blank.size() - 1) + "\ra " + var_blank;
+    ASSERT_EQ(build(text), RES_OK);
+    EXPECT_EQ(positions(w::var_blank),
+              (std::vector<i32>{2, static_cast<i32>(text.size() - var_blank.size())}));
 }
 
 TEST_F(Keywords, RangesIncludeBothEndsAndZeroMeansNoBound) {
