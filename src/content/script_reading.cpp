@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "core/byte_scan.h"
@@ -210,8 +211,23 @@ private:
             return opener + 2;
         }
         const i32 end = std::min(find_pair<'*', '/'>(input_, opener + 2) + 2, input_.len);
+        // Behind comments that alone stand on their line, or one that holds a line break, "-->" begins a
+        // line comment as it does at the start of a line.
+        const TextSpan comment = input_.sub(opener, end - opener);
+        const bool starts_line = only_gaps_before(opener) || std::memchr(comment.ptr, '\n', comment.len);
         cut(opener, end);
-        return end;
+        cut_starts_line_ = starts_line;
+        i32 after = end;
+        while (after < input_.len && (input_[after] == ' ' || input_[after] == '\t')) ++after;
+        return starts_line && input_.from(after).starts_with("-->") ? text_script_line_end(input_, after)
+                                                                    : end;
+    }
+
+    // Whether only blanks and comments stand in front of `at` on its line.
+    bool only_gaps_before(i32 at) const {
+        while (at > cut_end_ && (input_[at - 1] == ' ' || input_[at - 1] == '\t')) --at;
+        if (at == cut_end_ && cut_end_ > 0) return cut_starts_line_;
+        return at == 0 || is_line_break(input_[at - 1]);
     }
 
     // Whether JScript runs the "/*@" comment at `opener`: it opens with a directive or conditional
@@ -257,7 +273,8 @@ private:
     NextPair<'/', '*'> next_inner_;
     i32 opener_ = -1;  // the next "/*" from where the walk stands, or the text's end
     bool cc_on_ = false;
-    i32 cut_end_ = 0;  // the end of the latest comment cut out
+    i32 cut_end_ = 0;               // the end of the latest comment cut out
+    bool cut_starts_line_ = false;  // whether only blanks and comments stand in front of it on its line
 };
 
 }  // namespace

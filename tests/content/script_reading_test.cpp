@@ -49,6 +49,8 @@ TEST(StripScriptComments, OpensACommentOnlyWhereTheEngineReadsOne) {
         {"after a removed comment", "x = /*a*/ /b/*1; /*c*/", "x =  /b/*1; "},
         {"markup opens a line comment", "<!-- /*\nx();\n--> */\n/*c*/", "<!-- /*\nx();\n--> */\n"},
         {"an arrow is no markup inside a line", "a-->b /*c*/", "a-->b "},
+        {"but is behind comments alone on it", "/* a */ --> /*\nx();\n*/", " --> /*\nx();\n*/"},
+        {"or behind one that holds a line break", "a /*\n*/--> /*\nx();", "a --> /*\nx();"},
         {"after a slash or backslash", R"(//*a*/ \/*b*/)", R"(//*a*/ \/*b*/)"},
     };
     for (const Case& c : cases) EXPECT_EQ(stripped(c.text), c.expected) << c.name;
@@ -100,6 +102,7 @@ std::string strip_by_walking(const std::string& text) {
     bool cc_on = false;
     size_t cut_end = 0;
     size_t kept_at_cut = 0;  // a comment parts the tokens on either side of it
+    bool cut_starts_line = false;
     for (size_t i = 0; i < text.size();) {
         const char byte = text[i];
         const auto keep_to = [&](size_t end) {
@@ -121,8 +124,22 @@ std::string strip_by_walking(const std::string& text) {
                 keep_to(i + 2);
             } else {
                 const size_t end = text.find("*/", i + 2);
+                const size_t line = kept.find_last_of("\n\r");
+                const bool behind_cut =
+                    cut_end > 0 && kept.find_first_not_of(" \t", kept_at_cut) == std::string::npos;
+                const bool gaps_before =
+                    behind_cut ? cut_starts_line
+                               : kept.find_first_not_of(" \t", line == std::string::npos ? 0 : line + 1) ==
+                                     std::string::npos;
+                const std::string comment =
+                    text.substr(i, (end == std::string::npos ? text.size() : end + 2) - i);
+                const bool starts_line = gaps_before || comment.find('\n') != std::string::npos;
+                cut_starts_line = starts_line;
                 i = cut_end = end == std::string::npos ? text.size() : end + 2;
                 kept_at_cut = kept.size();
+                size_t after = i;
+                while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
+                if (starts_line && text.compare(after, 3, "-->") == 0) keep_to(line_end(after));
             }
         } else if (byte == '/' && at(i + 1) == '/') {
             cc_on |= text_cc_turns_on(directive(i + 2));
