@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/span.h"
 
 namespace zq {
@@ -75,9 +79,33 @@ constexpr i32 place_of_set_bit(u64 word, u32 rank) {
 static_assert(place_of_set_bit(0b1011, 2) == 3 && place_of_set_bit(~u64{0}, 63) == 63);
 static_assert(place_of_set_bit(u64{1} << 63 | 1, 1) == 63 && place_of_set_bit(0x100, 0) == 8);
 
+#if defined(__SSE2__)
+// Where the machine compares sixteen bytes at once, the searches take them sixteen at a time first.
+constexpr i32 WIDE_STEP = 16;
+
+inline __m128i load_wide(const u8* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+inline __m128i mark_wide(__m128i block, u8 byte) {
+    return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte)));
+}
+
+inline i32 first_mark(__m128i marks) {
+    const auto bits = static_cast<u32>(_mm_movemask_epi8(marks));
+    return bits ? std::countr_zero(bits) : WIDE_STEP;
+}
+#endif
+
 // The first offset from `from` on that holds one of BYTES, or text.len.
 template <u8... BYTES>
 i32 find_any_of(TextSpan text, i32 from) {
+#if defined(__SSE2__)
+    for (; from <= text.len - WIDE_STEP; from += WIDE_STEP) {
+        const __m128i block = load_wide(text.ptr + from);
+        if (const i32 at = first_mark((mark_wide(block, BYTES) | ...)); at < WIDE_STEP) return from + at;
+    }
+#endif
     constexpr i32 STEP = sizeof(size_t);
     for (; from <= text.len - STEP; from += STEP) {
         const auto block = load_block<size_t>(text.ptr + from);
@@ -92,6 +120,13 @@ i32 find_any_of(TextSpan text, i32 from) {
 // The first offset from `from` on at which FIRST is followed by SECOND, or text.len.
 template <u8 FIRST, u8 SECOND>
 i32 find_pair(TextSpan text, i32 from) {
+#if defined(__SSE2__)
+    for (; from < text.len - WIDE_STEP; from += WIDE_STEP) {
+        const __m128i marks =
+            mark_wide(load_wide(text.ptr + from), FIRST) & mark_wide(load_wide(text.ptr + from + 1), SECOND);
+        if (const i32 at = first_mark(marks); at < WIDE_STEP) return from + at;
+    }
+#endif
     constexpr i32 STEP = sizeof(size_t);
     for (; from < text.len - STEP; from += STEP) {
         const size_t marks = mark_bytes(load_block<size_t>(text.ptr + from), FIRST) &
