@@ -92,13 +92,85 @@ i32 text_script_string_end(TextSpan text, i32 from, u8 quote, bool opened_escape
     return text.len;
 }
 
-i32 text_script_template_end(TextSpan text, i32 from) {
-    for (i32 at = from; at < text.len; at += 2) {
-        at = find_any_of<'`', '\\'>(text, at);
-        if (at == text.len) break;
-        if (text[at] == '`') return at + 1;
+namespace {
+
+// Reads a template literal with its substitutions, which are code and may hold strings, comments, braces and
+// templates of their own.
+class TemplateReader {
+public:
+    explicit TemplateReader(TextSpan text) : text_(text) {}
+
+    i32 end(i32 from) {
+        for (i32 at = from; at < text_.len;) at = in_code_ ? read_code(at) : read_text(at);
+        return done_ ? end_ : text_.len;
     }
-    return text.len;
+
+private:
+    // A template nested deeper than this is read to the end of the text, which keeps all its bytes.
+    static constexpr i32 LEVELS_MAX = 64;
+
+    i32 read_text(i32 at) {
+        at = find_any_of<'`', '\\', '$'>(text_, at);
+        if (at == text_.len) return at;
+        switch (text_[at]) {
+            case '\\': return at + 2;
+            case '$':
+                if (text_.at(at + 1) != '{') return at + 1;
+                if (level_ == LEVELS_MAX) return text_.len;
+                braces_[level_++] = 0;
+                in_code_ = true;
+                return at + 2;
+            default:
+                if (level_ == 0) {
+                    done_ = true;
+                    end_ = at + 1;
+                    return text_.len;
+                }
+                in_code_ = true;  // back in the substitution that holds this template
+                return at + 1;
+        }
+    }
+
+    i32 read_code(i32 at) {
+        at = find_any_of<'{', '}', '\'', '"', '`', '/'>(text_, at);
+        if (at == text_.len) return at;
+        const u8 byte = text_[at];
+        switch (byte) {
+            case '{': ++braces_[level_ - 1]; return at + 1;
+            case '}':
+                if (braces_[level_ - 1]-- == 0) {
+                    --level_;
+                    in_code_ = false;
+                }
+                return at + 1;
+            case '`': in_code_ = false; return at + 1;
+            case '/': return read_slash(at);
+            default: return text_script_string_end(text_, at + 1, byte);
+        }
+    }
+
+    // Comments inside a substitution stay: a reader of templates only finds where they end.
+    i32 read_slash(i32 at) {
+        if (text_.at(at + 1) == '/') return text_script_line_end(text_, at);
+        if (text_.at(at + 1) == '*') return std::min(find_pair<'*', '/'>(text_, at + 2) + 2, text_.len);
+        if (text_script_slash(text_.first(at)) == ScriptSlash::DIVISION) return at + 1;
+        const i32 end = regexes_.end(text_, at + 1);
+        return end == NOT_FOUND ? at + 1 : end;
+    }
+
+    const TextSpan text_;
+    std::array<i32, LEVELS_MAX> braces_{};  // the braces open in each substitution
+    i32 level_ = 0;                         // the substitutions open
+    bool in_code_ = false;
+    bool done_ = false;
+    i32 end_ = 0;
+    ScriptRegexScanner regexes_;
+};
+
+}  // namespace
+
+i32 text_script_template_end(TextSpan text, i32 from) {
+    return TemplateReader(text).end(from);
 }
 
 i32 text_script_regex_end(TextSpan text, i32 from) {

@@ -33,7 +33,7 @@ ScriptSlash text_script_slash(TextSpan before);
 // escaped.
 i32 text_script_string_end(TextSpan text, i32 from, u8 quote, bool opened_escaped = false);
 // Where a template literal whose backquote stands just before `from` ends: behind the closing backquote, or
-// at the text's end. It spans lines.
+// at the text's end. It spans lines, and its substitutions are read as code, templates in them too.
 i32 text_script_template_end(TextSpan text, i32 from);
 // Where a regular expression whose '/' stands just before `from` ends, behind its flags; -1 when no '/'
 // closes it outside a class before the line ends, so that it is no regular expression.
