@@ -65,7 +65,6 @@ private:
     HtmlNode* open_ = nullptr;
     TextSpan open_name_;
     HtmlNode* last_child_ = nullptr;
-    i64 reread_ = 0;
 };
 
 Status PageParser::parse() {
@@ -138,7 +137,7 @@ Status PageParser::read_end_tag() {
 }
 
 Status PageParser::read_script(const HtmlTagRow& row) {
-    const HtmlRange content = html_read_script_content(reader_, row, reread_);
+    const HtmlRange content = html_read_script_content(reader_, row);
     if (content.length == 0) return RES_OK;
     const ScriptItem item{open_, content.offset, content.length, find_language(*open_)};
     ZQ_TRY(document_.scripts.append(item, *document_.host));

@@ -1,75 +1,206 @@
 #include "html/script_reader.h"
 
 #include "content/script_reading.h"
+#include "core/byte_scan.h"
 
 namespace zq {
 namespace {
 
-// How many times over a page may be read again.
-constexpr i64 REREAD_FACTOR_MAX = 4;
+// The states in which a browser's tokenizer reads a script element's content, as far as they decide where it
+// ends. What a state does not consume, the next one reads again.
+enum class ScriptData : u8 {
+    TEXT,
+    LESS_THAN,          // behind '<'
+    END_TAG_OPEN,       // behind "</"
+    ESCAPE_START,       // behind "<!"
+    ESCAPE_START_DASH,  // behind "<!-"
+    ESCAPED,            // behind "<!--"
+    ESCAPED_DASH,
+    ESCAPED_DASH_DASH,
+    ESCAPED_LESS_THAN,
+    ESCAPED_END_TAG_OPEN,
+    DOUBLE_ESCAPED,  // behind "<!--" and a start tag of the element, which a script writes into the page
+    DOUBLE_ESCAPED_DASH,
+    DOUBLE_ESCAPED_DASH_DASH,
+    DOUBLE_ESCAPED_LESS_THAN,
+    DOUBLE_ESCAPE_END,  // behind "</" there
+    END,
+};
+
+// A prepared text has no CR but the one that U+2028 and U+2029 become, which ends no tag's name.
+constexpr bool ends_tag_name(u8 byte) {
+    return byte == '\t' || byte == '\n' || byte == '\f' || byte == ' ' || byte == '/' || byte == '>';
+}
+
+// Finds where the content ends: before the '<' of its end tag, or at the text's end. The tag names are read
+// whole where they stand, since only the whole of a name counts, and each byte is read once.
+class ElementEnd {
+public:
+    ElementEnd(TextSpan text, TextSpan name) : text_(text), name_(name) {}
+
+    i32 find() {
+        ScriptData state = ScriptData::TEXT;
+        while (state != ScriptData::END && at_ < text_.len) state = step(state);
+        return state == ScriptData::END ? tag_start_ : text_.len;
+    }
+
+private:
+    ScriptData step(ScriptData state) {
+        switch (state) {
+            case ScriptData::TEXT: return text();
+            case ScriptData::LESS_THAN: return less_than();
+            case ScriptData::END_TAG_OPEN: return reads_own_name() ? ScriptData::END : ScriptData::TEXT;
+            case ScriptData::ESCAPE_START:
+                return take('-') ? ScriptData::ESCAPE_START_DASH : ScriptData::TEXT;
+            case ScriptData::ESCAPE_START_DASH:
+                return take('-') ? ScriptData::ESCAPED_DASH_DASH : ScriptData::TEXT;
+            case ScriptData::ESCAPED: return escaped();
+            case ScriptData::ESCAPED_DASH: return escaped_byte(ScriptData::ESCAPED_DASH_DASH);
+            case ScriptData::ESCAPED_DASH_DASH:
+                return take('>') ? ScriptData::TEXT : escaped_byte(ScriptData::ESCAPED_DASH_DASH);
+            case ScriptData::ESCAPED_LESS_THAN: return escaped_less_than();
+            case ScriptData::ESCAPED_END_TAG_OPEN:
+                return reads_own_name() ? ScriptData::END : ScriptData::ESCAPED;
+            case ScriptData::DOUBLE_ESCAPED: return double_escaped();
+            case ScriptData::DOUBLE_ESCAPED_DASH:
+                return double_escaped_byte(ScriptData::DOUBLE_ESCAPED_DASH_DASH);
+            case ScriptData::DOUBLE_ESCAPED_DASH_DASH:
+                return take('>') ? ScriptData::TEXT
+                                 : double_escaped_byte(ScriptData::DOUBLE_ESCAPED_DASH_DASH);
+            case ScriptData::DOUBLE_ESCAPED_LESS_THAN:
+                return take('/') ? ScriptData::DOUBLE_ESCAPE_END : ScriptData::DOUBLE_ESCAPED;
+            case ScriptData::DOUBLE_ESCAPE_END:
+                return reads_own_name() ? ScriptData::ESCAPED : ScriptData::DOUBLE_ESCAPED;
+            case ScriptData::END: break;
+        }
+        return ScriptData::END;
+    }
+
+    ScriptData text() {
+        at_ = find_any_of<'<'>(text_, at_);
+        if (at_ == text_.len) return ScriptData::TEXT;
+        tag_start_ = at_++;
+        return ScriptData::LESS_THAN;
+    }
+
+    ScriptData less_than() {
+        if (take('/')) return ScriptData::END_TAG_OPEN;
+        return take('!') ? ScriptData::ESCAPE_START : ScriptData::TEXT;
+    }
+
+    ScriptData escaped() {
+        at_ = find_any_of<'-', '<'>(text_, at_);
+        return at_ == text_.len ? ScriptData::ESCAPED : escaped_byte(ScriptData::ESCAPED_DASH);
+    }
+
+    // A byte of escaped text, where a dash leads to `after_dash`.
+    ScriptData escaped_byte(ScriptData after_dash) {
+        const u8 byte = text_[at_];
+        if (byte == '<') tag_start_ = at_;
+        ++at_;
+        if (byte == '-') return after_dash;
+        return byte == '<' ? ScriptData::ESCAPED_LESS_THAN : ScriptData::ESCAPED;
+    }
+
+    ScriptData escaped_less_than() {
+        if (take('/')) return ScriptData::ESCAPED_END_TAG_OPEN;
+        return reads_own_name() ? ScriptData::DOUBLE_ESCAPED : ScriptData::ESCAPED;
+    }
+
+    ScriptData double_escaped() {
+        at_ = find_any_of<'-', '<'>(text_, at_);
+        return at_ == text_.len ? ScriptData::DOUBLE_ESCAPED
+                                : double_escaped_byte(ScriptData::DOUBLE_ESCAPED_DASH);
+    }
+
+    ScriptData double_escaped_byte(ScriptData after_dash) {
+        const u8 byte = text_[at_++];
+        if (byte == '-') return after_dash;
+        return byte == '<' ? ScriptData::DOUBLE_ESCAPED_LESS_THAN : ScriptData::DOUBLE_ESCAPED;
+    }
+
+    // Consumes the next byte when it is this one.
+    bool take(u8 byte) {
+        if (text_[at_] != byte) return false;
+        ++at_;
+        return true;
+    }
+
+    // Consumes a tag name, if one begins here, and answers whether it is the element's own and ends where a
+    // tag's name ends. The ':' of "xfa:script" is read into the name, where a browser takes the tag for text:
+    // no name that holds one is "script", and no state reads a ':' or a letter, so both come to the same.
+    bool reads_own_name() {
+        const i32 start = at_;
+        if (!is_letter(text_[at_])) return false;
+        while (at_ < text_.len && (is_letter(text_[at_]) || text_[at_] == ':')) ++at_;
+        return text_.sub(start, at_ - start) == name_ && at_ < text_.len && ends_tag_name(text_[at_]);
+    }
+
+    const TextSpan text_;
+    const TextSpan name_;
+    i32 at_ = 0;
+    i32 tag_start_ = 0;  // the latest '<' at which an end tag may begin
+};
 
 constexpr ByteSet CODE_STOPS = byte_set("\"'`/*<&\\\n\r");
-constexpr ByteSet QUOTED_STOPS = byte_set("\"'`/<\\[]\n\r");
+constexpr ByteSet QUOTED_STOPS = byte_set("\"'`/\\[]\n\r");
 constexpr ByteSet BLOCK_COMMENT_STOPS = byte_set("/&");
 constexpr ByteSet LINE_COMMENT_STOPS = byte_set("\n\r>&");
-constexpr ByteSet MARKUP_LINE_STOPS = byte_set("\n\r<&");
+constexpr ByteSet MARKUP_LINE_STOPS = byte_set("\n\r&");
 
 constexpr bool is_line_break(u8 byte) {
     return byte == '\n' || byte == '\r';
 }
 
+// Reads the code of a content whose end is the end of the reader's input.
 class ScriptReader {
 public:
-    ScriptReader(HtmlReader& reader, const HtmlTagRow& element, i64& reread)
-        : reader_(reader), element_(element), reread_(reread), start_(reader.used) {}
+    ScriptReader(HtmlReader& reader, bool ends_at_tag)
+        : reader_(reader), start_(reader.used), ends_at_tag_(ends_at_tag) {}
 
     HtmlRange read();
 
 private:
     bool keep_next_byte();
-    bool handle_code_byte();
+    void handle_code_byte();
     bool opens_regex() const;
     void read_block_comment();
     void read_line_comment();
-    bool read_markup_line();
-    bool ends_at_angle();
-    bool ends_at_start_tag();
-    bool ends_at_end_tag(i32 opening_length);
-    void return_to_quoted_end_tag();
+    void read_markup_line();
 
     u8 last_kept(i32 back = 0) const { return reader_.last_kept(start_, back); }
     bool is_quoted() const { return quote_ != NO_BYTE; }
 
     HtmlReader& reader_;
-    const HtmlTagRow& element_;
-    i64& reread_;
     const i32 start_;
+    const bool ends_at_tag_;  // the content ends at an end tag and not at the page's end
     bool is_blank_ = true;
     u8 quote_ = NO_BYTE;     // '/' in a regular expression, '`' in a template literal
+    i32 quote_start_ = 0;    // where it opened
     bool in_class_ = false;  // inside a regular expression's [...], where '/' closes nothing
     // The place behind the latest '/' that closes something: a regular expression, or the "@*/" of code that
     // conditional compilation runs. It opens no comment with the byte after it.
     i32 slash_end_ = NOT_FOUND;
     mutable ScriptRegexScanner regexes_;
     i32 escaped_offset_ = NOT_FOUND;  // the place that follows the latest odd run of backslashes
-    // Where the element's latest end tag inside quotes stands in the buffer and in the input.
-    i32 quoted_end_offset_ = NOT_FOUND;
-    i32 quoted_end_position_ = 0;
 };
 
 HtmlRange ScriptReader::read() {
     while (true) {
         if (!is_blank_) reader_.copy_until(is_quoted() ? QUOTED_STOPS : CODE_STOPS);
-        if (reader_.at_end()) {
-            if (!is_blank_) return_to_quoted_end_tag();
-            break;
-        }
-        if (reader_.peek() == '<') {
-            if (ends_at_angle()) break;
-        } else if (keep_next_byte() && handle_code_byte()) {
-            break;
+        if (reader_.at_end()) break;
+        if (!is_quoted() && reader_.rest().starts_with("<!--")) {
+            reader_.copy(4);
+            read_markup_line();
+        } else if (keep_next_byte()) {
+            handle_code_byte();
         }
     }
+    // What an end tag cuts off of a string or a template literal is no code that an engine runs, and its
+    // quote would pair with one of the next script in the page's joined scripts. What the page's end cuts off
+    // stays, since the page may be read only in part, and so does a regular expression, which is only a guess
+    // where it does not close.
+    if (ends_at_tag_ && is_quoted() && quote_ != '/') reader_.used = quote_start_;
     return is_blank_ ? HtmlRange{} : reader_.range_since(start_);
 }
 
@@ -85,8 +216,7 @@ bool ScriptReader::keep_next_byte() {
     return reader_.used > used;
 }
 
-// True when the content ends at a markup line's end tag.
-bool ScriptReader::handle_code_byte() {
+void ScriptReader::handle_code_byte() {
     const u8 byte = last_kept();
     const bool is_escaped = escaped_offset_ == reader_.used - 1;
     if (byte == '\\' && !is_escaped) escaped_offset_ = reader_.used;
@@ -99,7 +229,7 @@ bool ScriptReader::handle_code_byte() {
         if (!is_escaped && byte == quote_ && !in_class_) {
             if (quote_ == '/') slash_end_ = reader_.used;
             quote_ = NO_BYTE;
-            return false;
+            return;
         }
         if (!is_escaped && quote_ == '/' && (byte == '[' || byte == ']')) {
             in_class_ = byte == '[';
@@ -112,21 +242,21 @@ bool ScriptReader::handle_code_byte() {
         if (!is_space(byte)) is_blank_ = false;
     } else if (!is_escaped && (is_quote(byte) || byte == '`' || opens_regex())) {
         quote_ = byte;
+        quote_start_ = reader_.used - 1;
     } else if (follows_slash && byte == '/' && reader_.peek() == '@') {
         // JScript runs a "//@" line once conditional compilation is on, and "//@cc_on" turns it on.
-        return read_markup_line();
+        read_markup_line();
     } else if (follows_slash && byte == '/') {
         read_line_comment();
-    } else if (follows_slash && byte == '*' && !reader_.at_end() && reader_.peek() != '@') {
+    } else if (follows_slash && byte == '*' && reader_.peek() != '@') {
         // "/*@" opens conditional compilation, which is code.
         read_block_comment();
     } else if (is_line_break(byte) && reader_.rest().starts_with("-->")) {
         reader_.copy(3);
-        return read_markup_line();
+        read_markup_line();
     } else if (!is_space(byte)) {
         is_blank_ = false;
     }
-    return false;
 }
 
 // A '/' that opens no comment opens a regular expression where an expression begins, and where the token in
@@ -142,7 +272,6 @@ bool ScriptReader::opens_regex() const {
     return false;
 }
 
-// A comment that the page leaves open stays in the content.
 void ScriptReader::read_block_comment() {
     const i32 comment_start = reader_.used - 2;
     while (reader_.copy_until(BLOCK_COMMENT_STOPS)) {
@@ -151,9 +280,12 @@ void ScriptReader::read_block_comment() {
             return;
         }
     }
+    // What an end tag cuts off goes, as of a string (see read).
+    if (ends_at_tag_) reader_.used = comment_start;
 }
 
-// "]>" and "-->" end it as well, since the end tag often follows them on the same line.
+// It ends at its line's end or the element's, and at "]>" and "-->", which close the markup that hides a
+// script from readers that know none, so that the rest of their line is code again.
 void ScriptReader::read_line_comment() {
     const i32 comment_start = reader_.used - 2;
     while (reader_.copy_until(LINE_COMMENT_STOPS)) {
@@ -167,93 +299,28 @@ void ScriptReader::read_line_comment() {
             return;
         }
     }
+    reader_.used = comment_start;
 }
 
 // "<!--", and "-->" at the start of a line, open a comment to the end of the line, as a browser reads a
 // script, and so does "//@", which JScript may run. Its bytes stay, and nothing in it opens a string or a
-// comment; an end tag in it still counts. True when the content ends there.
-bool ScriptReader::read_markup_line() {
+// comment.
+void ScriptReader::read_markup_line() {
     is_blank_ = false;
-    while (reader_.copy_until(MARKUP_LINE_STOPS)) {
-        if (reader_.rest().starts_with("<!--")) {
-            reader_.copy(4);
-        } else if (reader_.peek() == '<') {
-            if (ends_at_angle()) return true;
-        } else if (reader_.peek() == '&') {
-            keep_next_byte();
-        } else {
-            return false;
-        }
-    }
-    return false;
-}
-
-// With a '<' next in the input: true when the content ends before it. Otherwise it is consumed.
-bool ScriptReader::ends_at_angle() {
-    if (reader_.peek(1) == '/') return ends_at_end_tag(2);
-    if (reader_.peek(1) == '\\' && reader_.peek(2) == '/') return ends_at_end_tag(3);
-    if (!is_quoted() && is_letter(reader_.peek(1)) && ends_at_start_tag()) return true;
-    if (!is_quoted() && reader_.rest().starts_with("<!--")) {
-        reader_.copy(4);
-        return read_markup_line();
-    }
-    reader_.copy(1);
-    is_blank_ = false;
-    return false;
-}
-
-bool ScriptReader::ends_at_start_tag() {
-    if (is_blank_ && element_.id == TAG_SCRIPT) {
-        reader_.used = start_;
-        return true;
-    }
-    const TextSpan name = reader_.rest().sub(1, reader_.run_length(CC_LETTER, 1));
-    return name == element_.name && name.end() != reader_.input.end();
-}
-
-bool ScriptReader::ends_at_end_tag(i32 opening_length) {
-    if (!is_letter(reader_.peek(opening_length))) {
-        reader_.copy(opening_length);
-        is_blank_ = false;
-        return false;
-    }
-
-    i32 length = opening_length;
-    while (is_letter(reader_.peek(length)) || reader_.peek(length) == ':') ++length;
-    if (length == reader_.rest().len) {
-        // The page ends inside the name.
-        reader_.copy(length);
-        return false;
-    }
-
-    if (reader_.rest().first(length).from(opening_length) != element_.name) {
-        if (!is_blank_) reader_.copy(1);
-        return is_blank_;
-    }
-    if (!is_quoted()) return true;
-    if (reread_ > REREAD_FACTOR_MAX * reader_.input.len) {
-        // Read as a browser reads it, which ends a script at its first "</" and never at "<\/".
-        if (opening_length == 2) return true;
-        reader_.copy(length);
-        return false;
-    }
-    quoted_end_offset_ = reader_.used;
-    quoted_end_position_ = reader_.position;
-    reader_.copy(length);
-    return false;
-}
-
-void ScriptReader::return_to_quoted_end_tag() {
-    if (quoted_end_offset_ == NOT_FOUND) return;
-    reread_ += reader_.position - quoted_end_position_;
-    reader_.used = quoted_end_offset_;
-    reader_.position = quoted_end_position_;
+    while (reader_.copy_until(MARKUP_LINE_STOPS) && reader_.peek() == '&') keep_next_byte();
 }
 
 }  // namespace
 
-HtmlRange html_read_script_content(HtmlReader& reader, const HtmlTagRow& element, i64& reread) {
-    return ScriptReader(reader, element, reread).read();
+HtmlRange html_read_script_content(HtmlReader& reader, const HtmlTagRow& element) {
+    // The code is read with the element's end as the end of its input, so that none of it runs on past it.
+    HtmlReader content = reader;
+    const i32 end = reader.position + ElementEnd(reader.rest(), element.name).find();
+    content.input = reader.input.first(end);
+    const HtmlRange range = ScriptReader(content, end < reader.input.len).read();
+    reader.position = content.position;
+    reader.used = content.used;
+    return range;
 }
 
 }  // namespace zq

@@ -5,12 +5,13 @@
 
 namespace zq {
 
-// Reads up to the element's end tag or its next start tag, which are left in the input. Comments are removed,
-// and entities outside strings decoded. The result is empty when the content is blank.
-//
-// An end tag inside a string counts only when the page ends without another, and the rest of the page is then
-// read again. `reread` sums those bytes over the page; when they grow too many, the rest of the page is read
-// as a browser reads it: a script ends at its first end tag, whether in a string or not.
-HtmlRange html_read_script_content(HtmlReader& reader, const HtmlTagRow& element, i64& reread);
+// Reads the element's content up to where a browser ends it, and leaves the end tag in the input: at the
+// first "</" with the element's own name and a blank, '/' or '>' behind it, except inside "<!--" behind a
+// start tag of the element, up to the next such end tag or "-->". No string, comment or backslash of the code
+// makes an end tag or shields one, and no start tag ends the content. Within it, comments are removed and
+// entities outside strings decoded, as an engine reads the code, which ends with the element: a line comment
+// ends there, and a string or block comment that the end tag cuts off goes, but not one that the page's end
+// cuts off. The result is empty when the content is blank.
+HtmlRange html_read_script_content(HtmlReader& reader, const HtmlTagRow& element);
 
 }  // namespace zq

@@ -104,10 +104,10 @@ TEST_F(HtmlParser, CollectsScriptsFromAttributes) {
 
 TEST_F(HtmlParser, ReadsScriptContentAsCode) {
     const Case cases[] = {
-        {"an end tag in a string", "a='</script>';b</script>", "{a='</script>';b}"},
-        {"escaped quotes", R"(a='\'</script>\\'</script>)", R"({a='\'</script>\\'})"},
-        {"a string left open", "a='</script>b</script><p>", "{a='</script>b}"},
-        {"an end tag in a comment", "a//</script>\nb/*</script>*/c</script>", "{a\nbc}"},
+        {"an end tag in a string", "a='</script>';b</script>", "{a=}"},
+        {"escaped quotes", R"(a='\'</script>\\'</script>)", "{a=}"},
+        {"a string left open", "a='</script>b</script><p>", "{a=}"},
+        {"an end tag in a comment", "a//</script>\nb/*</script>*/c</script>", "{a}"},
         {"conditional compilation", "/*@ a @*/</script>", "{/*@ a @*/}"},
         {"the end of its code opens no comment", "/*@ a @*//*@ b @*/ /*c*/</script>",
          "{/*@ a @*//*@ b @*/ }"},
@@ -129,10 +129,10 @@ TEST_F(HtmlParser, ReadsScriptContentAsCode) {
         {"entities", "a&lt;b'&lt;'//c&#10;d</script>", "{a<b'&lt;'\nd}"},
         {"a decoded end tag", "a&lt;/script>b</script>", "{a</script>b}"},
         {"longer names", "i<scripts.length;a</scripts>b</script>", "{i<scripts.length;a</scripts>b}"},
-        {"a nested start tag", "a<script>b</script>", "{a}{b}"},
+        {"a nested start tag", "a<script>b</script>", "{a<script>b}"},
         {"white space", " \n </script>", ""},
-        {"another tag first", " <p>a</script>", ""},
-        {"another end tag first", " </p>a</script>", ""},
+        {"another tag first", " <p>a</script>", "{ <p>a}"},
+        {"another end tag first", " </p>a</script>", "{ </p>a}"},
         {"no end tag", "a/*b", "{a/*b}"},
     };
     for (const Case& c : cases) {
@@ -141,24 +141,65 @@ TEST_F(HtmlParser, ReadsScriptContentAsCode) {
     }
 
     parse("<script>a='</script><p>b");
-    EXPECT_EQ(outline(), "<script>{a='}</script><p>{b}");
+    EXPECT_EQ(outline(), "<script>{a=}</script><p>{b}");
     parse("<script id=a=>/'</script>'</script>");
-    EXPECT_EQ(scripts(), "{/'</script>'}") << "the tag's '=' opens no regular expression";
+    EXPECT_EQ(scripts(), "{/'}") << "the tag's '=' is not the code's";
+    parse("<script id=a>/'</script>");
+    EXPECT_EQ(scripts(), "{/'}") << "nor is its value";
     parse("<xfa:script><b>a</script></xfa:script>");
     EXPECT_EQ(scripts(), "{<b>a</script>}");
 }
 
-// Once the reader has read the page four times over, it reads as a browser does, which ends a script at its
-// first "</" and never at "<\/".
-TEST_F(HtmlParser, ReadsAsABrowserOnceItHasReadThePageFourTimesOver) {
-    // Its string is left open, so that the reader goes on to the page's end and comes back.
+TEST_F(HtmlParser, EndsAScriptWhereABrowserDoes) {
+    const Case cases[] = {
+        {"a backslash makes no end tag", R"(var a=[/<\/script>/];b</script>)", R"({var a=[/<\/script>/];b})"},
+        {"a template literal shields none", "a=`b</script>`", "{a=}"},
+        {"what an end tag cuts off goes", "a/*b</script>*/", "{a}"},
+        {"what the page's end cuts off stays", "a='b", "{a='b}"},
+        {"longer names", "a</scripts>b</script1>c</script:d>e</script-f>g</script",
+         "{a</scripts>b</script1>c</script:d>e</script-f>g</script}"},
+        {"no name", "a</ b</>c</script>", "{a</ b</>c}"},
+        {"a slash after the name", "a</script/>b", "{a}"},
+        {"a blank after the name", "a</script b=c>d", "{a}"},
+        {"a tab after the name", "a</script\tb", "{a}"},
+        {"a line feed after the name", "a</script\nb", "{a}"},
+        {"a form feed after the name", "a</script\fb", "{a}"},
+        {"a line separator after the name", "a</script\rb</script>", "{a</script\rb}"},
+        {"an end tag in an escape", "<!--a</script>b", "{<!--a}"},
+        {"a start tag in an escape", "a<!--<script>b</script>c--></script>d",
+         "{a<!--<script>b</script>c-->}"},
+        {"its end tag leaves it", "<!--<script></script></script>b", "{<!--<script></script>}"},
+        {"so does the escape's end", "<!--<script>--></script>b", "{<!--<script>-->}"},
+        {"an escape's end with its third dash", "<!--<script>---></script>b", "{<!--<script>--->}"},
+        {"no other escape's end", "<!--<script>--!></script>-></script>b", "{<!--<script>--!></script>->}"},
+        {"in a string", "a='<!--<script>';</script>b';</script>c", "{a='<!--<script>';</script>b';}"},
+        {"the blanks after its name", "<!--<script\n></script>a</script>b", "{<!--<script\n></script>a}"},
+        {"a name that goes on", "<!--<scripts></script>a", "{<!--<scripts>}"},
+        {"a name that stops short", "<!--<script</script>a", "{<!--<script}"},
+        {"an empty comment", "<!--><script></script>a", "{<!--><script>}"},
+        {"an empty comment with a third dash", "<!---><script></script>a", "{<!---><script>}"},
+        {"a comment's opening cut short", "<!-<script></script>a", "{<!-<script>}"},
+    };
+    for (const Case& c : cases) {
+        parse("<script>" + str(c.page));
+        EXPECT_EQ(scripts(), c.expected) << c.what;
+    }
+
+    parse("<script>/*</script><script>a</script><!--*/-->");
+    EXPECT_EQ(scripts(), "{a}") << "a comment that the page closes later";
+    parse("<xfa:script>a</script>b</xfa:scripts>c<!--<xfa:script></xfa:script>d</xfa:script>e");
+    EXPECT_EQ(scripts(), "{a</script>b</xfa:scripts>c<!--<xfa:script></xfa:script>d}") << "its own name";
+}
+
+// A string left open costs no more than the rest of its element.
+TEST_F(HtmlParser, ReadsEveryScriptAsABrowserDoesHoweverManyStringsAreLeftOpen) {
     const std::string spender = "<script>a='</script>'/*";
     const std::string tested = R"(<script>a='<\/script>b';c</script><script>a='</script>b';c</script>)";
     const std::string end = repeat(".", 1000);
     parse(repeat(spender, 4) + tested + end);
-    EXPECT_EQ(scripts(), repeat("{a='}", 4) + R"({a='<\/script>b';c}{a='</script>b';c})");
+    EXPECT_EQ(scripts(), repeat("{a=}", 4) + R"({a='<\/script>b';c}{a=})");
     parse(repeat(spender, 5) + tested + end);
-    EXPECT_EQ(scripts(), repeat("{a='}", 5) + R"({a='<\/script>b';c}{a='})");
+    EXPECT_EQ(scripts(), repeat("{a=}", 5) + R"({a='<\/script>b';c}{a=})");
 }
 
 // Any of these would take many minutes if its cost were quadratic.
@@ -172,6 +213,11 @@ TEST_F(HtmlParser, HostilePagesTakeLinearTime) {
     EXPECT_EQ(html_count_elements(document_), 2);
     parse(repeat("<script>a\"</script>\"/*", COUNT));
     EXPECT_EQ(html_count_scripts(document_), COUNT);
+    for (const std::string_view run :
+         {"<!--<script>", "</script", "</scrip", "<!--", "<!--<script></scrip"}) {
+        parse("<script>" + repeat(run, COUNT));
+        EXPECT_EQ(html_get_scripts(document_)[0].length, std::ssize(run) * COUNT) << run;
+    }
 }
 
 TEST_F(HtmlParser, NoMixOfMarkupLeavesItsBuffers) {

@@ -31,15 +31,6 @@ struct PastLimit {
     File past;
 };
 
-// A redirector that writes a script element first, as droppers do, with the end tag escaped in its string.
-const std::string WRITER =
-    script_element("document.write(\"<script src=a.js><\\/script>\");\n" + sample("hidden_address.js"));
-
-// Each leaves its string open, so that the rest of the page is read twice.
-std::string open_strings(size_t count) {
-    return repeat("<script>a='</script>'/*", count);
-}
-
 // A part that names an exploitable control, in `count` folders between its archive and the document.
 File office_part(size_t count) {
     std::vector<host::Entry> containers(count + 2, {.type_name = "FOLDER"});
@@ -105,10 +96,6 @@ File encoded_at(size_t offset) {
 }
 
 const PastLimit LIMITS[] = {
-    {"the script reader's budget of bytes read again",
-     {page_with(WRITER)},
-     {page_with(open_strings(4) + WRITER)},
-     {page_with(open_strings(5) + WRITER)}},
     // A block's start is 12 bytes long; behind blanks that reach into the last 11 bytes of the head, the head
     // holds only a part of it.
     {"the end of the head", encoded_at(0), encoded_at(HOST_BUFFER_MAX - 12),
