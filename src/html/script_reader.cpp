@@ -1,5 +1,7 @@
 #include "html/script_reader.h"
 
+#include <algorithm>
+
 #include "content/script_reading.h"
 #include "core/byte_scan.h"
 
@@ -164,7 +166,10 @@ private:
     bool keep_next_byte();
     void handle_code_byte();
     bool opens_regex() const;
+    bool reads_template();
     void read_block_comment();
+    bool only_blanks_on_line() const;
+    void reads_close_comment();
     void read_line_comment();
     void read_markup_line();
 
@@ -183,6 +188,7 @@ private:
     i32 slash_end_ = NOT_FOUND;
     mutable ScriptRegexScanner regexes_;
     i32 escaped_offset_ = NOT_FOUND;  // the place that follows the latest odd run of backslashes
+    i32 line_start_ = 0;              // behind the latest comment gone that held a line break
 };
 
 HtmlRange ScriptReader::read() {
@@ -240,6 +246,8 @@ void ScriptReader::handle_code_byte() {
             in_class_ = false;
         }
         if (!is_space(byte)) is_blank_ = false;
+    } else if (!is_escaped && byte == '`' && reads_template()) {
+        is_blank_ = false;
     } else if (!is_escaped && (is_quote(byte) || byte == '`' || opens_regex())) {
         quote_ = byte;
         quote_start_ = reader_.used - 1;
@@ -259,6 +267,15 @@ void ScriptReader::handle_code_byte() {
     }
 }
 
+// Keeps a template literal that closes within the element whole, its substitutions read as code, so that
+// no backquote in them ends it. One that does not close is read as a quote to the element's end.
+bool ScriptReader::reads_template() {
+    const i32 end = text_script_template_end(reader_.input, reader_.position);
+    if (end == reader_.input.len) return false;
+    reader_.copy(end - reader_.position);
+    return true;
+}
+
 // A '/' that opens no comment opens a regular expression where an expression begins, and where the token in
 // front cannot tell, when it closes on its line: read as one, its bytes are safe from the comment reader.
 bool ScriptReader::opens_regex() const {
@@ -276,12 +293,35 @@ void ScriptReader::read_block_comment() {
     const i32 comment_start = reader_.used - 2;
     while (reader_.copy_until(BLOCK_COMMENT_STOPS)) {
         if (keep_next_byte() && last_kept() == '/' && last_kept(1) == '*') {
+            const TextSpan comment = reader_.kept_since(comment_start);
+            const bool holds_break = std::ranges::any_of(comment, is_line_break);
             reader_.used = comment_start;
+            if (holds_break) line_start_ = reader_.used;
+            if (holds_break || only_blanks_on_line()) reads_close_comment();
             return;
         }
     }
     // What an end tag cuts off goes, as of a string (see read).
     if (ends_at_tag_) reader_.used = comment_start;
+}
+
+// Whether only blanks, and comments that are gone, stand in front of the next byte on its line.
+bool ScriptReader::only_blanks_on_line() const {
+    i32 at = reader_.used;
+    while (at > std::max(start_, line_start_) &&
+           (reader_.buffer[at - 1] == ' ' || reader_.buffer[at - 1] == '\t'))
+        --at;
+    return at == start_ || at == line_start_ || is_line_break(reader_.buffer[at - 1]);
+}
+
+// Behind comments alone on their line, or one that holds a line break, a "-->" opens a comment to the line's
+// end, as it does at the line's start.
+void ScriptReader::reads_close_comment() {
+    i32 ahead = 0;
+    while (reader_.peek(ahead) == ' ' || reader_.peek(ahead) == '\t') ++ahead;
+    if (!reader_.rest().from(ahead).starts_with("-->")) return;
+    reader_.copy(ahead + 3);
+    read_markup_line();
 }
 
 // It ends at its line's end or the element's, and at "]>" and "-->", which close the markup that hides a

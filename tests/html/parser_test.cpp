@@ -122,6 +122,10 @@ TEST_F(HtmlParser, ReadsScriptContentAsCode) {
         {"strings end at their line", "a='b\n/*c*/</script>", "{a='b\n}"},
         {"template literals", "a=`\n/*b*/`/*c*/</script>", "{a=`\n/*b*/`}"},
         {"markup opens a line comment", "<!-- /*\na()\n--> */\n/*b*/</script>", "{<!-- /*\na()\n--> */\n}"},
+        {"and so does an arrow behind comments alone on the line", "/* a */ --> /*\nb()\n</script>",
+         "{ --> /*\nb()\n}"},
+        {"or behind one that holds a line break", "a /*\n*/ --> /*\nb()</script>", "{a  --> /*\nb()}"},
+        {"templates nested in substitutions", "x=`${`/*`}`;/*a*/</script>", "{x=`${`/*`}`;}"},
         {"a backslash before a comment",
          R"(a\/**/'//b)"
          "\n</script>",
