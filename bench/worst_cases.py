@@ -85,6 +85,12 @@ def staircase(steps, tail):
     return "".join("%" + "25" * step for step in range(steps, 0, -1)) + "%" * (4 * MIB) + tail
 
 
+# The states in which a page is tokenized: runs that open each of them again and again, and elements of raw text
+# left open, so that the rest of the page is read in them.
+PAGE_STATE_PIECES = ("<!--<script>", "</script", "</scrip", "<script>", "<?", "<!", "<!-->", "<!--->", "--!>", "</ ",
+                     "<%", "<#", "<![cdata[", '<a b="c<d" e=\'f\'>', "<a b=c<d ", '<a "b', "<a \\", "<svg><script>",
+                     "<math>", "</svg>")
+RAW_TEXT_ELEMENTS = ("noscript", "textarea", "title", "style", "xmp", "iframe", "noembed", "noframes", "script")
 CONDITIONAL = "/*@cc_on @*/"
 CONDITIONAL_PIECES = ("@", "@if(", "@if(a)", "@set @a=1 ", "/*@", "@*/", "/*@ a @*/", "/*@if(a)*/")
 FRAME_TAG = '<iframe src="http://h{n}.example.invalid/a.php?id=1" width=1 height=1></iframe>'
@@ -126,6 +132,8 @@ LANGUAGE_CASES = [
     # close, and comments that the stripper keeps and the parser reads as code.
     *(Case(frame, piece, head=head) for frame in (SCRIPT, PARSED) for head in ("", CONDITIONAL) for piece in CONDITIONAL_PIECES),
     *(Case(frame, piece, head=head) for frame in (SCRIPT, PAGE_SCRIPT, PARSED) for head in ("/**/", CONDITIONAL) for piece in READING_PIECES),
+    *(Case(frame, piece) for frame in (PAGE, PAGE_SCRIPT) for piece in PAGE_STATE_PIECES),
+    *(Case(PAGE, piece, head=f"<{name}>") for name in RAW_TEXT_ELEMENTS for piece in ("a", "<!--", f"</{name}", "<script>")),
 ]
 
 
