@@ -271,8 +271,4 @@ Status html_read_attributes(HtmlReader& reader, HtmlDocument& document, HtmlNode
     return RES_OK;
 }
 
-bool html_read_pseudo_attribute(HtmlReader& reader, HtmlDocument& document) {
-    return AttributeReader(reader, document, false).read_next() == AttributeReader::Found::ATTRIBUTE;
-}
-
 }  // namespace zq

@@ -9,7 +9,4 @@ namespace zq {
 // them to the document; "/>" makes the element an empty tag. Of an unknown tag only the bytes are kept.
 Status html_read_attributes(HtmlReader& reader, HtmlDocument& document, HtmlNode& element);
 
-// Reads one name and value of an XML declaration, and keeps only the bytes. False when there is no name.
-bool html_read_pseudo_attribute(HtmlReader& reader, HtmlDocument& document);
-
 }  // namespace zq

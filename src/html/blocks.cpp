@@ -1,20 +1,25 @@
 #include "html/blocks.h"
 
 #include "core/text_search.h"
-#include "html/attribute_reader.h"
 
 namespace zq {
 namespace {
 
-constexpr ByteSet COMMENT_STOPS = byte_set("->");
+constexpr ByteSet DASH = byte_set("-");
 constexpr ByteSet CLOSING_ANGLE = byte_set(">");
+// What an XML declaration keeps of its pseudo-attributes: their names and values, without '=' or quotes.
+constexpr ByteSet XML_DECLARATION_STOPS = byte_set(">=\"'");
 
-// Reads on after "--" in a comment. True when the dashes close it.
+// Reads on at "--" in a comment: dashes are kept, and a '!' among them dropped. True when the run closes the
+// comment, which only "--" or "--!" right in front of a '>' does.
 bool read_dash_run(HtmlReader& reader) {
+    const i32 start = reader.position;
     while (reader.peek() == '-' || reader.peek() == '!') {
         if (reader.read() == '-') reader.keep('-');
     }
-    if (reader.accept('>')) {
+    const TextSpan run = reader.input.sub(start, reader.position - start);
+    if (reader.peek() == '>' && (run.ends_with("--") || run.ends_with("--!"))) {
+        ++reader.position;
         reader.used -= 2;
         return true;
     }
@@ -22,99 +27,65 @@ bool read_dash_run(HtmlReader& reader) {
     return false;
 }
 
-// The length of the "<name" or "</name" that a comment ends with, or 0.
-i32 measure_trailing_tag(TextSpan comment, TextSpan name) {
-    if (name.empty() || !comment.ends_with(name)) return 0;
-    const TextSpan before = comment.first(comment.len - name.len);
-    if (before.ends_with("<")) return name.len + 1;
-    return before.ends_with("</") ? name.len + 2 : 0;
-}
-
-void read_xml_declaration(HtmlReader& reader, HtmlDocument& document) {
-    const i32 start = reader.used;
-    while (true) {
-        reader.copy(reader.run_length(CC_SPACE));
-        if (reader.at_end()) return;
-        if (reader.accept('?')) {
-            reader.keep('?');
-        } else if (!html_read_pseudo_attribute(reader, document)) {
-            --reader.used;
-            return;
-        }
-        if (reader.accept('>')) {
-            if (reader.last_kept(start) == '?') --reader.used;
-            return;
-        }
-    }
+// Drops `ending` from the bytes kept since `start` when they end with it and hold more.
+void drop_ending(HtmlReader& reader, i32 start, TextSpan ending) {
+    const TextSpan kept = reader.kept_since(start);
+    if (kept.len > ending.len && kept.ends_with(ending)) reader.used -= ending.len;
 }
 
 }  // namespace
 
-void html_read_comment(HtmlReader& reader, TextSpan open_name) {
-    const i32 start = reader.used;
-    while (reader.copy_until(COMMENT_STOPS)) {
-        if (reader.peek() == '>') {
-            if (const i32 tag_length = measure_trailing_tag(reader.kept_since(start), open_name)) {
-                reader.give_back(tag_length);
-                return;
-            }
-            reader.copy(1);
-        } else {
-            const bool is_run = reader.peek(1) == '-';
+void html_read_comment(HtmlReader& reader) {
+    if (reader.accept('>')) return;
+    if (reader.rest().starts_with("->")) {
+        reader.position += 2;
+        return;
+    }
+    while (reader.copy_until(DASH)) {
+        if (reader.peek(1) != '-') {
             reader.copy(std::min(2, reader.rest().len));
-            if (is_run && read_dash_run(reader)) return;
+        } else if (read_dash_run(reader)) {
+            return;
         }
     }
 }
 
 void html_read_doctype(HtmlReader& reader) {
-    while (!reader.at_end() && !is_space(reader.peek()) && reader.peek() != '>') ++reader.position;
-
-    bool in_double_quotes = false;
-    bool in_single_quotes = false;
-    bool in_brackets = false;
-    u8 previous = NO_BYTE;
-    while (!reader.at_end()) {
-        const u8 byte = reader.read();
-        if (byte == '"') in_double_quotes = !in_double_quotes;
-        if (byte == '\'') in_single_quotes = !in_single_quotes;
-        if (byte == '[' || byte == ']') in_brackets = byte == '[';
-        const bool is_quoted = in_double_quotes || in_single_quotes;
-        if (byte == '>' && !in_brackets && (!is_quoted || is_quote(previous))) return;
-        previous = byte;
-    }
+    reader.skip_past('>');
 }
 
 void html_read_bracket(HtmlReader& reader) {
-    if (const TextSpan cdata = "cdata["; reader.rest().starts_with(cdata)) {
-        reader.position += cdata.len;
-        html_read_block(reader, "]]>");
-        return;
-    }
+    const TextSpan cdata = "cdata[";
+    const bool is_cdata = reader.rest().starts_with(cdata);
+    if (is_cdata) reader.position += cdata.len;
 
+    // What the comment keeps is what a CDATA section or a conditional comment holds between its brackets.
     const i32 start = reader.used;
-    while (reader.copy_until(CLOSING_ANGLE)) {
-        reader.copy(1);
-        const TextSpan after_first_byte = reader.kept_since(start + 1);
-        for (const TextSpan closing : {"]>", "-->"}) {
-            if (after_first_byte.ends_with(closing)) {
-                reader.used -= closing.len;
-                return;
-            }
-        }
+    reader.copy_until(CLOSING_ANGLE);
+    if (!reader.accept('>')) return;
+    if (is_cdata) {
+        if (reader.kept_since(start).ends_with("]]")) reader.used -= 2;
+    } else {
+        drop_ending(reader, start, "]");
+        drop_ending(reader, start, "--");
     }
 }
 
-void html_read_instruction(HtmlReader& reader, HtmlDocument& document) {
-    if (reader.rest().starts_with("php")) {
-        html_read_block(reader, "?>");
-    } else if (const TextSpan xml = "xml"; reader.rest().starts_with(xml) && is_space(reader.peek(xml.len))) {
-        reader.copy(xml.len);
-        read_xml_declaration(reader, document);
+void html_read_instruction(HtmlReader& reader) {
+    const i32 start = reader.used;
+    const TextSpan xml = "xml";
+    const bool is_declaration = reader.rest().starts_with(xml) && is_space(reader.peek(xml.len));
+    if (is_declaration) {
+        while (reader.copy_until(XML_DECLARATION_STOPS) && reader.peek() != '>') ++reader.position;
     } else {
-        const i32 start = reader.used;
         reader.copy_until(CLOSING_ANGLE);
-        if (reader.accept('>') && reader.last_kept(start) == '?') --reader.used;
+    }
+    if (!reader.accept('>')) return;
+    // In a declaration, a blank in front of the '>' is dropped as the start of a pseudo-attribute.
+    if (is_declaration && is_space(reader.last_kept(start))) {
+        --reader.used;
+    } else if (reader.last_kept(start) == '?') {
+        --reader.used;
     }
 }
 

@@ -1,22 +1,24 @@
 // Markup that makes no node. What it leaves in the document's text still shifts every later offset.
-// Each function starts after the opening bytes that its comment names.
+// Each function starts after the opening bytes that its comment names, and ends where a browser ends it.
 #pragma once
 
 #include "html/reader.h"
 
 namespace zq {
 
-// "<!--". A start or end tag of the element named `open_name` ends a comment that was left open.
-void html_read_comment(HtmlReader& reader, TextSpan open_name);
+// "<!--". Ends at "-->" or "--!>", at once in "<!-->" and "<!--->", and otherwise with the page. A run of
+// dashes that ends nothing keeps its last one as '='.
+void html_read_comment(HtmlReader& reader);
 
-// "<!d". Keeps nothing.
+// "<!doctype". Ends at the next '>', and keeps nothing.
 void html_read_doctype(HtmlReader& reader);
 
-// "<![" or "<!--[": a conditional comment or a CDATA section.
+// "<![". A comment to the next '>', such as the "<![endif]>" of a conditional comment. A CDATA section is one
+// too, since only svg and math hold character data.
 void html_read_bracket(HtmlReader& reader);
 
-// "<?": a processing instruction, an XML declaration or PHP code.
-void html_read_instruction(HtmlReader& reader, HtmlDocument& document);
+// "<?". A comment to the next '>', whether it holds an XML declaration, PHP code or anything else.
+void html_read_instruction(HtmlReader& reader);
 
 // Keeps all bytes before `closing`, which is consumed.
 void html_read_block(HtmlReader& reader, TextSpan closing);

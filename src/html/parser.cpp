@@ -55,7 +55,7 @@ private:
     TextSpan read_start_tag_name();
     ScriptLanguage find_language(const HtmlNode& script) const;
     HtmlNode* create_node(HtmlNodeKind kind, TagId tag, HtmlRange token);
-    void open_element(HtmlNode* element, TextSpan name);
+    void open_element(HtmlNode* element);
     Status add_child(HtmlRange text);
 
     HtmlDocument& document_;
@@ -63,7 +63,6 @@ private:
     HtmlMode next_mode_ = HtmlMode::NORMAL;
     // The last element when that is a start tag: text hangs under it.
     HtmlNode* open_ = nullptr;
-    TextSpan open_name_;
     HtmlNode* last_child_ = nullptr;
 };
 
@@ -82,12 +81,10 @@ Status PageParser::read_markup(Markup markup) {
     switch (markup) {
         case Markup::START_TAG: return read_start_tag();
         case Markup::END_TAG: return read_end_tag();
-        case Markup::COMMENT: html_read_comment(reader_, open_name_); break;
+        case Markup::COMMENT: html_read_comment(reader_); break;
         case Markup::BRACKET: html_read_bracket(reader_); break;
         case Markup::DOCTYPE: html_read_doctype(reader_); break;
-        case Markup::INSTRUCTION: html_read_instruction(reader_, document_); break;
-        case Markup::SERVER_BLOCK: html_read_block(reader_, "%>"); break;
-        case Markup::HASH_BLOCK: html_read_block(reader_, "#>"); break;
+        case Markup::INSTRUCTION: html_read_instruction(reader_); break;
         case Markup::END_OF_INPUT: break;
     }
     return RES_OK;
@@ -116,10 +113,10 @@ Status PageParser::read_start_tag() {
 
     html_add_element(document_, *node);
     if (!is_start_tag) {
-        open_element(nullptr, {});
+        open_element(nullptr);
         return RES_OK;
     }
-    open_element(node, row.name);
+    open_element(node);
     if (row.id == TAG_STYLE) next_mode_ = HtmlMode::RAW_TEXT;
     return row.id == TAG_SCRIPT || row.id == TAG_XFA_SCRIPT ? read_script(row) : RES_OK;
 }
@@ -132,7 +129,7 @@ Status PageParser::read_end_tag() {
     HtmlNode* node = create_node(HTML_NODE_END_TAG, tag, reader_.range_since(start));
     if (!node) return RES_OUT_OF_MEMORY;
     html_add_element(document_, *node);
-    open_element(nullptr, {});
+    open_element(nullptr);
     return RES_OK;
 }
 
@@ -176,9 +173,8 @@ HtmlNode* PageParser::create_node(HtmlNodeKind kind, TagId tag, HtmlRange token)
     return node;
 }
 
-void PageParser::open_element(HtmlNode* element, TextSpan name) {
+void PageParser::open_element(HtmlNode* element) {
     open_ = element;
-    open_name_ = name;
     last_child_ = nullptr;
 }
 

@@ -6,7 +6,6 @@ namespace zq {
 namespace {
 
 constexpr ByteSet OPENING_ANGLE = byte_set("<");
-constexpr ByteSet SERVER_BLOCK_MARKS = byte_set(" $@=#:-");
 
 class TextReader {
 public:
@@ -22,6 +21,8 @@ private:
     std::optional<Markup> read_angle();
     std::optional<Markup> read_end_tag_opening();
     std::optional<Markup> read_declaration_opening();
+    std::optional<Markup> read_raw_end_tag();
+    Markup enter_end_tag();
     void drop_trailing_blank();
 
     HtmlReader& reader_;
@@ -30,7 +31,6 @@ private:
     // A stray '<' changes neither of these two.
     bool has_words_ = false;
     bool follows_space_ = false;
-    bool is_cut_off_ = false;  // the page ends in what may have been the opening of a tag
 };
 
 HtmlText TextReader::read() {
@@ -41,8 +41,8 @@ HtmlText TextReader::read() {
             drop_trailing_blank();
             return {exists, reader_.range_since(start_), Markup::END_OF_INPUT};
         }
-        if (const std::optional<Markup> next = read_angle())
-            return {reader_.used > start_ && !is_cut_off_, reader_.range_since(start_), *next};
+        if (const std::optional<Markup> next = is_raw_ ? read_raw_end_tag() : read_angle())
+            return {reader_.used > start_, reader_.range_since(start_), *next};
     }
 }
 
@@ -84,55 +84,51 @@ void TextReader::copy_collapsing_spaces() {
     has_words_ = has_words;
 }
 
+// After a '<' in text that may hold markup.
 std::optional<Markup> TextReader::read_angle() {
-    // In "</<" the second '<' opens a tag afresh.
-    while (reader_.peek() == '/' && reader_.peek(1) == '<') {
-        reader_.keep('<');
-        reader_.copy(1);
-        ++reader_.position;
-    }
-    if (reader_.at_end() || reader_.rest() == "/") {
-        reader_.keep('<');
-        reader_.copy(reader_.rest().len);
-        is_cut_off_ = true;
-        return Markup::END_OF_INPUT;
-    }
-    if (reader_.peek() == '/') return read_end_tag_opening();
-
-    if (!is_raw_) {
-        if (is_letter(reader_.peek())) return Markup::START_TAG;
-        if (reader_.accept('!')) return read_declaration_opening();
-        if (reader_.accept('?')) return Markup::INSTRUCTION;
-        if (reader_.accept('#')) return Markup::HASH_BLOCK;
-        if (SERVER_BLOCK_MARKS[reader_.peek(1)] && reader_.accept('%')) return Markup::SERVER_BLOCK;
-    }
+    if (is_letter(reader_.peek())) return Markup::START_TAG;
+    if (reader_.peek() == '/' && reader_.rest().len > 1) return read_end_tag_opening();
+    if (reader_.accept('!')) return read_declaration_opening();
+    if (reader_.accept('?')) return Markup::INSTRUCTION;
+    // Any other '<', a "</" that the page ends with included, is text.
     reader_.keep('<');
-    if (is_raw_) reader_.copy(1);
     return std::nullopt;
 }
 
 std::optional<Markup> TextReader::read_end_tag_opening() {
-    if (!is_letter(reader_.peek(1))) {
-        reader_.keep('<');
-        reader_.copy(2);
-        return std::nullopt;
-    }
     ++reader_.position;
-    if (!is_raw_ && !has_words_) drop_trailing_blank();
-    return Markup::END_TAG;
+    if (is_letter(reader_.peek())) return enter_end_tag();
+    // "</>" is dropped; in front of anything else "</" opens a comment that ends at the next '>'.
+    reader_.skip_past('>');
+    return std::nullopt;
 }
 
-// A declaration of no known kind is skipped, and does not divide the text.
+// A declaration of no known kind is a comment to the next '>'. It keeps nothing, and does not divide the
+// text.
 std::optional<Markup> TextReader::read_declaration_opening() {
-    if (reader_.accept('-')) {
-        if (reader_.accept('-')) return reader_.accept('[') ? Markup::BRACKET : Markup::COMMENT;
-    } else if (reader_.accept('[')) {
-        return Markup::BRACKET;
-    } else if (reader_.accept('d') || reader_.accept('D')) {
+    if (reader_.accept('[')) return Markup::BRACKET;
+    if (reader_.accept('-') && reader_.accept('-')) return Markup::COMMENT;
+    if (const TextSpan doctype = "doctype"; reader_.rest().starts_with(doctype)) {
+        reader_.position += doctype.len;
         return Markup::DOCTYPE;
     }
     reader_.skip_past('>');
     return std::nullopt;
+}
+
+// After a '<' in a style: only an end tag ends it.
+std::optional<Markup> TextReader::read_raw_end_tag() {
+    if (reader_.peek() == '/' && is_letter(reader_.peek(1))) {
+        ++reader_.position;
+        return enter_end_tag();
+    }
+    reader_.keep('<');
+    return std::nullopt;
+}
+
+Markup TextReader::enter_end_tag() {
+    if (!is_raw_ && !has_words_) drop_trailing_blank();
+    return Markup::END_TAG;
 }
 
 void TextReader::drop_trailing_blank() {

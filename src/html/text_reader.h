@@ -10,17 +10,15 @@ enum class HtmlMode {
     RAW_TEXT,  // for a style element: every byte is kept, and only an end tag ends the text
 };
 
-// What ends a text.
+// What ends a text. The text reader leaves the input behind these bytes.
 enum class Markup {
     END_OF_INPUT,
-    START_TAG,     // "<" before a letter
-    END_TAG,       // "</" before a letter
-    COMMENT,       // "<!--"
-    BRACKET,       // "<![" or "<!--["
-    DOCTYPE,       // "<!d"
-    INSTRUCTION,   // "<?"
-    SERVER_BLOCK,  // "<%" before a blank or one of $@=#:-
-    HASH_BLOCK,    // "<#"
+    START_TAG,    // "<" before a letter
+    END_TAG,      // "</" before a letter
+    COMMENT,      // "<!--"
+    BRACKET,      // "<!["
+    DOCTYPE,      // "<!doctype"
+    INSTRUCTION,  // "<?"
 };
 
 struct HtmlText {
@@ -29,7 +27,9 @@ struct HtmlText {
     Markup next;
 };
 
-// Reads a text and the opening bytes of the markup that ends it.
+// Reads a text and the opening bytes of the markup that ends it. A '<' that opens no markup is text, and so
+// are "<%" and "<#"; "</>" is dropped, and "<!" or "</" that opens nothing else is a comment to the next '>'
+// that leaves no byte and does not divide the text.
 HtmlText html_read_text(HtmlReader& reader, HtmlMode mode);
 
 }  // namespace zq

@@ -19,7 +19,7 @@ TEST_F(HtmlParser, KeepsKnownTagsAndTheTextAfterAStartTag) {
         {"a capital as the low byte of an entity", "<p>&#341;", "<p>{U}"},
         {"entities", "<p>&amp;&#65;&#150;&#x20ac;&#x20ac &foo;&ampere;&;", "<p>{&a\xac&#x20ac &foo;&&}"},
         {"a decoded '<' is text", "<p>&lt;b>", "<p>{<b>}"},
-        {"stray angles", "<p>1<2 <%x </3</<b>", "<p>{1<2 <%x </3</}<b>"},
+        {"stray angles", "<p>1<2 <%x </3</<b>", "<p>{1<2 <%x}"},
         {"an unknown declaration", "<p>a <!x> b<!-c>d", "<p>{a bd}"},
         {"a style", "<style> a<b>  &lt;</zz> c<b>", "<style>{ a<b>  &lt;}{c}<b>"},
         {"a line break after the tag", "<style>\n\na</style>", "<style>{\na}</style>"},
@@ -27,9 +27,9 @@ TEST_F(HtmlParser, KeepsKnownTagsAndTheTextAfterAStartTag) {
         {"a tag without its '>'", "<a id=x<b>", "<aidx><b>"},
         {"empty tags", "<p/>x<p id=a/>y<a href=b/>z", "<p/><pida/><ahrefb/>{z}"},
         {"an end tag with attributes", "</p id='x'><b>", "</p><b>"},
-        {"a comment left open", "<title><!-- a <b> </title><p>", "<title></title><p>"},
+        {"a comment left open", "<title><!-- a <b> </title><p>", "<title>"},
         {"server code among attributes", "<p <%a>b%> id=c>", "<pa>bidc>"},
-        {"a lone '<' at the end", "<p>x<", "<p>"},
+        {"a lone '<' at the end", "<p>x<", "<p>{x<}"},
         {"an end tag cut off", "<p>x</p", "<p>{x}"},
         {"a start tag cut off", "<p id='x", "<pidx>"},
     };
@@ -39,18 +39,42 @@ TEST_F(HtmlParser, KeepsKnownTagsAndTheTextAfterAStartTag) {
     }
 }
 
+TEST_F(HtmlParser, EndsCommentsAndDeclarationsWhereABrowserDoes) {
+    const Case cases[] = {
+        {"an empty comment", "<p>a<!-->b", "<p>{a}{b}"},
+        {"one with a third dash", "<p>a<!--->b", "<p>{a}{b}"},
+        {"a bang before its end", "<p>a<!--b--!>c", "<p>{a}{c}"},
+        {"a bang that ends nothing", "<p>a<!--b--!c<b>--!-!->d--->e", "<p>{a}{e}"},
+        {"a comment left open", "<p>a<!--b-->c<!--<b>", "<p>{a}{c}"},
+        {"a conditional comment", "<p>a<!--[if ie]><b>x</b><![endif]-->c", "<p>{a}{c}"},
+        {"one that shows its content", "<![if !ie]><b>x</b><![endif]>", "<b>{x}</b>"},
+        {"an instruction", "<p>a<?b c='>'?>d", "<p>{a}{'?>d}"},
+        {"slashes that open no end tag", "<p>a</ b>c</>d</1<b>e", "<p>{acde}"},
+        {"a slash at the end", "<p>a</", "<p>{a</}"},
+        {"server code is text", "<p>a<%b%>c<#d#>e", "<p>{a<%b%>c<#d#>e}"},
+        {"a doctype ends at its first '>'", "<p><!doctype a 'b>c'>", "<p>{c'>}"},
+    };
+    for (const Case& c : cases) {
+        parse(c.page);
+        EXPECT_EQ(outline(), c.expected) << c.what;
+    }
+}
+
 TEST_F(HtmlParser, DiscardedMarkupStillShiftsOffsets) {
     const Case cases[] = {
-        {"a doctype", "<!doctype html 'a>b' [<c>]>", ""},
+        {"a doctype", "<!doctype html 'a>b' [<c>]>", "b' [c]>"},
         {"a doctype with an odd quote", "<!doctype a\">", ""},
         {"a comment", "<!--a-- b->c---!>", "a-= b->c-"},
-        {"a conditional comment", "<!--[if a>b]><![endif]-->", "if a>bendif]"},
-        {"character data", "<![cdata[<b>]]]>", "<b>]"},
+        {"a conditional comment", "<!--[if a>b]><![endif]-->", "[if a>b]><![endif]"},
+        {"its brackets", "<![if a]><![endif]-->", "if aendif]"},
+        {"character data outside svg", "<![cdata[a]]><![cdata[<b>]]]>", "a<b]]]>"},
         {"an instruction", "<?a b?>", "a b"},
         {"an empty instruction", "?<?>", "?"},
         {"an XML declaration", "<?xml version=\"1.0\" ?>", "xml version1.0 "},
-        {"blocks", "<?php a>b?><%=c>%><#d>#>", "php a>b=c>d>"},
+        {"one without a question mark", "<?xml version='1.0' >", "xml version1.0"},
+        {"blocks", "<?php a>b?><%=c>%><#d>#>", "php ab?><%=c>%><#d>#>"},
         {"unknown names", "<zz yy='x'></zz>", "zzyyxzz"},
+        {"declarations of no kind", "<!a></1></>", ""},
     };
     for (const Case& c : cases) {
         const HtmlNode* element = parse(std::string(c.page) + "<p>");
@@ -93,6 +117,18 @@ TEST_F(HtmlParser, DecodesAttributeValues) {
         EXPECT_EQ(html_get_tag_id(html_get_last_element(document_)), TAG_B);
     }
     EXPECT_EQ(html_find_attribute(parse("<p zz=1 ID=2>"), ATTR_UNKNOWN), nullptr);
+}
+
+// Any of these would take many minutes if its cost were quadratic.
+TEST_F(HtmlParser, HostileMarkupTakesLinearTime) {
+    host_.pool_mode = host::PoolMode::PACKED;
+    constexpr i32 COUNT = 100'000;
+
+    for (const std::string_view run :
+         {"<!--", "<?", "<!", "</1", "<![", "<!--<!--->", "<![cdata[", "<%", "<"}) {
+        parse("<p>" + repeat(run, COUNT));
+        EXPECT_EQ(html_count_elements(document_), 1) << run;
+    }
 }
 
 TEST_F(HtmlParser, CollectsScriptsFromAttributes) {
@@ -225,10 +261,14 @@ TEST_F(HtmlParser, HostilePagesTakeLinearTime) {
 }
 
 TEST_F(HtmlParser, NoMixOfMarkupLeavesItsBuffers) {
-    RandomTexts pages({"<",   ">",   "</",       "/",         "<!",      "--",   "-",     "!",  "[",  "]",
-                       "<?",  "?",   "xml ",     "<%",        "%",       "=",    "'",     "\"", "\\", "*",
-                       " ",   "\n",  "&",        "#",         "x",       "3c",   ";",     "lt", "p",  "d",
-                       "<p>", "<a ", "<script>", "</script>", "<style>", "src=", "http:", "."});
+    RandomTexts pages({"<",       ">",       "</",        "/",        "<!",       "--",        "-",
+                       "!",       "[",       "]",         "<?",       "?",        "xml ",      "<%",
+                       "%",       "=",       "'",         "\"",       "\\",       "*",         " ",
+                       "\n",      "&",       "#",         "x",        "3c",       ";",         "lt",
+                       "p",       "d",       "<p>",       "<a ",      "<script>", "</script>", "<style>",
+                       "src=",    "http:",   ".",         "<!--",     "-->",      "--!>",      "</style",
+                       "<title>", "</title", "<xmp>",     "<iframe>", "<svg>",    "</svg>",    "<math>",
+                       "<mi>",    "<desc>",  "<![cdata[", "]]>"});
     for (int round = 0; round < 20'000; ++round) {
         const std::string page = pages.next(24);
         for (const HtmlNode* node = parse(page); node; node = html_get_next_node(node)) {
