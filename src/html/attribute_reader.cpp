@@ -2,13 +2,12 @@
 
 #include <bitset>
 
-#include "html/blocks.h"
-
 namespace zq {
 namespace {
 
-constexpr ByteSet NAME_STOPS = byte_set("\t\n\f\r =<>\"'");
-constexpr ByteSet VALUE_STOPS = byte_set("\t\n\f\r <>\"'/&%\\");
+// A quote or a '<' is part of a name.
+constexpr ByteSet NAME_STOPS = byte_set("\t\n\f />=");
+constexpr ByteSet VALUE_STOPS = byte_set("\t\n\f\r >\"'&%\\");
 
 // Reads the attributes of one tag, and holds what is known of the one read last.
 class AttributeReader {
@@ -17,22 +16,19 @@ public:
     AttributeReader(HtmlReader& reader, HtmlDocument& document, bool records_escapes)
         : reader_(reader), document_(document), records_escapes_(records_escapes) {}
 
-    enum class Found { NOTHING, SERVER_CODE, ATTRIBUTE };
-    Found read_next();
+    // False at the end of the tag.
+    bool read_next();
 
     const HtmlAttribute& attribute() const { return attribute_; }
     AttributeRole role() const { return role_; }
+    bool is_closed() const { return is_closed_; }
     bool is_self_closing() const { return is_self_closing_; }
     Status status() const { return status_; }
 
 private:
-    Found read_server_code();
     TextSpan read_name();
     void read_value();
-    void read_tag_value();
     void read_text_value();
-    bool ends_unquoted_value(u8 byte);
-    bool ends_at_end_tag();
     bool starts_percent_escape(u8 byte) const;
     bool keep_value_byte(u8 byte);
     void count_escape(i32 offset);
@@ -41,6 +37,7 @@ private:
     HtmlReader& reader_;
     HtmlDocument& document_;
     const bool records_escapes_;
+    bool is_closed_ = false;
     bool is_self_closing_ = false;
     Status status_ = RES_OK;
 
@@ -51,90 +48,51 @@ private:
     u8 previous_ = NO_BYTE;  // the byte of the value that was handled last, kept or not
 };
 
-AttributeReader::Found AttributeReader::read_next() {
+bool AttributeReader::read_next() {
     attribute_ = {};
     role_ = AttributeRole::PLAIN;
 
-    while (is_space(reader_.peek()) || is_quote(reader_.peek()) || reader_.peek() == '=') ++reader_.position;
-    if (reader_.accept('>')) return Found::NOTHING;
-    if (reader_.peek() == '<') return read_server_code();
-    if (reader_.peek() == '/' && reader_.peek(1) == '>') {
-        reader_.position += 2;
-        is_self_closing_ = true;
-        return Found::NOTHING;
+    while (true) {
+        reader_.skip_tag_blanks();
+        if (reader_.at_end()) return false;
+        if (reader_.accept('>')) {
+            is_closed_ = true;
+            return false;
+        }
+        if (!reader_.accept('/')) break;
+        // A '/' that no '>' follows is dropped.
+        if (reader_.accept('>')) {
+            is_closed_ = is_self_closing_ = true;
+            return false;
+        }
     }
 
     const TextSpan name = read_name();
-    if (name.empty()) return Found::NOTHING;
     const HtmlAttributeRow& row = html_find_attribute_row(*document_.tables, name);
     role_ = row.role;
     attribute_.id = row.id;
     attribute_.is_url = role_ == AttributeRole::URL;
     attribute_.first_escape = document_.escape_positions.count;
     read_value();
-    return Found::ATTRIBUTE;
+    return true;
 }
 
-// Any other '<' is left to open the next tag.
-AttributeReader::Found AttributeReader::read_server_code() {
-    const u8 mark = reader_.peek(1);
-    if (mark != '%' && mark != '?') return Found::NOTHING;
-    reader_.position += 2;
-    const i32 start = reader_.used;
-    html_read_block(reader_, mark == '%' ? "%>" : "?>");
-    return reader_.used > start ? Found::SERVER_CODE : Found::NOTHING;
-}
-
+// Its first byte is part of it even when it is '='.
 TextSpan AttributeReader::read_name() {
     const i32 start = reader_.used;
-    while (reader_.copy_until(NAME_STOPS) && is_quote(reader_.peek())) {
-        // A '-' typed in place of the '='.
-        if (reader_.last_kept(start) == '-') {
-            --reader_.used;
-            break;
-        }
-        reader_.copy(1);
-    }
+    reader_.copy(1);
+    reader_.copy_until(NAME_STOPS);
     return reader_.kept_since(start);
 }
 
 void AttributeReader::read_value() {
-    reader_.skip_spaces();
-    if (reader_.peek() != '=' && !is_quote(reader_.peek())) return;
-    ++reader_.position;
-    reader_.skip_spaces();
+    reader_.skip_tag_blanks();
+    if (!reader_.accept('=')) return;
+    reader_.skip_tag_blanks();
 
     value_start_ = reader_.used;
-    if (reader_.peek() == '<') {
-        read_tag_value();
-    } else {
-        read_text_value();
-    }
+    if (reader_.peek() != '>') read_text_value();
     attribute_.value = trimmed_value();
-}
-
-// A value that starts with '<', as in href=<%= link %>.
-void AttributeReader::read_tag_value() {
-    const u8 mark = reader_.peek(1);
-    const bool is_block = mark == '%' || mark == '?' || mark == '@';
-    reader_.copy(std::min(2, reader_.rest().len));
-
-    u8 quote = NO_BYTE;
-    while (!reader_.at_end()) {
-        if (reader_.peek() == '>') {
-            if (is_block && quote == NO_BYTE) reader_.copy(1);
-            return;
-        }
-        const u8 byte = reader_.read();
-        if (quote != NO_BYTE) {
-            if (byte == quote) quote = NO_BYTE;
-        } else if (is_quote(byte)) {
-            quote = byte;
-        } else if (is_space(byte) && !is_block) {
-            return;
-        }
-        reader_.keep(byte);
-    }
 }
 
 void AttributeReader::read_text_value() {
@@ -146,15 +104,16 @@ void AttributeReader::read_text_value() {
         if (reader_.used > run_start) previous_ = reader_.last_kept(run_start);
 
         u8 byte = reader_.read();
-        if (quote_ == NO_BYTE) {
-            if (ends_unquoted_value(byte)) return;
-        } else if (byte == quote_) {
-            if (previous_ != '\\') return;
-        } else if (byte == '/' && previous_ == '<' && role_ != AttributeRole::EVENT) {
-            if (ends_at_end_tag()) return;
+        if (quote_ != NO_BYTE) {
+            if (byte == quote_) return;
+        } else if (is_tag_blank(byte)) {
+            return;
+        } else if (byte == '>') {
+            --reader_.position;
+            return;
         }
 
-        // Decoded only now: an escaped quote or angle bracket belongs to the value and is no markup.
+        // Decoded only now: an escaped quote, blank or angle bracket belongs to the value and is no markup.
         while (starts_percent_escape(byte)) {
             byte = to_lower(static_cast<u8>(hex_value(reader_.peek()) * 16 + hex_value(reader_.peek(1))));
             reader_.position += 2;
@@ -164,35 +123,17 @@ void AttributeReader::read_text_value() {
     }
 }
 
-bool AttributeReader::ends_unquoted_value(u8 byte) {
-    if (byte == '<' || byte == '>') {
-        --reader_.position;
-        return true;
-    }
-    if (byte != '/' || reader_.peek() != '>' || attribute_.is_url) return false;
-    is_self_closing_ = true;
-    return true;
-}
-
-// After "</" in a quoted value. A whole end tag means that the closing quote was forgotten; the name of any
-// other is dropped, with the byte after it.
-bool AttributeReader::ends_at_end_tag() {
-    reader_.position += reader_.run_length(CC_NAME);
-    if (reader_.peek() == '>') {
-        --reader_.used;
-        return true;
-    }
-    if (!reader_.at_end()) ++reader_.position;
-    return false;
-}
-
 bool AttributeReader::starts_percent_escape(u8 byte) const {
     return byte == '%' && reader_.peek() >= '1' && reader_.peek() <= '7' && is_hex_digit(reader_.peek(1));
 }
 
 // False when the byte ends the value.
 bool AttributeReader::keep_value_byte(u8 byte) {
-    if (byte == '\\' && reader_.accept('\n')) byte = '\n';
+    // A backslash that continues the line is dropped; the line break still ends a value without quotes.
+    if (byte == '\\' && reader_.accept('\n')) {
+        if (quote_ == NO_BYTE) return false;
+        byte = '\n';
+    }
     const u8 previous = std::exchange(previous_, byte);
 
     if (byte == '&') {
@@ -201,8 +142,6 @@ bool AttributeReader::keep_value_byte(u8 byte) {
         if (u8& decoded = reader_.buffer[reader_.used - 1]; decoded == '\n') decoded = ' ';
     } else if (!is_space(byte)) {
         reader_.keep(byte);
-    } else if (quote_ == NO_BYTE) {
-        return false;
     } else if (byte != '\n' || !attribute_.is_url) {
         previous_ = ' ';
         if (previous != ' ' && (previous != ':' || role_ != AttributeRole::STYLE)) reader_.keep(' ');
@@ -251,15 +190,14 @@ Status html_add_attribute(HtmlDocument& document, HtmlNode& element, const HtmlA
 
 }  // namespace
 
-Status html_read_attributes(HtmlReader& reader, HtmlDocument& document, HtmlNode& element) {
-    using Found = AttributeReader::Found;
+Status html_read_attributes(HtmlReader& reader, HtmlDocument& document, HtmlNode& element, bool& is_closed) {
     const bool is_known = element.tag != TAG_UNKNOWN;
     AttributeReader attributes(reader, document, is_known);
     std::bitset<ATTR_ID_COUNT> seen;
-    for (Found found; (found = attributes.read_next()) != Found::NOTHING;) {
+    while (attributes.read_next()) {
         ZQ_TRY(attributes.status());
         const HtmlAttribute& attribute = attributes.attribute();
-        if (!is_known || (found == Found::ATTRIBUTE && attribute.id == ATTR_UNKNOWN)) continue;
+        if (!is_known || attribute.id == ATTR_UNKNOWN) continue;
 
         const auto [offset, length] = attribute.value;
         if (holds_script(attributes.role(), {reader.buffer + offset, length}))
@@ -268,6 +206,7 @@ Status html_read_attributes(HtmlReader& reader, HtmlDocument& document, HtmlNode
         seen[attribute.id] = true;
     }
     if (attributes.is_self_closing()) element.kind = HTML_NODE_EMPTY_TAG;
+    is_closed = attributes.is_closed();
     return RES_OK;
 }
 

@@ -1,7 +1,5 @@
 #include "html/blocks.h"
 
-#include "core/text_search.h"
-
 namespace zq {
 namespace {
 
@@ -87,13 +85,6 @@ void html_read_instruction(HtmlReader& reader) {
     } else if (reader.last_kept(start) == '?') {
         --reader.used;
     }
-}
-
-void html_read_block(HtmlReader& reader, TextSpan closing) {
-    const TextSpan rest = reader.rest();
-    const u8* end = text_find(rest, closing);
-    reader.copy(end ? rest.offset_of(end) : rest.len);
-    if (end) reader.position += closing.len;
 }
 
 }  // namespace zq

@@ -20,7 +20,4 @@ void html_read_bracket(HtmlReader& reader);
 // "<?". A comment to the next '>', whether it holds an XML declaration, PHP code or anything else.
 void html_read_instruction(HtmlReader& reader);
 
-// Keeps all bytes before `closing`, which is consumed.
-void html_read_block(HtmlReader& reader, TextSpan closing);
-
 }  // namespace zq

@@ -83,7 +83,7 @@ TextSpan html_get_tag_text(const HtmlDocument* document, TagId tag);
 // Any part of the document's text, cut at its end.
 TextSpan html_get_text_span(const HtmlDocument* document, i32 offset, i32 length);
 
-// The element's first attribute of that id. ATTR_UNKNOWN finds a block of server code among the attributes.
+// The element's first attribute of that id.
 const HtmlAttribute* html_find_attribute(const HtmlNode* node, AttrId id);
 // Decoded and trimmed.
 TextSpan html_get_attribute_value(const HtmlDocument* document, const HtmlAttribute* attribute);

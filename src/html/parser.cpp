@@ -39,6 +39,29 @@ void html_add_element(HtmlDocument& document, HtmlNode& node) {
     ++same_tag.count;
 }
 
+// What a tag that the page leaves open would have added to the document. A browser makes no tag of it.
+struct DocumentMark {
+    i32 script_count;
+    i32 escape_count;
+    const HtmlAttribute* url_attributes;
+    i32 url_attribute_count;
+
+    static DocumentMark of(const HtmlDocument& document) {
+        return {document.scripts.count, document.escape_positions.count, document.url_attributes,
+                document.url_attribute_count};
+    }
+
+    void restore(HtmlDocument& document) const {
+        document.scripts.count = script_count;
+        document.escape_positions.count = escape_count;
+        document.url_attributes = url_attributes;
+        document.url_attribute_count = url_attribute_count;
+    }
+};
+
+// A '<' or a quote is part of a tag's name.
+constexpr ByteSet TAG_NAME_STOPS = byte_set("\t\n\f />");
+
 class PageParser {
 public:
     PageParser(HtmlDocument& document, TextSpan input)
@@ -51,8 +74,7 @@ private:
     Status read_start_tag();
     Status read_end_tag();
     Status read_script(const HtmlTagRow& row);
-    TextSpan read_name();
-    TextSpan read_start_tag_name();
+    TextSpan read_tag_name();
     ScriptLanguage find_language(const HtmlNode& script) const;
     HtmlNode* create_node(HtmlNodeKind kind, TagId tag, HtmlRange token);
     void open_element(HtmlNode* element);
@@ -91,18 +113,20 @@ Status PageParser::read_markup(Markup markup) {
 }
 
 Status PageParser::read_start_tag() {
-    const TextSpan name = read_start_tag_name();
-    const i32 start = reader_.used - name.len;
+    const i32 start = reader_.used;
+    const TextSpan name = read_tag_name();
     const HtmlTagRow& row = html_find_tag_row(*document_.tables, name);
     HtmlNode unknown{};
     unknown.kind = HTML_NODE_START_TAG;
     HtmlNode* node = row.id == TAG_UNKNOWN ? &unknown : create_node(HTML_NODE_START_TAG, row.id, {});
     if (!node) return RES_OUT_OF_MEMORY;
 
-    if (!reader_.accept('>')) {
-        // Whatever ended the name is dropped, unless it may be the start of "/>".
-        if (!reader_.at_end() && reader_.peek() != '/') ++reader_.position;
-        ZQ_TRY(html_read_attributes(reader_, document_, *node));
+    const DocumentMark mark = DocumentMark::of(document_);
+    bool is_closed = reader_.accept('>');
+    if (!is_closed) ZQ_TRY(html_read_attributes(reader_, document_, *node, is_closed));
+    if (!is_closed) {
+        mark.restore(document_);
+        return RES_OK;
     }
     node->token = reader_.range_since(start);
 
@@ -121,11 +145,21 @@ Status PageParser::read_start_tag() {
     return row.id == TAG_SCRIPT || row.id == TAG_XFA_SCRIPT ? read_script(row) : RES_OK;
 }
 
+// Its attributes are read as a start tag's, and dropped.
 Status PageParser::read_end_tag() {
     const i32 start = reader_.used;
-    const TagId tag = html_find_tag_row(*document_.tables, read_name()).id;
-    if (!reader_.skip_past('>') || tag == TAG_UNKNOWN) return RES_OK;
+    const TextSpan name = read_tag_name();
+    const i32 name_end = reader_.used;
+    bool is_closed = reader_.accept('>');
+    if (!is_closed) {
+        HtmlNode ignored{};
+        ZQ_TRY(html_read_attributes(reader_, document_, ignored, is_closed));
+        reader_.used = name_end;
+    }
+    if (!is_closed) return RES_OK;
 
+    const TagId tag = html_find_tag_row(*document_.tables, name).id;
+    if (tag == TAG_UNKNOWN) return RES_OK;
     HtmlNode* node = create_node(HTML_NODE_END_TAG, tag, reader_.range_since(start));
     if (!node) return RES_OUT_OF_MEMORY;
     html_add_element(document_, *node);
@@ -141,17 +175,10 @@ Status PageParser::read_script(const HtmlTagRow& row) {
     return add_child(content);
 }
 
-TextSpan PageParser::read_name() {
+TextSpan PageParser::read_tag_name() {
     const i32 start = reader_.used;
-    reader_.copy(reader_.run_length(CC_NAME));
+    reader_.copy_until(TAG_NAME_STOPS);
     return reader_.kept_since(start);
-}
-
-// In "<a<b>" the first tag is abandoned for the second.
-TextSpan PageParser::read_start_tag_name() {
-    TextSpan name = read_name();
-    while (reader_.accept('<') && is_letter(reader_.peek())) name = read_name();
-    return name;
 }
 
 ScriptLanguage PageParser::find_language(const HtmlNode& script) const {

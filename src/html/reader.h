@@ -20,6 +20,12 @@ constexpr ByteSet byte_set(std::string_view members) {
 // What a look-ahead answers past the end of the input, and a look-back before the start of a token.
 constexpr u8 NO_BYTE = 0;
 
+// The blanks that part the pieces of a tag as a browser reads them. The normalised page has a CR only for
+// U+2028 or U+2029, which part nothing.
+constexpr bool is_tag_blank(u8 byte) {
+    return byte == ' ' || byte == '\n' || byte == '\t' || byte == '\f';
+}
+
 // Each byte that is kept stands for at least one that was read, and input is only given back together with
 // what was kept of it. So `used` never passes `position`, and a buffer of the input's size is never full.
 struct HtmlReader {
@@ -56,6 +62,10 @@ struct HtmlReader {
             if (read() == byte) return true;
         }
         return false;
+    }
+
+    void skip_tag_blanks() {
+        while (is_tag_blank(peek())) ++position;
     }
 
     void keep(u8 byte) { buffer[used++] = byte; }

@@ -23,15 +23,15 @@ TEST_F(HtmlParser, KeepsKnownTagsAndTheTextAfterAStartTag) {
         {"an unknown declaration", "<p>a <!x> b<!-c>d", "<p>{a bd}"},
         {"a style", "<style> a<b>  &lt;</zz> c<b>", "<style>{ a<b>  &lt;}{c}<b>"},
         {"a line break after the tag", "<style>\n\na</style>", "<style>{\na}</style>"},
-        {"an abandoned tag", "<a<b>", "<b>"},
-        {"a tag without its '>'", "<a id=x<b>", "<aidx><b>"},
-        {"empty tags", "<p/>x<p id=a/>y<a href=b/>z", "<p/><pida/><ahrefb/>{z}"},
+        {"a '<' in a tag's name", "<a<b>", ""},
+        {"a tag without its '>'", "<a id=x<b>", "<aidx<b>"},
+        {"empty tags", "<p/>x<p id=a/>y<a href=b/>z", "<p/><pida/>{y}<ahrefb/>{z}"},
         {"an end tag with attributes", "</p id='x'><b>", "</p><b>"},
         {"a comment left open", "<title><!-- a <b> </title><p>", "<title>"},
-        {"server code among attributes", "<p <%a>b%> id=c>", "<pa>bidc>"},
+        {"server code among attributes", "<p <%a>b%> id=c>", "<p<%a>{b%> id=c>}"},
         {"a lone '<' at the end", "<p>x<", "<p>{x<}"},
         {"an end tag cut off", "<p>x</p", "<p>{x}"},
-        {"a start tag cut off", "<p id='x", "<pidx>"},
+        {"a start tag cut off", "<p id='x", ""},
     };
     for (const Case& c : cases) {
         parse(c.page);
@@ -58,6 +58,26 @@ TEST_F(HtmlParser, EndsCommentsAndDeclarationsWhereABrowserDoes) {
         parse(c.page);
         EXPECT_EQ(outline(), c.expected) << c.what;
     }
+}
+
+TEST_F(HtmlParser, ReadsTagsAsABrowserDoes) {
+    const Case cases[] = {
+        {"a '<' in a tag", "<script <x>a</script>", "<script<x>{a}</script>"},
+        {"a quote in a name", "<p a\"b>c", "<pa\"b>{c}"},
+        {"a quoted '>'", "<p id='a>b'>c", "<pida>b>{c}"},
+        {"a '/' that ends nothing", "<p/id=a / >b", "<pida>{b}"},
+        {"an end tag's quoted '>'", "</p id='>'>a<b>", "</p><b>"},
+        {"an end tag left open", "<p>a</p id='>", "<p>{a}"},
+        {"an end tag's name", "<p>a</p,>b</p\tx>", "<p>{a}{b}</p>"},
+        {"a tag left open", "<p>a<b id='>c", "<p>{a}"},
+    };
+    for (const Case& c : cases) {
+        parse(c.page);
+        EXPECT_EQ(outline(), c.expected) << c.what;
+    }
+    parse("<p onclick=a><a href=javascript:123 onclick='b");
+    EXPECT_EQ(scripts(), "{a}") << "a tag left open adds no script";
+    EXPECT_FALSE(html_has_url_word(document_, *table_, w::javascript));
 }
 
 TEST_F(HtmlParser, DiscardedMarkupStillShiftsOffsets) {
@@ -87,36 +107,46 @@ TEST_F(HtmlParser, DecodesAttributeValues) {
     const struct {
         std::string_view attributes;
         AttrId id;
-        std::string_view value;
+        const char* value;  // null when the element has no such attribute
         i32 escapes;
     } cases[] = {
         {"title = ' a \n b ' title=c", ATTR_TITLE, "a b", 0},
         {"href='a\nb\\\nc'", ATTR_HREF, "abc", 0},
         {"style='color:  red'", ATTR_STYLE, "color:red", 0},
         {"id=%41%80%4&#66;%2541", ATTR_ID, "a%80%4ba", 4},
-        {"id=a%20b", ATTR_ID, "a", 1},
+        {"id=a%20b", ATTR_ID, "a b", 1},
         {"id=a%3eb%3c", ATTR_ID, "a>b<", 2},
         {"id=\"a%22b&quot;&#10;c\"", ATTR_ID, "a\"b\" c", 3},
-        {"id='a\\'b'", ATTR_ID, "a\\'b", 0},
+        {"id='a\\'b'", ATTR_ID, "a\\", 0},
         {"id=a\"", ATTR_ID, "a\"", 0},
-        {"id-'a'", ATTR_ID, "a'", 0},
-        {"id='a</p", ATTR_ID, "a", 0},
-        {"id='a</p b'", ATTR_ID, "a</b", 0},
+        {"id-'a'", ATTR_ID, nullptr, 0},
+        {"'id'=a", ATTR_ID, nullptr, 0},
+        {"id='a</p b'", ATTR_ID, "a</p b", 0},
         {"onclick='a</p>b'", ATTR_ONCLICK, "a</p>b", 0},
-        {"id=<%= a 'b' %>", ATTR_ID, "<%= a 'b' %>", 0},
-        {"id=<a'b c' d", ATTR_ID, "<a'b c'", 0},
+        {"id=<%= a 'b' %>", ATTR_ID, "<%=", 0},
+        {"id=<a'b c' d", ATTR_ID, "<a'b", 0},
+        {"id=a/", ATTR_ID, "a/", 0},
+        {"id=a\\\ntitle=b", ATTR_TITLE, "b", 0},
+        {"id='a'title=b", ATTR_TITLE, "b", 0},
+        {"id = a", ATTR_ID, "a", 0},
+        {"id=", ATTR_ID, "", 0},
         {"xml:lang", ATTR_XML_LANG, "", 0},
-        {"<?a?>", ATTR_UNKNOWN, "", 0},
+        {"<?a?>", ATTR_UNKNOWN, nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attributes);
         const HtmlAttribute* attribute = html_find_attribute(parse("<p " + str(c.attributes) + "><b>"), c.id);
+        EXPECT_EQ(html_get_tag_id(html_get_last_element(document_)), TAG_B);
+        if (!c.value) {
+            EXPECT_EQ(attribute, nullptr);
+            continue;
+        }
         ASSERT_NE(attribute, nullptr);
         EXPECT_EQ(str(html_get_attribute_value(document_, attribute)), c.value);
         EXPECT_EQ(html_count_escapes(attribute), c.escapes);
-        EXPECT_EQ(html_get_tag_id(html_get_last_element(document_)), TAG_B);
     }
     EXPECT_EQ(html_find_attribute(parse("<p zz=1 ID=2>"), ATTR_UNKNOWN), nullptr);
+    EXPECT_EQ(parse("<p id='a</p><b>"), nullptr) << "a quoted value runs to its quote";
 }
 
 // Any of these would take many minutes if its cost were quadratic.
@@ -129,6 +159,12 @@ TEST_F(HtmlParser, HostileMarkupTakesLinearTime) {
         parse("<p>" + repeat(run, COUNT));
         EXPECT_EQ(html_count_elements(document_), 1) << run;
     }
+    for (const std::string_view run : {" a\"<b'", " '<a'", " a=\"<'", " a=<'", " <a", " /"}) {
+        parse("<p" + repeat(run, COUNT) + ">");
+        EXPECT_EQ(html_count_elements(document_), 1) << run;
+    }
+    parse("<p id='" + repeat("<a '", COUNT));
+    EXPECT_EQ(html_count_elements(document_), 0);
 }
 
 TEST_F(HtmlParser, CollectsScriptsFromAttributes) {
