@@ -62,6 +62,26 @@ struct DocumentMark {
 // A '<' or a quote is part of a tag's name.
 constexpr ByteSet TAG_NAME_STOPS = byte_set("\t\n\f />");
 
+// How a browser reads what an HTML element holds, when it is not markup.
+struct ContentRow {
+    TagId tag;
+    HtmlMode mode;
+    bool ends;  // at the element's end tag, where a plaintext element's content runs to the end of the page
+};
+
+constexpr ContentRow CONTENT_TABLE[] = {
+    {TAG_STYLE, HtmlMode::RAW_TEXT, true},      {TAG_XMP, HtmlMode::RAW_TEXT, true},
+    {TAG_IFRAME, HtmlMode::RAW_TEXT, true},     {TAG_NOEMBED, HtmlMode::RAW_TEXT, true},
+    {TAG_NOFRAMES, HtmlMode::RAW_TEXT, true},   {TAG_NOSCRIPT, HtmlMode::RAW_TEXT, true},
+    {TAG_PLAINTEXT, HtmlMode::RAW_TEXT, false}, {TAG_TITLE, HtmlMode::RCDATA, true},
+    {TAG_TEXTAREA, HtmlMode::RCDATA, true},
+};
+
+const ContentRow* find_content_row(TagId tag) {
+    const auto row = std::ranges::find(CONTENT_TABLE, tag, &ContentRow::tag);
+    return row == std::end(CONTENT_TABLE) ? nullptr : row;
+}
+
 class PageParser {
 public:
     PageParser(HtmlDocument& document, TextSpan input)
@@ -74,6 +94,7 @@ private:
     Status read_start_tag();
     Status read_end_tag();
     Status read_script(const HtmlTagRow& row);
+    Status enter_content(HtmlNode& element, const HtmlTagRow& row);
     TextSpan read_tag_name();
     ScriptLanguage find_language(const HtmlNode& script) const;
     HtmlNode* create_node(HtmlNodeKind kind, TagId tag, HtmlRange token);
@@ -83,6 +104,7 @@ private:
     HtmlDocument& document_;
     HtmlReader reader_;
     HtmlMode next_mode_ = HtmlMode::NORMAL;
+    TextSpan next_end_name_;  // of the element whose content the next text is, in RCDATA or RAW_TEXT
     // The last element when that is a start tag: text hangs under it.
     HtmlNode* open_ = nullptr;
     HtmlNode* last_child_ = nullptr;
@@ -90,7 +112,8 @@ private:
 
 Status PageParser::parse() {
     while (!reader_.at_end()) {
-        const HtmlText text = html_read_text(reader_, std::exchange(next_mode_, HtmlMode::NORMAL));
+        const HtmlText text = html_read_text(reader_, std::exchange(next_mode_, HtmlMode::NORMAL),
+                                             std::exchange(next_end_name_, {}));
         if (text.exists && open_) ZQ_TRY(add_child(text.range));
         ZQ_TRY(read_markup(text.next));
     }
@@ -136,13 +159,25 @@ Status PageParser::read_start_tag() {
     if (row.id == TAG_UNKNOWN) return RES_OK;
 
     html_add_element(document_, *node);
-    if (!is_start_tag) {
-        open_element(nullptr);
+    return enter_content(*node, row);
+}
+
+// What an HTML element holds. A browser reads a style, a title, a script and their like up to their end tag
+// even when their start tag ends in "/>".
+Status PageParser::enter_content(HtmlNode& element, const HtmlTagRow& row) {
+    const bool is_start_tag = element.kind == HTML_NODE_START_TAG;
+    if (row.id == TAG_SCRIPT || (row.id == TAG_XFA_SCRIPT && is_start_tag)) {
+        open_element(&element);
+        return read_script(row);
+    }
+    if (const ContentRow* content = find_content_row(row.id)) {
+        open_element(&element);
+        next_mode_ = content->mode;
+        if (content->ends) next_end_name_ = row.name;
         return RES_OK;
     }
-    open_element(node);
-    if (row.id == TAG_STYLE) next_mode_ = HtmlMode::RAW_TEXT;
-    return row.id == TAG_SCRIPT || row.id == TAG_XFA_SCRIPT ? read_script(row) : RES_OK;
+    open_element(is_start_tag ? &element : nullptr);
+    return RES_OK;
 }
 
 // Its attributes are read as a start tag's, and dropped.

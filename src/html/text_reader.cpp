@@ -9,8 +9,12 @@ constexpr ByteSet OPENING_ANGLE = byte_set("<");
 
 class TextReader {
 public:
-    TextReader(HtmlReader& reader, HtmlMode mode)
-        : reader_(reader), is_raw_(mode == HtmlMode::RAW_TEXT), start_(reader.used) {}
+    TextReader(HtmlReader& reader, HtmlMode mode, TextSpan element)
+        : reader_(reader),
+          is_raw_(mode == HtmlMode::RAW_TEXT),
+          reads_markup_(mode == HtmlMode::NORMAL),
+          element_(element),
+          start_(reader.used) {}
 
     HtmlText read();
 
@@ -21,12 +25,14 @@ private:
     std::optional<Markup> read_angle();
     std::optional<Markup> read_end_tag_opening();
     std::optional<Markup> read_declaration_opening();
-    std::optional<Markup> read_raw_end_tag();
+    std::optional<Markup> read_own_end_tag();
     Markup enter_end_tag();
     void drop_trailing_blank();
 
     HtmlReader& reader_;
     const bool is_raw_;
+    const bool reads_markup_;
+    const TextSpan element_;
     const i32 start_;
     // A stray '<' changes neither of these two.
     bool has_words_ = false;
@@ -41,7 +47,7 @@ HtmlText TextReader::read() {
             drop_trailing_blank();
             return {exists, reader_.range_since(start_), Markup::END_OF_INPUT};
         }
-        if (const std::optional<Markup> next = is_raw_ ? read_raw_end_tag() : read_angle())
+        if (const std::optional<Markup> next = reads_markup_ ? read_angle() : read_own_end_tag())
             return {reader_.used > start_, reader_.range_since(start_), *next};
     }
 }
@@ -116,9 +122,12 @@ std::optional<Markup> TextReader::read_declaration_opening() {
     return std::nullopt;
 }
 
-// After a '<' in a style: only an end tag ends it.
-std::optional<Markup> TextReader::read_raw_end_tag() {
-    if (reader_.peek() == '/' && is_letter(reader_.peek(1))) {
+// After a '<' in text that holds no markup: only "</", the element's name and a blank, '/' or '>' end it.
+std::optional<Markup> TextReader::read_own_end_tag() {
+    const TextSpan rest = reader_.rest();
+    const u8 after_name = rest.at(element_.len + 1);
+    if (!element_.empty() && rest.at(0) == '/' && rest.from(1).starts_with(element_) &&
+        (is_tag_blank(after_name) || after_name == '/' || after_name == '>')) {
         ++reader_.position;
         return enter_end_tag();
     }
@@ -137,8 +146,8 @@ void TextReader::drop_trailing_blank() {
 
 }  // namespace
 
-HtmlText html_read_text(HtmlReader& reader, HtmlMode mode) {
-    return TextReader(reader, mode).read();
+HtmlText html_read_text(HtmlReader& reader, HtmlMode mode, TextSpan element) {
+    return TextReader(reader, mode, element).read();
 }
 
 }  // namespace zq

@@ -6,8 +6,12 @@
 namespace zq {
 
 enum class HtmlMode {
-    NORMAL,    // entities are decoded, leading white space is dropped and any other run of it becomes a blank
-    RAW_TEXT,  // for a style element: every byte is kept, and only an end tag ends the text
+    NORMAL,  // entities are decoded, leading white space is dropped and any other run of it becomes a blank
+    // As NORMAL, but the text holds no markup: only the element's own end tag ends it. A title or a textarea.
+    RCDATA,
+    // Every byte is kept, and only the element's own end tag ends the text: a style, xmp, iframe, noembed,
+    // noframes or noscript element, or a plaintext one, which has none.
+    RAW_TEXT,
 };
 
 // What ends a text. The text reader leaves the input behind these bytes.
@@ -27,9 +31,10 @@ struct HtmlText {
     Markup next;
 };
 
-// Reads a text and the opening bytes of the markup that ends it. A '<' that opens no markup is text, and so
-// are "<%" and "<#"; "</>" is dropped, and "<!" or "</" that opens nothing else is a comment to the next '>'
-// that leaves no byte and does not divide the text.
-HtmlText html_read_text(HtmlReader& reader, HtmlMode mode);
+// Reads a text and the opening bytes of the markup that ends it. In RCDATA and RAW_TEXT, `element` names the
+// element whose end tag alone ends the text; when it is empty nothing does. A '<' that opens no markup is
+// text, and so are "<%" and "<#"; "</>" is dropped, and "<!" or "</" that opens nothing else is a comment to
+// the next '>' that leaves no byte and does not divide the text.
+HtmlText html_read_text(HtmlReader& reader, HtmlMode mode, TextSpan element = {});
 
 }  // namespace zq

@@ -33,6 +33,21 @@ TEST_F(Document, ChainsElementsInOrderAndByTag) {
     EXPECT_TRUE(html_get_text_span(document_, -1, 3).empty());
 }
 
+// What a browser leaves inert makes no element, and no script.
+TEST_F(Document, CountsOnlyWhatABrowserReadsAsMarkup) {
+    parse(
+        "<!--<script>a</script><iframe>--><noscript><form></noscript><textarea><script>b</script></textarea>"
+        "<title><iframe></title><style><form></style><script>c</script><xmp><a "
+        "href=javascript:alert(1)></xmp>");
+    EXPECT_EQ(html_count_by_tag(document_, TAG_IFRAME), 0);
+    EXPECT_EQ(html_count_by_tag(document_, TAG_FORM), 0);
+    EXPECT_EQ(html_count_by_tag(document_, TAG_SCRIPT), 2);
+    EXPECT_FALSE(html_has_tag(document_, TAG_A));
+    EXPECT_EQ(html_count_scripts(document_), 1);
+    EXPECT_EQ(html_count_elements(document_), 12);
+    EXPECT_EQ(str(html_get_tag_text(document_, TAG_TITLE)), "<iframe>");
+}
+
 TEST_F(Document, SizesAreLeadingDigitsAndSaturate) {
     const std::pair<std::string, i32> cases[] = {
         {"100px", 100},

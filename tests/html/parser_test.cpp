@@ -21,13 +21,13 @@ TEST_F(HtmlParser, KeepsKnownTagsAndTheTextAfterAStartTag) {
         {"a decoded '<' is text", "<p>&lt;b>", "<p>{<b>}"},
         {"stray angles", "<p>1<2 <%x </3</<b>", "<p>{1<2 <%x}"},
         {"an unknown declaration", "<p>a <!x> b<!-c>d", "<p>{a bd}"},
-        {"a style", "<style> a<b>  &lt;</zz> c<b>", "<style>{ a<b>  &lt;}{c}<b>"},
+        {"a style", "<style> a<b>  &lt;</zz> c<b>", "<style>{ a<b>  &lt;</zz> c<b>}"},
         {"a line break after the tag", "<style>\n\na</style>", "<style>{\na}</style>"},
         {"a '<' in a tag's name", "<a<b>", ""},
         {"a tag without its '>'", "<a id=x<b>", "<aidx<b>"},
         {"empty tags", "<p/>x<p id=a/>y<a href=b/>z", "<p/><pida/>{y}<ahrefb/>{z}"},
         {"an end tag with attributes", "</p id='x'><b>", "</p><b>"},
-        {"a comment left open", "<title><!-- a <b> </title><p>", "<title>"},
+        {"a comment in a title", "<title><!-- a <b> </title><p>", "<title>{<!-- a <b> }</title><p>"},
         {"server code among attributes", "<p <%a>b%> id=c>", "<p<%a>{b%> id=c>}"},
         {"a lone '<' at the end", "<p>x<", "<p>{x<}"},
         {"an end tag cut off", "<p>x</p", "<p>{x}"},
@@ -78,6 +78,31 @@ TEST_F(HtmlParser, ReadsTagsAsABrowserDoes) {
     parse("<p onclick=a><a href=javascript:123 onclick='b");
     EXPECT_EQ(scripts(), "{a}") << "a tag left open adds no script";
     EXPECT_FALSE(html_has_url_word(document_, *table_, w::javascript));
+}
+
+// Raw text and RCDATA end only at their own element's end tag, and make no element of what they hold.
+TEST_F(HtmlParser, ReadsTheTextOfElementsThatHoldNoMarkup) {
+    const Case cases[] = {
+        {"a style", "<style>a</styles></style b>c", "<style>{a</styles>}</style>"},
+        {"an xmp", "<xmp>&lt;<b></xmp/><b>", "<xmp>{&lt;<b>}</xmp><b>"},
+        {"an iframe", "<iframe><p></iframe>", "<iframe>{<p>}</iframe>"},
+        {"a noembed", "<noembed><p></noembed>", "<noembed>{<p>}</noembed>"},
+        {"a noframes", "<noframes><p></noframes>", "<noframes>{<p>}</noframes>"},
+        {"a noscript", "<noscript><p><!--</noscript><p>", "<noscript>{<p><!--}</noscript><p>"},
+        {"a title", "<title> a &lt;b>  c</title><p>", "<title>{a <b> c}</title><p>"},
+        {"a textarea", "<textarea><script>a</script></textarea>",
+         "<textarea>{<script>a</script>}</textarea>"},
+        {"a plaintext", "<plaintext></plaintext><p>", "<plaintext>{</plaintext><p>}"},
+        {"one left open", "<textarea><p>", "<textarea>{<p>}"},
+        {"an end tag at the end", "<style>a</style", "<style>{a</style}"},
+        {"a start tag that ends in \"/>\"", "<style/><b></style>", "<style/>{<b>}</style>"},
+        {"so does a script's", "<script/>a</script>", "<script/>{a}</script>"},
+        {"a line separator after the name", "<title>a</title\rb</title>", "<title>{a</title b}</title>"},
+    };
+    for (const Case& c : cases) {
+        parse(c.page);
+        EXPECT_EQ(outline(), c.expected) << c.what;
+    }
 }
 
 TEST_F(HtmlParser, DiscardedMarkupStillShiftsOffsets) {
@@ -158,6 +183,10 @@ TEST_F(HtmlParser, HostileMarkupTakesLinearTime) {
          {"<!--", "<?", "<!", "</1", "<![", "<!--<!--->", "<![cdata[", "<%", "<"}) {
         parse("<p>" + repeat(run, COUNT));
         EXPECT_EQ(html_count_elements(document_), 1) << run;
+    }
+    for (const std::string_view run : {"<textarea>", "<noscript>", "<title></titl", "<style></style", "</"}) {
+        parse("<p>" + repeat(run, COUNT));
+        EXPECT_LE(html_count_elements(document_), 2) << run;
     }
     for (const std::string_view run : {" a\"<b'", " '<a'", " a=\"<'", " a=<'", " <a", " /"}) {
         parse("<p" + repeat(run, COUNT) + ">");

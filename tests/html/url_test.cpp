@@ -9,7 +9,10 @@ protected:
         return url_of(parse("<img src='" + value + "'>"));
     }
 
-    static std::string iframe(const std::string& host) { return "<iframe src=http://" + host + "/>"; }
+    // Closed, since what an iframe holds up to its end tag is text.
+    static std::string iframe(const std::string& host) {
+        return "<iframe src=http://" + host + "/></iframe>";
+    }
     static std::string link(const std::string& host) { return "<a href=http://" + host + "/>"; }
 };
 
