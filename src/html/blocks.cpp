@@ -1,5 +1,7 @@
 #include "html/blocks.h"
 
+#include "core/text_search.h"
+
 namespace zq {
 namespace {
 
@@ -23,6 +25,14 @@ bool read_dash_run(HtmlReader& reader) {
     }
     reader.buffer[reader.used - 1] = '=';
     return false;
+}
+
+// Keeps all bytes before `closing`, which is consumed.
+void read_block(HtmlReader& reader, TextSpan closing) {
+    const TextSpan rest = reader.rest();
+    const u8* end = text_find(rest, closing);
+    reader.copy(end ? rest.offset_of(end) : rest.len);
+    if (end) reader.position += closing.len;
 }
 
 // Drops `ending` from the bytes kept since `start` when they end with it and hold more.
@@ -52,21 +62,26 @@ void html_read_doctype(HtmlReader& reader) {
     reader.skip_past('>');
 }
 
-void html_read_bracket(HtmlReader& reader) {
+bool html_read_bracket(HtmlReader& reader, bool allows_cdata) {
     const TextSpan cdata = "cdata[";
     const bool is_cdata = reader.rest().starts_with(cdata);
     if (is_cdata) reader.position += cdata.len;
+    if (is_cdata && allows_cdata) {
+        read_block(reader, "]]>");
+        return true;
+    }
 
     // What the comment keeps is what a CDATA section or a conditional comment holds between its brackets.
     const i32 start = reader.used;
     reader.copy_until(CLOSING_ANGLE);
-    if (!reader.accept('>')) return;
+    if (!reader.accept('>')) return false;
     if (is_cdata) {
         if (reader.kept_since(start).ends_with("]]")) reader.used -= 2;
     } else {
         drop_ending(reader, start, "]");
         drop_ending(reader, start, "--");
     }
+    return false;
 }
 
 void html_read_instruction(HtmlReader& reader) {

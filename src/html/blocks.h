@@ -13,9 +13,10 @@ void html_read_comment(HtmlReader& reader);
 // "<!doctype". Ends at the next '>', and keeps nothing.
 void html_read_doctype(HtmlReader& reader);
 
-// "<![". A comment to the next '>', such as the "<![endif]>" of a conditional comment. A CDATA section is one
-// too, since only svg and math hold character data.
-void html_read_bracket(HtmlReader& reader);
+// "<![". Inside svg or math, where `allows_cdata`, "cdata[" opens character data that ends at "]]>", and the
+// answer is true. Anything else is a comment to the next '>', such as the "<![endif]>" of a conditional
+// comment.
+bool html_read_bracket(HtmlReader& reader, bool allows_cdata);
 
 // "<?". A comment to the next '>', whether it holds an XML declaration, PHP code or anything else.
 void html_read_instruction(HtmlReader& reader);

@@ -1,5 +1,7 @@
-// Reads a page in one pass and builds its document. No input is refused: the readers only decide what each
-// byte becomes, and rules depend on that down to the byte, since they compare offsets and lengths.
+// Reads a page in one pass and builds its document. Where a tag, a comment or an element's text ends is
+// decided as a browser decides it, so that what a browser leaves inert makes no element. No input is refused:
+// the readers only decide what each byte becomes, and rules depend on that down to the byte, since they
+// compare offsets and lengths.
 #include "html/attribute_reader.h"
 #include "html/blocks.h"
 #include "html/script_reader.h"
@@ -38,6 +40,104 @@ void html_add_element(HtmlDocument& document, HtmlNode& node) {
     same_tag.last = &node;
     ++same_tag.count;
 }
+
+// The names that svg and math content is told apart by. Inside svg, foreignobject, desc and title hold HTML
+// again, and so do mi to mtext inside math.
+enum ForeignName : u8 { SVG, MATH, FOREIGN_OBJECT, DESC, TITLE, MI, MO, MN, MS, MTEXT, NO_FOREIGN_NAME };
+constexpr std::string_view FOREIGN_NAMES[] = {"svg", "math", "foreignobject", "desc", "title", "mi", "mo",
+                                              "mn",  "ms",   "mtext"};
+static_assert(std::size(FOREIGN_NAMES) == NO_FOREIGN_NAME);
+
+// The HTML elements whose start tag ends svg and math content that is open.
+constexpr std::string_view BREAKOUT_NAMES[] = {
+    "b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
+    "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
+    "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
+    "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"};
+
+bool is_one_of(TextSpan name, std::span<const std::string_view> names) {
+    return std::ranges::any_of(names, [name](std::string_view one) { return name == TextSpan(one); });
+}
+
+// Where svg and math elements are open. Their content is foreign: a CDATA section in it is text, no element
+// of it holds raw text, and a script in svg is markup. A few of their elements hold HTML again.
+class ForeignContent {
+public:
+    enum class Space : u8 { HTML, SVG, MATHML };
+
+    bool is_foreign() const { return space() != Space::HTML; }
+
+    // For a start tag that a page closes, with its attributes read, before its content is. Answers the space
+    // that the element belongs to.
+    Space start(TextSpan name, const HtmlNode& node) {
+        if (is_foreign() && breaks_out(name, node)) leave_foreign();
+        const ForeignName found = find(name);
+        const Space outside = space();
+        Space element = outside;
+        if (found == SVG || found == MATH) {
+            if (outside == Space::HTML) element = found == SVG ? Space::SVG : Space::MATHML;
+            if (node.kind != HTML_NODE_EMPTY_TAG) push(found, element);
+        } else if (node.kind != HTML_NODE_EMPTY_TAG && found != NO_FOREIGN_NAME &&
+                   ((outside == Space::SVG && found < MI) || (outside == Space::MATHML && found >= MI))) {
+            push(found, Space::HTML);
+        }
+        return element;
+    }
+
+    // An end tag closes the innermost element of its name with all that is open inside it.
+    void end(TextSpan name) {
+        if (is_foreign() && (name == "p" || name == "br")) {
+            leave_foreign();
+            return;
+        }
+        const ForeignName found = find(name);
+        for (i32 i = depth_ - 1; found != NO_FOREIGN_NAME && i >= 0; --i) {
+            if (frames_[i].name != found) continue;
+            depth_ = --frames_[i].count > 0 ? i + 1 : i;
+            return;
+        }
+    }
+
+private:
+    // Elements of one name and space in a row, each inside the one before.
+    struct Frame {
+        ForeignName name;
+        Space space;  // of what they hold
+        i32 count;
+    };
+
+    static ForeignName find(TextSpan name) {
+        for (u8 i = 0; i < NO_FOREIGN_NAME; ++i) {
+            if (name == TextSpan(FOREIGN_NAMES[i])) return static_cast<ForeignName>(i);
+        }
+        return NO_FOREIGN_NAME;
+    }
+
+    static bool breaks_out(TextSpan name, const HtmlNode& node) {
+        if (name == "font")
+            return html_find_attribute(&node, ATTR_COLOR) || html_find_attribute(&node, ATTR_FACE) ||
+                   html_find_attribute(&node, ATTR_SIZE);
+        return is_one_of(name, BREAKOUT_NAMES);
+    }
+
+    Space space() const { return depth_ > 0 ? frames_[depth_ - 1].space : Space::HTML; }
+
+    void push(ForeignName name, Space space) {
+        if (depth_ > 0 && frames_[depth_ - 1].name == name && frames_[depth_ - 1].space == space) {
+            ++frames_[depth_ - 1].count;
+        } else if (depth_ < std::ssize(frames_)) {
+            // Deeper than this, a hostile page's elements are not told apart.
+            frames_[depth_++] = {name, space, 1};
+        }
+    }
+
+    void leave_foreign() {
+        while (is_foreign()) --depth_;
+    }
+
+    std::array<Frame, 32> frames_{};
+    i32 depth_ = 0;
+};
 
 // What a tag that the page leaves open would have added to the document. A browser makes no tag of it.
 struct DocumentMark {
@@ -95,6 +195,8 @@ private:
     Status read_end_tag();
     Status read_script(const HtmlTagRow& row);
     Status enter_content(HtmlNode& element, const HtmlTagRow& row);
+    Status end_svg_script();
+    void drop_from_svg_script(i32 start);
     TextSpan read_tag_name();
     ScriptLanguage find_language(const HtmlNode& script) const;
     HtmlNode* create_node(HtmlNodeKind kind, TagId tag, HtmlRange token);
@@ -105,33 +207,43 @@ private:
     HtmlReader reader_;
     HtmlMode next_mode_ = HtmlMode::NORMAL;
     TextSpan next_end_name_;  // of the element whose content the next text is, in RCDATA or RAW_TEXT
+    ForeignContent foreign_;
     // The last element when that is a start tag: text hangs under it.
     HtmlNode* open_ = nullptr;
     HtmlNode* last_child_ = nullptr;
+    // A script inside svg, whose text is its character data up to the next tag, and where that starts.
+    HtmlNode* svg_script_ = nullptr;
+    i32 svg_script_start_ = 0;
 };
 
 Status PageParser::parse() {
     while (!reader_.at_end()) {
-        const HtmlText text = html_read_text(reader_, std::exchange(next_mode_, HtmlMode::NORMAL),
-                                             std::exchange(next_end_name_, {}));
-        if (text.exists && open_) ZQ_TRY(add_child(text.range));
+        const HtmlMode mode =
+            svg_script_ ? HtmlMode::CHARACTER_DATA : std::exchange(next_mode_, HtmlMode::NORMAL);
+        const HtmlText text = html_read_text(reader_, mode, std::exchange(next_end_name_, {}));
+        if (text.exists && open_ && !svg_script_) ZQ_TRY(add_child(text.range));
         ZQ_TRY(read_markup(text.next));
     }
+    ZQ_TRY(end_svg_script());
     document_.text.len = reader_.used;
     document_.text.ptr[reader_.used] = 0;
     return RES_OK;
 }
 
 Status PageParser::read_markup(Markup markup) {
+    const i32 start = reader_.used;
     switch (markup) {
-        case Markup::START_TAG: return read_start_tag();
-        case Markup::END_TAG: return read_end_tag();
+        case Markup::START_TAG: ZQ_TRY(end_svg_script()); return read_start_tag();
+        case Markup::END_TAG: ZQ_TRY(end_svg_script()); return read_end_tag();
         case Markup::COMMENT: html_read_comment(reader_); break;
-        case Markup::BRACKET: html_read_bracket(reader_); break;
+        case Markup::BRACKET:
+            if (html_read_bracket(reader_, foreign_.is_foreign())) return RES_OK;
+            break;
         case Markup::DOCTYPE: html_read_doctype(reader_); break;
         case Markup::INSTRUCTION: html_read_instruction(reader_); break;
         case Markup::END_OF_INPUT: break;
     }
+    drop_from_svg_script(start);
     return RES_OK;
 }
 
@@ -156,10 +268,20 @@ Status PageParser::read_start_tag() {
     const bool is_start_tag = node->kind == HTML_NODE_START_TAG;
     const bool has_content = is_start_tag && (row.flags & TAG_FLAG_VOID) == 0;
     if ((has_content || row.id == TAG_HR) && !reader_.accept('\n')) reader_.accept('\f');
+    const ForeignContent::Space space = foreign_.start(name, *node);
     if (row.id == TAG_UNKNOWN) return RES_OK;
 
     html_add_element(document_, *node);
-    return enter_content(*node, row);
+    if (space == ForeignContent::Space::HTML) return enter_content(*node, row);
+    // A script in svg runs, and its text is what it holds up to the next tag, entities decoded.
+    if (space == ForeignContent::Space::SVG && row.id == TAG_SCRIPT && is_start_tag) {
+        open_element(node);
+        svg_script_ = node;
+        svg_script_start_ = reader_.used;
+        return RES_OK;
+    }
+    open_element(is_start_tag ? node : nullptr);
+    return RES_OK;
 }
 
 // What an HTML element holds. A browser reads a style, a title, a script and their like up to their end tag
@@ -193,6 +315,7 @@ Status PageParser::read_end_tag() {
     }
     if (!is_closed) return RES_OK;
 
+    foreign_.end(name);
     const TagId tag = html_find_tag_row(*document_.tables, name).id;
     if (tag == TAG_UNKNOWN) return RES_OK;
     HtmlNode* node = create_node(HTML_NODE_END_TAG, tag, reader_.range_since(start));
@@ -208,6 +331,22 @@ Status PageParser::read_script(const HtmlTagRow& row) {
     const ScriptItem item{open_, content.offset, content.length, find_language(*open_)};
     ZQ_TRY(document_.scripts.append(item, *document_.host));
     return add_child(content);
+}
+
+Status PageParser::end_svg_script() {
+    HtmlNode* script = std::exchange(svg_script_, nullptr);
+    if (!script) return RES_OK;
+    const HtmlRange content = reader_.range_since(svg_script_start_);
+    const TextSpan text = reader_.kept_since(svg_script_start_);
+    if (std::ranges::all_of(text, is_space)) return RES_OK;
+    const ScriptItem item{script, content.offset, content.length, find_language(*script)};
+    ZQ_TRY(document_.scripts.append(item, *document_.host));
+    return add_child(content);
+}
+
+// A comment is no character data, and leaves nothing in a script's text.
+void PageParser::drop_from_svg_script(i32 start) {
+    if (svg_script_) reader_.used = start;
 }
 
 TextSpan PageParser::read_tag_name() {

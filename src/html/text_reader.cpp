@@ -6,13 +6,15 @@ namespace zq {
 namespace {
 
 constexpr ByteSet OPENING_ANGLE = byte_set("<");
+constexpr ByteSet TEXT_STOPS = byte_set("<&");
 
 class TextReader {
 public:
     TextReader(HtmlReader& reader, HtmlMode mode, TextSpan element)
         : reader_(reader),
-          is_raw_(mode == HtmlMode::RAW_TEXT),
-          reads_markup_(mode == HtmlMode::NORMAL),
+          decodes_(mode != HtmlMode::RAW_TEXT),
+          collapses_(mode == HtmlMode::NORMAL || mode == HtmlMode::RCDATA),
+          reads_markup_(mode == HtmlMode::NORMAL || mode == HtmlMode::CHARACTER_DATA),
           element_(element),
           start_(reader.used) {}
 
@@ -30,7 +32,8 @@ private:
     void drop_trailing_blank();
 
     HtmlReader& reader_;
-    const bool is_raw_;
+    const bool decodes_;
+    const bool collapses_;
     const bool reads_markup_;
     const TextSpan element_;
     const i32 start_;
@@ -53,8 +56,12 @@ HtmlText TextReader::read() {
 }
 
 void TextReader::read_up_to_angle() {
-    if (is_raw_) {
+    if (!decodes_) {
         reader_.copy_until(OPENING_ANGLE);
+        return;
+    }
+    if (!collapses_) {
+        while (reader_.copy_until(TEXT_STOPS) && reader_.accept('&')) html_read_entity(reader_);
         return;
     }
     if (reader_.used == start_ && !has_words_) reader_.skip_spaces();
@@ -136,7 +143,7 @@ std::optional<Markup> TextReader::read_own_end_tag() {
 }
 
 Markup TextReader::enter_end_tag() {
-    if (!is_raw_ && !has_words_) drop_trailing_blank();
+    if (collapses_ && !has_words_) drop_trailing_blank();
     return Markup::END_TAG;
 }
 

@@ -12,6 +12,8 @@ enum class HtmlMode {
     // Every byte is kept, and only the element's own end tag ends the text: a style, xmp, iframe, noembed,
     // noframes or noscript element, or a plaintext one, which has none.
     RAW_TEXT,
+    // Entities are decoded and every other byte is kept: a script inside svg, whose text is character data.
+    CHARACTER_DATA,
 };
 
 // What ends a text. The text reader leaves the input behind these bytes.

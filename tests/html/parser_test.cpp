@@ -105,6 +105,56 @@ TEST_F(HtmlParser, ReadsTheTextOfElementsThatHoldNoMarkup) {
     }
 }
 
+// Inside svg and math, a CDATA section is text and no element holds raw text, but some hold HTML again.
+TEST_F(HtmlParser, ReadsSvgAndMathAsForeignContent) {
+    const Case cases[] = {
+        {"a CDATA section", "<svg><![cdata[</svg><b>]]></svg><b>", "<b>"},
+        {"one outside", "<![cdata[<b>]]><i>", "<i>"},
+        {"no raw text", "<svg><style><b></style>", "<style><b></style>"},
+        {"nor RCDATA", "<math><title><b></title>", "<title><b></title>"},
+        {"an end tag leaves", "<svg></svg><style><b></style>", "<style>{<b>}</style>"},
+        {"the innermost of its name", "<svg><svg></svg><style><b>", "<style><b>"},
+        {"a self-closed svg opens nothing", "<svg/><style><b></style>", "<style>{<b>}</style>"},
+        {"an HTML element breaks out", "<svg><p><style><b></style>", "<p><style>{<b>}</style>"},
+        {"a font with a color", "<svg><font><style></style><font color=a><style><b>",
+         "<font><style></style><fontcolora><style>{<b>}"},
+        {"an end tag of p", "<math></p><style><b>", "</p><style>{<b>}"},
+        {"a foreignobject holds HTML",
+         "<svg><foreignobject><style><b></style></foreignobject><style><b></style>",
+         "<style>{<b>}</style><style><b></style>"},
+        {"a math text", "<math><mi><textarea><b></textarea></mi><textarea><b>",
+         "<textarea>{<b>}</textarea><textarea><b>"},
+        {"only in its own space", "<math><desc><style><b></style>", "<style><b></style>"},
+    };
+    for (const Case& c : cases) {
+        parse(c.page);
+        EXPECT_EQ(outline(), c.expected) << c.what;
+    }
+}
+
+// A script in svg runs, and its text is its character data, with its entities decoded.
+TEST_F(HtmlParser, ReadsTheCharacterDataOfAScriptInSvg) {
+    const Case cases[] = {
+        {"entities, sections and comments", "<svg><script>a&lt;'&amp;'<![cdata[<b>]]><!--c-->d\n</script>",
+         "{a<'&'<b>d\n}"},
+        {"up to the next tag", "<svg><script>a<g>b</g></script>", "{a}"},
+        {"to the end of the page", "<svg><script>a", "{a}"},
+        {"none when blank", "<svg><script> <!--a--> </script>", ""},
+        {"none when self-closed", "<svg><script/>a", ""},
+        {"a comment's '<script>' is no tag", "<svg><script>a<!--<script>-->b</script>", "{ab}"},
+        {"as HTML in a foreignobject", "<svg><foreignobject><script>a&lt;</script>", "{a<}"},
+        {"in an svg element named math", "<svg><math><script>a</script>", "{a}"},
+        {"not in math", "<math><script>a</script>", ""},
+    };
+    for (const Case& c : cases) {
+        parse(c.page);
+        EXPECT_EQ(scripts(), c.expected) << c.what;
+    }
+    parse("<svg><script language=vbscript>a<![cdata[b]]></script>");
+    EXPECT_EQ(outline(), "<scriptlanguagevbscript>{ab}</script>");
+    EXPECT_EQ(html_get_script_language(html_get_first_script(document_)), SCRIPT_LANG_VBSCRIPT);
+}
+
 TEST_F(HtmlParser, DiscardedMarkupStillShiftsOffsets) {
     const Case cases[] = {
         {"a doctype", "<!doctype html 'a>b' [<c>]>", "b' [c]>"},
@@ -113,6 +163,7 @@ TEST_F(HtmlParser, DiscardedMarkupStillShiftsOffsets) {
         {"a conditional comment", "<!--[if a>b]><![endif]-->", "[if a>b]><![endif]"},
         {"its brackets", "<![if a]><![endif]-->", "if aendif]"},
         {"character data outside svg", "<![cdata[a]]><![cdata[<b>]]]>", "a<b]]]>"},
+        {"inside svg", "<svg><![cdata[<b>]]]></svg>", "svg<b>]svg"},
         {"an instruction", "<?a b?>", "a b"},
         {"an empty instruction", "?<?>", "?"},
         {"an XML declaration", "<?xml version=\"1.0\" ?>", "xml version1.0 "},
@@ -194,6 +245,10 @@ TEST_F(HtmlParser, HostileMarkupTakesLinearTime) {
     }
     parse("<p id='" + repeat("<a '", COUNT));
     EXPECT_EQ(html_count_elements(document_), 0);
+    parse(repeat("<svg><foreignobject><math><mi>", COUNT) + repeat("</svg>", COUNT) + "<style><b>");
+    EXPECT_EQ(html_count_elements(document_), 1);
+    parse(repeat("<svg><script>a<![cdata[b]]><!--c-->", COUNT));
+    EXPECT_EQ(html_count_scripts(document_), COUNT);
 }
 
 TEST_F(HtmlParser, CollectsScriptsFromAttributes) {
