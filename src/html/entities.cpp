@@ -23,14 +23,15 @@ i32 measure_entity(const HtmlReader& reader) {
     return reader.peek(1) == 'x' ? 2 + reader.run_length(CC_HEXDIGIT, 2) : 1 + reader.run_length(CC_DIGIT, 1);
 }
 
-// A name need only start like a row's; a number wraps.
+// A name need only start like a row's; a number wraps, and needs a digit.
 std::optional<u32> html_decode_entity(TextSpan text) {
     if (text.len < 2) return std::nullopt;
     if (text[0] == '#') {
         const bool is_hex = text[1] == 'x';
+        const TextSpan digits = text.from(is_hex ? 2 : 1);
+        if (digits.empty()) return std::nullopt;
         u32 value = 0;
-        for (const u8 digit : text.from(is_hex ? 2 : 1))
-            value = value * (is_hex ? 16 : 10) + hex_value(digit);
+        for (const u8 digit : digits) value = value * (is_hex ? 16 : 10) + hex_value(digit);
         return value;
     }
     for (const EntityRow& row : HTML_ENTITY_TABLE) {
@@ -47,13 +48,10 @@ bool html_read_entity(HtmlReader& reader) {
     const i32 whole_length = length + (is_closed ? 1 : 0);
     const std::optional<u32> value = html_decode_entity(reader.rest().first(length));
 
+    // What is no reference is text, as a browser reads it: "&;" and "&#x;" keep their ';'.
     if (!value || (*value > UINT8_MAX && !is_closed)) {
         reader.keep('&');
-        if (length > 0) {
-            reader.copy(whole_length);
-        } else {
-            reader.accept(';');
-        }
+        if (length > 0) reader.copy(whole_length);
         return false;
     }
 
