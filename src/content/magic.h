@@ -5,6 +5,8 @@
 
 namespace zq {
 
+// A format counts only where its header follows its signature as the format writes it: a text that begins
+// with the same letters is MAGIC_TEXT.
 Magic ctype_sniff_magic(TextSpan head);
 
 // True for the formats that are left to other modules, and for a head too short to tell.
@@ -19,7 +21,8 @@ bool ctype_find_gif_appended(TextSpan& tail);
 bool ctype_find_jpeg_appended(TextSpan& tail);
 bool ctype_find_png_appended(TextSpan& tail);
 
-// A bitmap has no trailer: true when it is longer than its header says, or too long for the tail to tell.
-bool ctype_has_bmp_appended(TextSpan tail);
+// A bitmap has no trailer, but its header gives its size: true when the object of `size` bytes is longer.
+// Narrows `tail`, its last bytes, to what follows the image where the image ends inside it.
+bool ctype_find_bmp_appended(TextSpan head, i32 size, TextSpan& tail);
 
 }  // namespace zq

@@ -46,12 +46,12 @@ Status normalise_into(TextBuffer& buffer, TextSpan source, const HostContext& ho
     return RES_OK;
 }
 
-bool find_image_appended(Magic magic, TextSpan& tail) {
-    switch (magic) {
+bool find_image_appended(const TypeDetector& detector, TextSpan& tail) {
+    switch (detector.magic) {
         case MAGIC_GIF: return ctype_find_gif_appended(tail);
         case MAGIC_JPEG: return ctype_find_jpeg_appended(tail);
         case MAGIC_PNG: return ctype_find_png_appended(tail);
-        case MAGIC_BMP: return ctype_has_bmp_appended(tail);
+        case MAGIC_BMP: return ctype_find_bmp_appended(detector.head, detector.size, tail);
         default: return false;
     }
 }
@@ -71,7 +71,7 @@ bool locate_content(TypeDetector& detector, TextSpan& tail) {
         detector.appended = find_flash_appended(kw_get_table(*detector.index), tail);
         if (tail.len >= FLASH_END_LENGTH) return false;
     } else {
-        detector.appended = find_image_appended(detector.magic, tail);
+        detector.appended = find_image_appended(detector, tail);
     }
     return !detector.appended || tail.len >= APPENDED_LENGTH_MIN;
 }

@@ -12,10 +12,10 @@ using namespace std::string_literals;
 TEST(Magic, SniffsTheFirstBytes) {
     const std::pair<std::string, Magic> CASES[] = {
         {"#@~^", MAGIC_ENCODED_SCRIPT},
-        {"\xCA\xFE\xBA\xBE", MAGIC_JAVA_CLASS},
+        {"\xCA\xFE\xBA\xBE", MAGIC_TEXT},  // no version follows
         {"PK\x03\x04", MAGIC_ZIP},
         {"PK\x05\x06", MAGIC_TEXT},
-        {"cws", MAGIC_SWF_COMPRESSED},
+        {"cws", MAGIC_TEXT},  // flash writes its signature in capitals
         {"Cws", MAGIC_TEXT},
         {"gif", MAGIC_TEXT},
         {"x\x9C", MAGIC_ZLIB},
@@ -44,14 +44,16 @@ TEST(Magic, FindsWhatFollowsAnImage) {
 }
 
 TEST(Magic, ComparesABitmapWithItsDeclaredSize) {
+    // The bitmap is the whole object, and its tail.
     const auto has_appended = [](std::string bitmap, size_t size) {
         bitmap.resize(size);
-        return ctype_has_bmp_appended(span_of(bitmap));
+        TextSpan tail = span_of(bitmap);
+        return ctype_find_bmp_appended(span_of(bitmap), static_cast<i32>(size), tail);
     };
     EXPECT_FALSE(has_appended("BM\x20", 36));
     EXPECT_TRUE(has_appended("BM\x20", 37));
     EXPECT_FALSE(has_appended("BM\xFF\xFF\xFF\x7F", 100));
-    EXPECT_TRUE(has_appended("BM\xFF\xFF\xFF\x7F", HOST_BUFFER_MAX));
+    EXPECT_FALSE(has_appended("BM\xFF\xFF\xFF\x7F", HOST_BUFFER_MAX));  // a full tail is no sign of more
     EXPECT_FALSE(has_appended("BM", 3));
 }
 

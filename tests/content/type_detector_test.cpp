@@ -19,6 +19,8 @@ const std::string VBSCRIPT = "x = 1\n" + word(w::dim_blank) + "greeting\ngreetin
 const std::string PROSE = "Nothing but a few plain words in a row.\n";
 const std::string FRAME = word(w::tag_iframe) + " src=//example.invalid>";
 const std::string GIF = "GIF89a" + repeat(".", 30) + "\0;"s;
+// Version 10, 5000 bytes long.
+const std::string FLASH = "FWS\x0A\x88\x13\0\0"s;
 
 // `start` and `end` with as many dots between them as make up `size`.
 std::string padded(const std::string& start, size_t size, const std::string& end = {}) {
@@ -119,7 +121,8 @@ TEST_F(Typing, ClassifiesTextByItsWords) {
 TEST_F(Typing, LooksBeyondTheHead) {
     const std::string letters = "//" + repeat("ab", 63);
     const TypeCase CASES[] = {
-        {"a foreign format", "%PDF-" + JAVASCRIPT, CT_NONE, {.name = "a.js"}},
+        {"a script that begins as a foreign format", "%PDF-" + JAVASCRIPT, CT_JAVASCRIPT, {.name = "a.js"}},
+        {"a foreign format", "%PDF-1.7\n" + JAVASCRIPT, CT_NONE, {.name = "a.js"}},
         {"code in the tail", padded("", 3 * HEAD, JAVASCRIPT), CT_JAVASCRIPT},
         {"an excluded tail", padded("", HEAD) + padded(word(w::bracket_adblock), HEAD), CT_EXCLUDED},
         {"code after a blank head", repeat(" ", 2 * HEAD - 100) + padded(JAVASCRIPT, HEAD + 99),
@@ -132,8 +135,11 @@ TEST_F(Typing, LooksBeyondTheHead) {
         {"one with a doubled letter", padded("//a" + letters.substr(2), 0x10000), CT_NONE},
         {"a frame behind an image", GIF + FRAME, CT_HTML},
         {"too little behind an image", GIF + "123456789", CT_NONE, {.name = "a.js"}},
-        {"a frame at the end of a flash file", padded("FWS", 5000, FRAME), CT_HTML},
-        {"a frame far from its end", padded("FWS" + FRAME, 5000), CT_NONE},
+        {"a text that begins as a flash file, with a frame at its end", padded("FWS", 5000, FRAME), CT_HTML},
+        {"a text that begins as a flash file, with a frame at its start", padded("FWS" + FRAME, 5000),
+         CT_HTML},
+        {"a frame at the end of a flash file", padded(FLASH, 5000, FRAME), CT_HTML},
+        {"a frame far from its end", padded(FLASH + FRAME, 5000), CT_NONE},
     };
     for (const auto& [what, bytes, type, options] : CASES) EXPECT_EQ(detect(bytes, options), type) << what;
 }
