@@ -106,21 +106,70 @@ bool opens_markup(TextSpan text) {
     return text.starts_with("<%") && in_class(text.at(2), CC_LOWER);
 }
 
-// Server-side source, rich text and executables hold script words without being scripts.
-bool is_other_format(const WordView& words) {
-    return (words.first(w::tag_query_php) == 0 && !words.has(w::eval)) ||
-           words.first(w::brace_backslash_rtf) == 0 ||
+// Each marker below counts only where the files that it marks have it: anywhere else it may be a label, a
+// name, a string or a comment of a script that runs all the same.
+
+// A filter list names itself on its first line, "[Adblock Plus 2.0]", behind a byte-order mark at most, which
+// the normalised text holds as one blank.
+bool is_filter_list(TextSpan text) {
+    return kw_starts_with_word(text.from(text.starts_with(" ") ? 1 : 0), w::bracket_adblock);
+}
+
+// The message of an executable's stub follows its "MZ" header.
+bool is_executable(const WordView& words, TextSpan text) {
+    return text.starts_with("mz") &&
            words.has_any({w::this_program_cannot_be_run_in, w::this_program_must_be_run_under});
+}
+
+// Server-side source, rich text and executables hold script words without being scripts.
+bool is_other_format(const WordView& words, TextSpan text) {
+    return (words.first(w::tag_query_php) == 0 && !words.has(w::eval)) ||
+           words.first(w::brace_backslash_rtf) == 0 || is_executable(words, text);
+}
+
+// The part of the text's last line that it holds.
+TextSpan last_line(TextSpan text) {
+    i32 start = text.len;
+    while (start > 0 && !in_class(text[start - 1], CC_LINEBREAK)) --start;
+    return text.from(start);
+}
+
+// The command that a batch file's first lines run. A script holds the word only in a comment, or as a name,
+// which is part of a longer name or a property, or declared, assigned or ended as a statement.
+bool runs_powershell(const WordView& words, TextSpan text) {
+    constexpr i32 REACH = 15;
+    const i32 length = kw_get_word_length(w::powershell);
+    for (const i32 start : words.occurrences(w::powershell, 0, REACH)) {
+        const u8 before = text.at(start - 1);
+        const TextSpan front = last_line(text.first(start));
+        if (is_name(before) || before == '$' || front.ends_with("var ") || front.ends_with("let ") ||
+            front.ends_with("const ") || text_find(front, "//") || text_find(front, "/*"))
+            continue;
+        // The normalised text has one blank where a run of them stood.
+        const TextSpan after = text.from(start + length);
+        const u8 next = after.at(0) == ' ' ? after.at(1) : after.at(0);
+        if (after.empty() || after.starts_with(".exe") || is_quote(next) || in_class(next, CC_LINEBREAK) ||
+            (after[0] == ' ' && next != '=' && next != ';' && next != ','))
+            return true;
+    }
+    return false;
+}
+
+// A family of VBScript files marks itself in the comment that opens its first line.
+bool has_marker_comment(const WordView& words, TextSpan text) {
+    const Pos marker = words.first(w::safa7_22);
+    return text[0] == '\'' && marker <= 100 &&
+           std::ranges::none_of(text.first(*marker), [](u8 byte) { return in_class(byte, CC_LINEBREAK); });
 }
 
 // The kinds of text that one word gives away.
 Verdict classify_by_marker(const KeywordIndex& index, TextSpan text) {
     const WordView words(index, KW_SLOT_TYPING, text);
-    if (words.has(w::bracket_adblock, 0, 512)) return CT_EXCLUDED;
-    if (is_other_format(words)) return CT_NONE;
-    if (words.has(w::powershell, 0, 15)) return CT_VBSCRIPT;
+    if (is_filter_list(text)) return CT_EXCLUDED;
+    if (is_other_format(words, text)) return CT_NONE;
+    if (runs_powershell(words, text)) return CT_VBSCRIPT;
     if (ctype_has_member_access_word(text, index)) return CT_OTHER_SCRIPT;
-    if (text[0] == '\'' && words.has(w::safa7_22, 0, 100)) return CT_VBSCRIPT;
+    if (has_marker_comment(words, text)) return CT_VBSCRIPT;
     return {};
 }
 
