@@ -17,11 +17,10 @@ constexpr NamePart PDF_PREFIXES[] = {
     {"pdf_uri_", CT_PDF_LINK},
 };
 
+// A Windows script file and an HTML application are pages to the module: script elements in markup.
 constexpr NamePart OBJECT_EXTENSIONS[] = {
-    {".js", CT_JAVASCRIPT},
-    {".vbs", CT_VBSCRIPT},
-    {".htm", CT_HTML},
-    {".html", CT_HTML},
+    {".js", CT_JAVASCRIPT}, {".vbs", CT_VBSCRIPT}, {".htm", CT_HTML},
+    {".html", CT_HTML},     {".wsf", CT_HTML},     {".hta", CT_HTML},
 };
 
 bool has_prefix(const wchar_t* name, std::string_view prefix) {

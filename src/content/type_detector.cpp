@@ -277,6 +277,34 @@ Status ctype_detect_as_text(TypeDetector& detector, const HostContext& host) {
     return detect(detector, BlockTest::ASIDE, host);
 }
 
+ContentType ctype_get_name_type(const TypeDetector& detector) {
+    return ctype_classify_extension(detector.name);
+}
+
+Status ctype_detect_by_name(TypeDetector& detector, const HostContext& host) {
+    forget_object(detector, host);
+    const ContentType type = ctype_get_name_type(detector);
+    if (type == CT_NONE) return RES_OK;
+    ZQ_TRY(get_object_end(&detector.head, HOST_BUFFER_HEAD, detector.size, host));
+    ZQ_TRY(get_object_end(&detector.tail, HOST_BUFFER_TAIL, detector.size, host));
+    // The rules learn what the head looks like. An encoded block is only text to the engine that runs it.
+    detector.magic = ctype_sniff_magic(detector.head);
+    if (detector.magic == MAGIC_ENCODED_SCRIPT) detector.magic = MAGIC_TEXT;
+    detector.tail_text = detector.tail;
+    ZQ_TRY(normalise_ends(detector, detector.tail, host));
+
+    ContainerInfo container{};
+    ZQ_TRY(host_get_container_info(&container, host));
+    if (container.kind == ENTRY_KIND_PDF) return RES_OK;
+    detector.origin = ctype_get_origin_from_type_name(container.type_name);
+    detector.type = type;
+    if (detector.size <= SCAN_WINDOW_DEFAULT) return RES_OK;
+    // Whether a large script is scanned whole is asked of its head.
+    ZQ_TRY(kw_build_index(*detector.index, KW_SLOT_TYPING, detector.norm_head, host));
+    ctype_classify_large_script(detector);
+    return RES_OK;
+}
+
 Origin ctype_get_origin_from_type_name(const char* type_name) {
     if (!type_name) return ORIGIN_NONE;
     if (kw_starts_with_string(type_name, t::name_mime)) return ORIGIN_CONTAINER_A;

@@ -55,6 +55,15 @@ Status ctype_detect(TypeDetector& detector, const HostContext& host);
 // a string of a plain script that runs as it is.
 Status ctype_detect_as_text(TypeDetector& detector, const HostContext& host);
 
+// The script or page type that the object's name gives it, by its extension; CT_NONE for none or no name.
+ContentType ctype_get_name_type(const TypeDetector& detector);
+
+// Types the object as its name gives it, over its bytes as they stand: no signature, image, flash file, block
+// or marker is looked for, since a host runs a script or opens a page by its name whatever its bytes look
+// like to typing. No type without one from the name, or for an object taken out of a PDF document, which its
+// place in the document types. Rebuilds KW_SLOT_TYPING over the head of a large object.
+Status ctype_detect_by_name(TypeDetector& detector, const HostContext& host);
+
 // How many bytes of a typed object are worth scanning. It may be more than the object has.
 i32 ctype_get_scan_window(const TypeDetector& detector, const HostContext& host);
 

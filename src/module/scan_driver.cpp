@@ -189,6 +189,39 @@ Status scan_encoded_script(ScanInstance& instance, const StageSwitches& switches
     return scan_content(instance, switches, out);
 }
 
+bool is_final(Status status, const ScanResult& result) {
+    return (status & RES_DETECTED) != 0 && result.severity == SEVERITY_FINAL;
+}
+
+// Types the object as its name gives it and scans it so, from a fresh start.
+Status scan_as_named(ScanInstance& instance, const StageSwitches& switches, ScanResult& out) {
+    ZQ_TRY(scan_prepare_instance(instance));
+    ZQ_TRY(ctype_detect_by_name(*instance.detector, *instance.host));
+    return scan_content(instance, switches, out);
+}
+
+// A host runs a script or opens a page by its name, whatever its first bytes look like to typing: an object
+// whose name gives another type than the reading just made, none included, is also judged as the type that
+// its name gives, unless that reading was final. The verdict is the stronger of the two readings', the first
+// on a tie; the host learns the type of the reading whose verdict it gets, and an encoded script stays one to
+// it. A reading that fails costs no detection that the other made.
+Status scan_by_name(ScanInstance& instance, const StageSwitches& switches, Status first, ScanResult& out) {
+    const ContentType type = ctype_get_name_type(*instance.detector);
+    if (failed(first) || is_final(first, out) || type == CT_NONE ||
+        type == ctype_get_type(*instance.detector))
+        return first;
+    ScanResult named{};
+    const Status second = scan_as_named(instance, switches, named);
+    const bool first_detected = (first & RES_DETECTED) != 0;
+    if (failed(second)) return first_detected ? first : second;
+    if ((second & RES_DETECTED) == 0 || (first_detected && !is_final(second, named))) return first;
+    if (instance.content_type != CT_ENCODED_SCRIPT) out.content_type = instance.content_type = type;
+    out.severity = named.severity;
+    out.detection_number = named.detection_number;
+    std::memcpy(out.name, named.name, sizeof out.name);
+    return second;
+}
+
 }  // namespace
 
 Status scan_object(ScanInstance& instance, ScanResult& out) {
@@ -206,8 +239,9 @@ Status scan_object(ScanInstance& instance, ScanResult& out) {
     const ContentType type = ctype_get_type(*instance.detector);
     out.content_type = instance.content_type = type;
 
-    if (type == CT_ENCODED_SCRIPT) return scan_encoded_script(instance, switches, out);
-    return scan_content(instance, switches, out);
+    const Status status = type == CT_ENCODED_SCRIPT ? scan_encoded_script(instance, switches, out)
+                                                    : scan_content(instance, switches, out);
+    return scan_by_name(instance, switches, status, out);
 }
 
 }  // namespace zq

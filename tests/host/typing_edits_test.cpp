@@ -1,0 +1,72 @@
+// A line that the script's engine reads as a label, a name, a string or a comment changes nothing of what the
+// script does, and so nothing of what is detected in it.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/module_fixture.h"
+
+namespace zq {
+namespace {
+
+std::string sample(const char* name) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(std::filesystem::path(SAMPLES_FOLDER) / name, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+using TypingEdits = ModuleFixture;
+
+TEST_F(TypingEdits, HideNoScriptBehindTheSignsOfAnotherFormat) {
+    const std::string script = sample("hidden_address.js");
+    const Outcome alone = scan(script, {.name = ""});
+    ASSERT_NE(alone.number, 0u);
+    const struct {
+        const char* line;
+        bool needs_name;  // typing by content alone still takes the text for something else
+    } LINES[] = {
+        {"ITSF:;", false},
+        {"Rar!=0;", false},
+        {"CWS:;", false},
+        {"fws=0;", false},
+        {"GIFs=0;", false},
+        {"BM:;", false},
+        {"//[Adblock Plus 2.0]", false},
+        {"// This program cannot be run in DOS mode", false},
+        {"var powershell;", false},
+        {"'safa7_22';", true},
+        {"[adblock=0];", true},
+    };
+    for (const auto& [line, needs_name] : LINES) {
+        const std::string edited = line + std::string("\n") + script;
+        const Outcome named = scan(edited, {.name = "hidden_address.js"});
+        EXPECT_EQ(named.number, alone.number) << line;
+        EXPECT_EQ(named.type, CT_JAVASCRIPT) << line;
+        EXPECT_EQ(scan(edited, {.name = ""}).number == alone.number, !needs_name) << line;
+    }
+}
+
+// A bitmap has no trailer: its header says where it ends, and what follows is appended.
+TEST_F(TypingEdits, ReadWhatFollowsABitmapAsItsHeaderSays) {
+    const std::string script = sample("hidden_address.js");
+    const auto bitmap = [](size_t declared, size_t length) {
+        std::string header = "BM";
+        for (const u32 value : {static_cast<u32>(declared), 0u, 54u, 40u}) {
+            for (int shift = 0; shift < 32; shift += 8) header += static_cast<char>(value >> shift & 0xFF);
+        }
+        header.resize(length, '\0');
+        return header;
+    };
+    const size_t LONG = 3 * HOST_BUFFER_MAX;
+    const std::pair<const char*, std::string> CASES[] = {
+        {"a script behind a small bitmap", bitmap(100, 100) + script},
+        {"a script behind a long one", bitmap(LONG, LONG) + script},
+        // Its tail is all blanks.
+        {"a long script that begins with the letters of a bitmap",
+         "BM:;\n" + script + std::string(HOST_BUFFER_MAX, ' ')},
+    };
+    for (const auto& [what, bytes] : CASES) EXPECT_NE(scan(bytes, {.name = ""}).number, 0u) << what;
+}
+
+}  // namespace
+}  // namespace zq
