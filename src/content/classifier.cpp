@@ -64,9 +64,13 @@ i32 skip_line_breaks(TextSpan text, i32 from) {
     return from;
 }
 
-// Firmware images in S-record form.
+// Firmware images in S-record form, whose first line is a header record: "S0", its length, the address 0000
+// and its data and checksum, in hexadecimal digits alone. A script's label or name begins the same way.
 bool is_s_record(TextSpan text) {
-    return text.starts_with("s0") && text.from(4).starts_with("0000");
+    if (!text.starts_with("s0") || !text.from(4).starts_with("0000")) return false;
+    const TextSpan record = text.from(2);
+    const auto* end = std::ranges::find_if(record, [](u8 byte) { return in_class(byte, CC_LINEBREAK); });
+    return std::all_of(record.begin(), end, is_hex_digit);
 }
 
 Verdict classify_script_opening(TextSpan text) {

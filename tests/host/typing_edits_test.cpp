@@ -31,6 +31,7 @@ TEST_F(TypingEdits, HideNoScriptBehindTheSignsOfAnotherFormat) {
         {"fws=0;", false},
         {"GIFs=0;", false},
         {"BM:;", false},
+        {"S0000000:;", false},
         {"//[Adblock Plus 2.0]", false},
         {"// This program cannot be run in DOS mode", false},
         {"var powershell;", false},
