@@ -166,6 +166,17 @@ bool opens_with_random_comment(const TypeDetector& detector) {
            std::ranges::adjacent_find(comment) == comment.end();
 }
 
+// The type that the object's name gives it, and, for a large object, whether it is scanned whole, which is
+// asked of its head as for any script of that type. Of data appended to an image no more is read than there
+// is.
+Status type_by_name(TypeDetector& detector, const HostContext& host) {
+    detector.type = ctype_classify_extension(detector.name);
+    if (detector.type == CT_NONE || detector.appended || detector.size <= SCAN_WINDOW_DEFAULT) return RES_OK;
+    ZQ_TRY(kw_build_index(*detector.index, KW_SLOT_TYPING, detector.norm_head, host));
+    ctype_classify_large_script(detector);
+    return RES_OK;
+}
+
 // For an object whose head says nothing: its tail, then what follows the head, then its name.
 Status classify_beyond_head(TypeDetector& detector, const HostContext& host) {
     if (detector.appended || detector.size > detector.head.len) {
@@ -173,7 +184,7 @@ Status classify_beyond_head(TypeDetector& detector, const HostContext& host) {
         ZQ_TRY(ctype_classify_text(&detector.type, *detector.index, detector.norm_tail, host));
     }
     if (detector.type == CT_NONE) ZQ_TRY(classify_after_head(detector, host));
-    if (detector.type == CT_NONE) detector.type = ctype_classify_extension(detector.name);
+    if (detector.type == CT_NONE) ZQ_TRY(type_by_name(detector, host));
     if (detector.type == CT_NONE && opens_with_random_comment(detector)) detector.type = CT_VBSCRIPT;
     return RES_OK;
 }
@@ -283,8 +294,7 @@ ContentType ctype_get_name_type(const TypeDetector& detector) {
 
 Status ctype_detect_by_name(TypeDetector& detector, const HostContext& host) {
     forget_object(detector, host);
-    const ContentType type = ctype_get_name_type(detector);
-    if (type == CT_NONE) return RES_OK;
+    if (ctype_get_name_type(detector) == CT_NONE) return RES_OK;
     ZQ_TRY(get_object_end(&detector.head, HOST_BUFFER_HEAD, detector.size, host));
     ZQ_TRY(get_object_end(&detector.tail, HOST_BUFFER_TAIL, detector.size, host));
     // The rules learn what the head looks like. An encoded block is only text to the engine that runs it.
@@ -297,12 +307,7 @@ Status ctype_detect_by_name(TypeDetector& detector, const HostContext& host) {
     ZQ_TRY(host_get_container_info(&container, host));
     if (container.kind == ENTRY_KIND_PDF) return RES_OK;
     detector.origin = ctype_get_origin_from_type_name(container.type_name);
-    detector.type = type;
-    if (detector.size <= SCAN_WINDOW_DEFAULT) return RES_OK;
-    // Whether a large script is scanned whole is asked of its head.
-    ZQ_TRY(kw_build_index(*detector.index, KW_SLOT_TYPING, detector.norm_head, host));
-    ctype_classify_large_script(detector);
-    return RES_OK;
+    return type_by_name(detector, host);
 }
 
 Origin ctype_get_origin_from_type_name(const char* type_name) {

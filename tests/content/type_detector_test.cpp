@@ -229,6 +229,16 @@ TEST_F(Typing, SizesTheWindowOfLargeObjects) {
     }
 }
 
+// An object that only its name types is sized as any script of that type whose head says as little.
+TEST_F(Typing, SizesAnObjectThatItsNameTypesByItsHead) {
+    constexpr i32 SIZE = 0x30000;
+    EXPECT_EQ(detect(padded("", SIZE), {.name = "a.js"}), CT_JAVASCRIPT);
+    EXPECT_EQ(ctype_get_subtype(*detector_), SUBTYPE_LARGE);
+    EXPECT_EQ(ctype_get_scan_window(*detector_, host_.context()), SIZE);
+    EXPECT_EQ(detect(padded("", SIZE), {.name = "a.vbs"}), CT_VBSCRIPT);
+    EXPECT_EQ(ctype_get_subtype(*detector_), SUBTYPE_NONE);
+}
+
 // A marker that opens no block is no word that typing counts. A third word would make this the code of a
 // large script rather than its padding.
 TEST_F(Typing, CountsNoStrayMarkerAmongTheWords) {
