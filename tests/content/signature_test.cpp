@@ -80,7 +80,9 @@ TEST(Signature, TakesWhatABitmapsHeaderLeavesOutAsAppended) {
         TextSpan tail = whole.last(HOST_BUFFER_MAX);
         const bool found = ctype_find_bmp_appended(head, size, tail);
         EXPECT_EQ(found ? tail.len : -1, appended) << what;
-        if (found) EXPECT_EQ(tail.end(), whole.end()) << what;
+        if (found) {
+            EXPECT_EQ(tail.end(), whole.end()) << what;
+        }
     }
 }
 
