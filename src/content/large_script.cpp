@@ -17,6 +17,20 @@ bool opens_with_line_comment(const TypeDetector& detector) {
     return detector.size < 256 * KIB && detector.head.starts_with("//");
 }
 
+// A filter list's and a VBScript family's markers are typing words, but in a text that typing took for a
+// script they marked nothing: a line in front that holds one is a comment or a string, and says nothing of
+// the code.
+constexpr WordId MARKERS_OF_OTHER_FILES[] = {w::bracket_adblock, w::safa7_22};
+
+i32 distinct_words_of_code(const WordView& words) {
+    const auto marks = [&words](WordId word) { return words.has(word); };
+    return words.distinct_words() - static_cast<i32>(std::ranges::count_if(MARKERS_OF_OTHER_FILES, marks));
+}
+
+i32 words_of_code(const WordView& words) {
+    return words.total_words() - words.count_of(MARKERS_OF_OTHER_FILES);
+}
+
 // The head is one string with hardly any blanks.
 bool opens_with_long_string(const TypeDetector& detector) {
     return detector.size < 512 * KIB && detector.head.starts_with("\"") &&
@@ -25,9 +39,9 @@ bool opens_with_long_string(const TypeDetector& detector) {
 
 // A head with next to no variety: a payload, filler, or one statement over and over.
 bool has_monotonous_head(const TypeDetector& detector, const WordView& words) {
-    if (words.total_words() < 10 && detector.type == CT_JAVASCRIPT) return true;
+    if (words_of_code(words) < 10 && detector.type == CT_JAVASCRIPT) return true;
     if (words.count(w::var_blank) > 20 || words.count(w::function) > 50) return true;
-    if (words.total_words() < 5) {
+    if (words_of_code(words) < 5) {
         if (opens_with_line_comment(detector)) return true;
         if (opens_with_long_string(detector))
             return std::ranges::all_of(detector.head.sub(1, KIB - 1), is_hex_digit);
@@ -48,8 +62,8 @@ bool ends_with_miner(const TypeDetector& detector, const WordView& words) {
 bool is_large_javascript(const TypeDetector& detector, const WordView& words) {
     if (detector.size >= 2 * MIB || (detector.type != CT_NONE && detector.type != CT_JAVASCRIPT))
         return false;
-    if (words.distinct_words() < DISTINCT_WORDS_OF_CODE) return has_monotonous_head(detector, words);
-    if (opens_with_line_comment(detector)) return words.total_words() < 20;
+    if (distinct_words_of_code(words) < DISTINCT_WORDS_OF_CODE) return has_monotonous_head(detector, words);
+    if (opens_with_line_comment(detector)) return words_of_code(words) < 20;
     return ends_with_miner(detector, words);
 }
 

@@ -239,11 +239,13 @@ TEST_F(Typing, SizesAnObjectThatItsNameTypesByItsHead) {
     EXPECT_EQ(ctype_get_subtype(*detector_), SUBTYPE_NONE);
 }
 
-// A marker that opens no block is no word that typing counts. A third word would make this the code of a
-// large script rather than its padding.
+// A marker that opens no block is no word that typing counts, and neither is a filter list's or a VBScript
+// family's marker in a script. A third word would make this the code of a large script rather than its
+// padding.
 TEST_F(Typing, CountsNoStrayMarkerAmongTheWords) {
     const std::string start = repeat(JAVASCRIPT, 30) + word(w::dot_length);
-    for (const char* marker : {"", " /*#@~^*/"}) {
+    for (const std::string& marker : {std::string(), std::string(" /*#@~^*/"),
+                                      "\n//" + word(w::bracket_adblock), "\n'" + word(w::safa7_22) + "';"}) {
         EXPECT_EQ(detect(padded(start + marker, 0x30000)), CT_JAVASCRIPT) << marker;
         EXPECT_EQ(ctype_get_subtype(*detector_), SUBTYPE_LARGE) << marker;
     }
