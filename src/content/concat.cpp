@@ -159,7 +159,114 @@ i32 find_joined_literal(TextSpan text, i32 closing) {
     return is_quote(text.at(opening)) ? opening : NOT_FOUND;
 }
 
+// The operator in front of the literal joined at `opening`.
+u8 joining_sign(TextSpan text, i32 opening) {
+    i32 at = opening - 1;
+    while (text[at] == ' ' || text[at] == '\n') --at;
+    return text[at];
+}
+
+// How a string ends.
+struct StringEnd {
+    i32 at;  // its closing quote, or the line feed or the text's end that came first
+    bool closed;
+    bool holds_refused;  // the quote asked after stands in it unescaped
+};
+
+// Where a script's string whose quote stands at `opening` ends, as its engine reads it: a backslash escapes
+// the byte after it, a line break too, which continues the string, and a line feed that no backslash
+// escapes ends it unclosed. A CR, which in a prepared text stands for U+2028 or U+2029, ends no string.
+StringEnd read_string(TextSpan text, i32 opening, u8 refused = 0) {
+    const u8 quote = text[opening];
+    bool holds_refused = false;
+    for (i32 at = opening + 1;; at += 2) {
+        at = find_any_of<'"', '\'', '\\', '\n'>(text, at);
+        if (at == text.len || text[at] == '\n') return {at, false, holds_refused};
+        if (text[at] == quote) return {at, true, holds_refused};
+        if (text[at] != '\\') {
+            holds_refused |= text[at] == refused;
+            --at;
+        }
+    }
+}
+
+bool is_line_break(u8 byte) {
+    return byte == '\n' || byte == '\r';
+}
+
+// The first backslash from `from` on that a line break follows, or text.len. One pass looks for both breaks,
+// since scripts hold many backslashes and few of them there.
+i32 find_backslash_break(TextSpan text, i32 from) {
+#if defined(__SSE2__)
+    for (; from < text.len - WIDE_STEP; from += WIDE_STEP) {
+        const __m128i next = load_wide(text.ptr + from + 1);
+        const __m128i marks =
+            mark_wide(load_wide(text.ptr + from), '\\') & (mark_wide(next, '\n') | mark_wide(next, '\r'));
+        if (const i32 at = first_mark(marks); at < WIDE_STEP) return from + at;
+    }
+#endif
+    constexpr i32 STEP = sizeof(size_t);
+    for (; from < text.len - STEP; from += STEP) {
+        const auto next = load_block<size_t>(text.ptr + from + 1);
+        const size_t marks = mark_bytes(load_block<size_t>(text.ptr + from), '\\') &
+                             (mark_bytes(next, '\n') | mark_bytes(next, '\r'));
+        if (marks) return from + std::countr_zero(marks) / 8;
+    }
+    for (; from < text.len - 1; ++from) {
+        if (text[from] == '\\' && is_line_break(text[from + 1])) return from;
+    }
+    return text.len;
+}
+
+// The first "//" from `from` up to `to`, or `to`. The caller knows no string to stand there.
+i32 find_line_comment(TextSpan text, i32 from, i32 to) {
+    for (i32 at = from; at + 1 < to; ++at) {
+        if (text[at] == '/' && text[at + 1] == '/') return at;
+    }
+    return to;
+}
+
+// Drops the continuations of the one string that holds the backslash at `backslash`, if one does, reading
+// its line from `from`. Returns where the text has been read to.
+i32 join_continued_string(TextSpan input, i32 from, i32 backslash, TextCutter& cutter) {
+    for (;;) {
+        // Few lines end in a backslash, so that a plain walk may find the quotes of those that do.
+        i32 opening = from;
+        while (opening < backslash && !is_quote(input[opening])) ++opening;
+        // Behind "//" the line is a comment, in which no string opens.
+        if (opening == backslash || find_line_comment(input, from, opening) < opening) return backslash + 1;
+        const StringEnd end = read_string(input, opening);
+        if (end.at < backslash) {
+            from = end.at + 1;
+            continue;
+        }
+        for (i32 at = opening + 1; end.closed && at < end.at; ++at) {
+            if (input[at] != '\\') continue;
+            if (is_line_break(input[at + 1])) cutter.cut(at, at + 2);
+            ++at;
+        }
+        return end.at + 1;
+    }
+}
+
 }  // namespace
+
+bool text_join_continued_strings(TextBuffer& text) {
+    const TextSpan input = text;
+    TextCutter cutter(text);
+    // Up to here the text has been read, and no string is open there.
+    i32 read = 0;
+    for (i32 backslash = find_backslash_break(input, 0); backslash < input.len;
+         backslash = find_backslash_break(input, backslash + 1)) {
+        if (backslash < read) continue;
+        // A string ends with its line unless a backslash continues it, so that one which holds this
+        // backslash begins on its line, behind what has been read.
+        i32 from = backslash;
+        while (from > read && input[from - 1] != '\n') --from;
+        read = join_continued_string(input, from, backslash, cutter);
+    }
+    return cutter.finish();
+}
 
 i32 text_split_concat_operands(TextSpan text, std::span<ConcatOperand> out) {
     return OperandSplitter(text, out).split();
@@ -185,13 +292,36 @@ i32 text_join_string_literals(TextBuffer& text) {
     const TextSpan input = text;
     TextCutter cutter(text);
     i32 joins = 0;
+    // The closing quote of a literal joined to one of the other kind, which it closes in the kind of the
+    // first.
+    i32 requoted = NOT_FOUND;
+    u8 requoted_as = 0;
     for (i32 position = 0; (position = find_any_of<'"', '\''>(input, position)) < input.len; ++position) {
         const i32 opening = find_joined_literal(input, position);
-        if (opening == NOT_FOUND) continue;
+        if (opening == NOT_FOUND && position != requoted) continue;
+        const u8 quote = position == requoted ? requoted_as : input[position];
+        if (opening != NOT_FOUND && input[opening] == quote) {
+            cutter.cut(position, opening + 1);
+            ++joins;
+            // The literal's first byte can begin another join only when it also ends the literal.
+            position = input.at(opening + 1) == input[opening] ? opening : opening + 1;
+            continue;
+        }
+        // The joined literal keeps the first one's quote, so that it reads as one string. It does not when
+        // the second does not close, or holds that quote, which would end it early. Only '+' joins them: '&'
+        // joins VBScript's strings, in which an apostrophe opens a comment.
+        const StringEnd second = opening == NOT_FOUND || joining_sign(input, opening) != '+'
+                                     ? StringEnd{}
+                                     : read_string(input, opening, quote);
+        if (!second.closed || second.holds_refused) {
+            if (position == requoted) cutter.replace(position, position + 1, quote);
+            continue;
+        }
         cutter.cut(position, opening + 1);
         ++joins;
-        // The literal's first byte can begin another join only when it also ends the literal.
-        position = input.at(opening + 1) == input[opening] ? opening : opening + 1;
+        requoted = second.at;
+        requoted_as = quote;
+        position = second.at - 1;
     }
     cutter.finish();
     return joins;

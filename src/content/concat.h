@@ -20,7 +20,13 @@ void text_resolve_concat_operands(TextSpan text, std::span<ConcatOperand> operan
 // Appends the strings among the operands, up to the first that would fill `out`. Returns the bytes written.
 i32 text_join_concat_operands(std::span<const ConcatOperand> operands, std::span<u8> out);
 
-// Turns 'ab' + 'cd' and "ab" & "cd" into one literal, in place. Returns the number of joins.
+// Turns 'ab' + 'cd' and "ab" & "cd" into one literal, in place, and 'ab' + "cd" into 'abcd', unless the
+// second does not close on its line or holds the first one's quote. Returns the number of joins.
 i32 text_join_string_literals(TextBuffer& text);
+
+// Drops, in place, each backslash that continues a JavaScript string over a line break, with the line break,
+// as its engine reads them: "ab\<LF>cd" becomes "abcd". Only a string that closes is read so, and none behind
+// a line comment. True when the text became shorter.
+bool text_join_continued_strings(TextBuffer& text);
 
 }  // namespace zq

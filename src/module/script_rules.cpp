@@ -41,6 +41,8 @@ Status rewrite_text(ScanContext& context) {
         reads_as_javascript(context) ? text_strip_script_comments(text) : text_strip_comments(text);
         fact_set_comment_removed(*context.variables, with_comments, text.len);
     }
+    // A backslash continues a string of JavaScript, which pages run too. VBScript knows no escapes.
+    if (reads_as_javascript(context) || context.content_type == CT_HTML) text_join_continued_strings(text);
     text_join_string_literals(text);
     const i32 escaped = text.len;
     ZQ_TRY(text_unescape(text, *context.host));

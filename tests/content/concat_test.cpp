@@ -63,7 +63,7 @@ TEST(Concat, JoinsNeighbouringLiterals) {
         {"x = 'ab' + 'cd'; y = \"e\"&\n\"f\"", "x = 'abcd'; y = \"ef\"", 2},
         {"'a' + '' + 'b'", "'ab'", 2},
         {"'a'+''", "'a'", 1},
-        {"'a'+\"b\"", "'ab\"", 1},
+        {"'a'+\"b\"", "'ab'", 1},
         {"'a'+'\"+'b'", "'a\"+'b'", 1},
         {"'a'+'", "'a", 1},
         {"'a' + b + 'c' && 'd'\t+'e' + ", "'a' + b + 'c' && 'd'\t+'e' + ", 0},
@@ -74,6 +74,61 @@ TEST(Concat, JoinsNeighbouringLiterals) {
         };
         EXPECT_EQ(rewritten(c.text, join), c.expected);
     }
+}
+
+// A literal joined to one of the other kind keeps the first one's quote, so that the two read as one string.
+TEST(Concat, JoinsLiteralsOfTwoKindsIntoOneOfTheFirstKind) {
+    const struct {
+        const char *what, *text, *expected;
+        i32 joins;
+    } cases[] = {
+        {"three in a row", "x = \"a\" + 'b' + \"c\";", "x = \"abc\";", 2},
+        {"the second kind twice", "\"a\"+'b'+'c'", "\"abc\"", 2},
+        {"an empty one between", "\"a\"+''+\"b\"", "\"ab\"", 2},
+        {"an escaped quote of the first kind", "\"a\"+'\\\"b'", "\"a\\\"b\"", 1},
+        {"the other quote in the first", "\"it's\" + 'x'", "\"it'sx\"", 1},
+        {"across a line feed", "'a' +\n\"b\"", "'ab'", 1},
+        // Left as they stand: either would end the joined string early.
+        {"the first one's quote in the second", "'it' + \"'s\"", "'it' + \"'s\"", 0},
+        {"a second that never closes", "\"a\" + 'b", "\"a\" + 'b", 0},
+        {"a second that ends with its line", "\"a\" + 'b\nc'", "\"a\" + 'b\nc'", 0},
+        // VBScript's '&' meets an apostrophe only where it opens a comment.
+        {"a VBScript comment", "x = \"a\" & 'a comment'", "x = \"a\" & 'a comment'", 0},
+        {"a VBScript comment behind a join", "\"a\" & \"b\" & 'c'", "\"ab\" & 'c'", 1},
+    };
+    for (const auto& c : cases) {
+        const auto join = [&c](TextBuffer& text) {
+            EXPECT_EQ(text_join_string_literals(text), c.joins) << c.what;
+        };
+        EXPECT_EQ(rewritten(c.text, join), c.expected) << c.what;
+    }
+}
+
+// A backslash before a line break continues a string, as though neither stood there.
+TEST(Concat, ReadsALineContinuationInAStringAsNothing) {
+    const std::pair<const char*, const char*> joined[] = {
+        {"x = \"ab\\\ncd\";", "x = \"abcd\";"},
+        {"x = 'ab\\\rcd';", "x = 'abcd';"},  // the CR of a line separator
+        {"'a\\\nb\\\nc'", "'abc'"},
+        {"'ab\\\ncd' +\n'ef'", "'abcd' +\n'ef'"},
+        {"f('x', \"a\\\nb\")", "f('x', \"ab\")"},
+        {"'it\\'s\\\nhere'", "'it\\'shere'"},
+        {"a = 'x';\nb = 'y\\\nz'; // c:\\\n'w'", "a = 'x';\nb = 'yz'; // c:\\\n'w'"},
+        {"'a\\\nb' + 'c\\\nd'", "'ab' + 'cd'"},
+    };
+    // What is no continuation stays.
+    const char* kept[] = {
+        "'a\\\\\nb'",                             // an escaped backslash
+        "x = 1 \\\ny = 'a'",                      // outside strings
+        "x = 'a' \\\n+ 'b'",                      // behind a closed string
+        "'ab\\\ncd\nef'",                         // in a string that does not close
+        "x = 1; // it's in c:\\temp\\\ny = 'a'",  // in a line comment
+        "\\\n'a'",                                // at the start
+    };
+    const auto shortens = [](TextBuffer& text) { EXPECT_TRUE(text_join_continued_strings(text)); };
+    const auto keeps = [](TextBuffer& text) { EXPECT_FALSE(text_join_continued_strings(text)); };
+    for (const auto& [text, expected] : joined) EXPECT_EQ(rewritten(text, shortens), expected) << text;
+    for (const char* text : kept) EXPECT_EQ(rewritten(text, keeps), text);
 }
 
 }  // namespace
