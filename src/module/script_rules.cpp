@@ -5,6 +5,7 @@
 #include "content/stats.h"
 #include "content/unescape.h"
 #include "env/facts.h"
+#include "html/document.h"
 #include "module/exclusions.h"
 #include "module/stage.h"
 #include "rules_generic/rules.h"
@@ -32,6 +33,17 @@ bool keeps_comments(const ScanContext& context) {
 // The other types keep the plain rule, which knows no strings but quotes.
 bool reads_as_javascript(const ScanContext& context) {
     return context.content_type == CT_JAVASCRIPT || context.content_type == CT_PDF_SCRIPT;
+}
+
+// VBScript ends a statement at every line break, and a page that runs it may hold its "end function".
+LineFeeds line_feeds(const ScanContext& context) {
+    if (reads_as_javascript(context)) return LineFeeds::JAVASCRIPT;
+    if (context.content_type != CT_HTML) return LineFeeds::END_LINES;
+    const bool runs_vbscript =
+        std::ranges::any_of(html_get_scripts(context.document), [](const ScriptItem& item) {
+            return item.language == SCRIPT_LANG_VBSCRIPT || item.language == SCRIPT_LANG_VBS;
+        });
+    return runs_vbscript ? LineFeeds::END_LINES : LineFeeds::JAVASCRIPT;
 }
 
 Status rewrite_text(ScanContext& context) {
@@ -70,7 +82,8 @@ Status scan_run_script_rules(ScanContext* context, ResultList* results) {
     ZQ_TRY(rewrite_text(*context));
     if (context->text.len < ANALYSIS_LENGTH_MIN) return RES_OK;
 
-    ZQ_TRY(kw_build_index(*context->keyword_index, KW_SLOT_ALL, context->text, *context->host));
+    ZQ_TRY(kw_build_index(*context->keyword_index, KW_SLOT_ALL, context->text, *context->host,
+                          line_feeds(*context)));
     if (scan_is_excluded(*context)) return RES_OK;
     publish_facts(*context);
     return scan_run_stages(RULE_SETS, *context, *results);

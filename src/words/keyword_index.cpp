@@ -2,6 +2,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/char_class.h"
 #include "core/text_search.h"
 #include "words/keyword_subsets.h"
 #include "words/keyword_trie.h"
@@ -29,12 +30,20 @@ constexpr auto SLOT_MEMBERS = [] {
     return members;
 }();
 
+// The keywords of JavaScript behind which a line break ends no statement, since what they begin goes on, and
+// words spell them with a blank behind. No word of code that the dictionary holds has a blank beside `in` or
+// `instanceof`.
+constexpr WordId GOING_ON_KEYWORDS[] = {w::var_blank, w::new_blank, w::function_blank, w::typeof_, w::else_};
+constexpr size_t GOING_ON_COUNT = std::size(GOING_ON_KEYWORDS);
+
 }  // namespace
 
 struct KeywordTable {
     char* texts;  // all words, each with a terminating zero
     std::array<TextSpan, WORD_COUNT + 1> entries;
     std::array<KeywordTrie*, SLOT_COUNT> tries;
+    std::array<TextSpan, GOING_ON_COUNT> going_on;  // the keywords, without a blank
+    i32 going_on_length_max;
 };
 
 struct KeywordIndex {
@@ -57,7 +66,39 @@ Status unscramble_words(KeywordTable& table, const HostContext& host) {
             table.entries[static_cast<size_t>(word)] = {reinterpret_cast<const u8*>(next), length};
         next += length + 1;
     }
+    for (size_t keyword = 0; keyword < GOING_ON_COUNT; ++keyword) {
+        TextSpan text = table.entries[static_cast<size_t>(GOING_ON_KEYWORDS[keyword])];
+        if (text.ends_with(" ")) text = text.first(text.len - 1);
+        table.going_on[keyword] = text;
+        table.going_on_length_max = std::max(table.going_on_length_max, text.len);
+    }
     return RES_OK;
+}
+
+bool is_script_name_byte(u8 byte) {
+    return is_alnum(byte) || byte == '_' || byte == '$';
+}
+
+// Whether a going-on keyword stands whole right in front of `at`. One behind a '.' is a property's name.
+bool follows_going_on_keyword(const KeywordTable& table, TextSpan text, i32 at) {
+    i32 start = at;
+    while (start > 0 && is_script_name_byte(text[start - 1]) && at - start <= table.going_on_length_max)
+        --start;
+    if (start > 0 && (is_script_name_byte(text[start - 1]) || text[start - 1] == '.')) return false;
+    const TextSpan name = text.sub(start, at - start);
+    return std::ranges::find(table.going_on, name) != table.going_on.end();
+}
+
+// The first line feed from `from` on that a going-on keyword stands in front of, or text.len.
+i32 find_going_on_feed(const KeywordTable& table, TextSpan text, i32 from) {
+    const u8* const end = text.end();
+    for (const u8* feed = text.ptr + from;
+         (feed = static_cast<const u8*>(std::memchr(feed, '\n', static_cast<size_t>(end - feed)))); ++feed) {
+        const i32 at = text.offset_of(feed);
+        if (at > 0 && is_script_name_byte(text[at - 1]) && follows_going_on_keyword(table, text, at))
+            return at;
+    }
+    return text.len;
 }
 
 bool is_slot(KeywordSlot slot) {
@@ -118,18 +159,23 @@ const KeywordTable& kw_get_table(const KeywordIndex& index) {
     return *index.table;
 }
 
-Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host) {
+Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host,
+                      LineFeeds feeds) {
     if (text.empty() || !is_slot(slot)) return RES_BAD_ARGUMENT;
     kw_clear_occurrences(index.slots[slot], host);
-    const KeywordTrie& trie = *index.table->tries[slot];
-    if (!std::memchr(text.ptr, '\r', static_cast<size_t>(text.len))) {
-        return kw_scan_trie(text, trie, index.slots[slot], host);
-    }
-    // A prepared text keeps a CR only for U+2028 and U+2029, which end a script's line and part its tokens
-    // as a blank does: the words spelt with a blank are found across them, in a copy with the same offsets.
+    const KeywordTable& table = *index.table;
+    const KeywordTrie& trie = *table.tries[slot];
+    const bool has_cr = std::memchr(text.ptr, '\r', static_cast<size_t>(text.len));
+    const i32 first_feed = feeds == LineFeeds::JAVASCRIPT ? find_going_on_feed(table, text, 0) : text.len;
+    if (!has_cr && first_feed == text.len) return kw_scan_trie(text, trie, index.slots[slot], host);
+
+    // The words spelt with a blank are found across the breaks that a script reads as one, in a copy with
+    // the same offsets, so that the rules that read lines still find them. A prepared text keeps a CR only
+    // for U+2028 and U+2029, which part tokens as a blank does.
     HostArray<u8> copy(text.len, host);
     if (!copy) return RES_OUT_OF_MEMORY;
     std::ranges::transform(text, copy.data(), [](u8 byte) { return byte == '\r' ? u8{' '} : byte; });
+    for (i32 at = first_feed; at < text.len; at = find_going_on_feed(table, text, at + 1)) copy[at] = ' ';
     return kw_scan_trie({copy.data(), text.len}, trie, index.slots[slot], host);
 }
 

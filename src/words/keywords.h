@@ -52,9 +52,19 @@ const u8* kw_find_word_text(const KeywordTable& table, TextSpan hay, WordId word
 // On a hit `*out`, if given, runs from it to the end of `hay`.
 bool kw_find_word_span(const KeywordTable& table, TextSpan hay, TextSpan* out, WordId word);
 
+// How the text of a slot reads a line feed.
+enum class LineFeeds : u8 {
+    END_LINES,  // as VBScript does, and a text whose language is not known
+    // As JavaScript does behind `var`, `new`, `function`, `typeof` and `else`, where what the keyword begins
+    // goes on: as a blank, so that a word spelt with a blank there is found across it.
+    JAVASCRIPT,
+};
+
 // Replaces the slot's occurrences by those in `text`, which must not be empty. When memory runs out the
-// slot is left without any.
-Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host);
+// slot is left without any. A word's blank is also found where a CR stands, which in a prepared text stands
+// for U+2028 or U+2029.
+Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host,
+                      LineFeeds feeds = LineFeeds::END_LINES);
 
 // Whether the slot indexes the word at all: KW_SLOT_ALL has every word, the others the lists of
 // words/keyword_subsets.h.

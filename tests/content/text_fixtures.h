@@ -63,8 +63,9 @@ protected:
         kw_destroy_table(table_, host_.context());
     }
 
-    Status build(const std::string& text, KeywordSlot slot = KW_SLOT_ALL) {
-        return kw_build_index(*index_, slot, ExactText(text), host_.context());
+    Status build(const std::string& text, KeywordSlot slot = KW_SLOT_ALL,
+                 LineFeeds feeds = LineFeeds::END_LINES) {
+        return kw_build_index(*index_, slot, ExactText(text), host_.context(), feeds);
     }
 
     std::vector<i32> positions(WordId word, KeywordSlot slot = KW_SLOT_ALL) const {

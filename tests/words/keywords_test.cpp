@@ -126,6 +126,54 @@ TEST_F(Keywords, AWordsBlankMatchesALineSeparator) {
               (std::vector<i32>{2, static_cast<i32>(text.size() - var_blank.size())}));
 }
 
+// The word with a line feed for its first blank, or its last.
+std::string broken_at(WordId entry, bool last = false) {
+    std::string text = word(entry);
+    text[last ? text.rfind(' ') : text.find(' ')] = '\n';
+    return text;
+}
+
+// JavaScript goes on over a line break behind `var`, `new` or `function`, as over a blank, while VBScript
+// ends a statement there. The text's own line feed stays where rules read lines.
+TEST_F(Keywords, AWordsBlankBehindAKeywordMatchesALineFeedInJavaScript) {
+    const std::string var = word(w::var_blank).substr(0, word(w::var_blank).size() - 1);
+    const struct {
+        const char* what;
+        std::string text;
+        WordId entry;
+        std::vector<i32> in_javascript;
+    } cases[] = {
+        {"a keyword that ends the word", "x=1;\n" + broken_at(w::var_blank) + "a", w::var_blank, {5}},
+        {"its blank as it stands", word(w::var_blank), w::var_blank, {0}},
+        {"a keyword in front, at the text's start",
+         broken_at(w::new_activexobject),
+         w::new_activexobject,
+         {0}},
+        {"a keyword inside",
+         "x" + broken_at(w::paren_close_brace_blank_var_blank, true),
+         w::paren_close_brace_blank_var_blank,
+         {1}},
+        {"a blank in front of the keyword",
+         broken_at(w::paren_close_brace_blank_var_blank),
+         w::paren_close_brace_blank_var_blank,
+         {}},
+        {"no keyword in front", broken_at(w::end_if), w::end_if, {}},
+        {"a name that ends in a keyword", "re" + broken_at(w::new_blank) + "x", w::new_blank, {}},
+        {"a property named as a keyword", "a." + broken_at(w::new_blank) + "x", w::new_blank, {}},
+        {"across a blank and a line feed", var + " \nx", w::var_blank, {0}},
+        {"behind a line separator", "\r" + broken_at(w::function_blank) + "f", w::function_blank, {1}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(build(c.text, ALL, LineFeeds::JAVASCRIPT), RES_OK);
+        EXPECT_EQ(positions(c.entry), c.in_javascript) << c.what;
+        // Elsewhere a line feed is no blank, and a CR is one for every word.
+        std::string as_written = c.text;
+        std::ranges::replace(as_written, '\r', ' ');
+        ASSERT_EQ(build(c.text), RES_OK);
+        EXPECT_EQ(positions(c.entry), naive_positions(as_written, c.entry)) << c.what;
+    }
+}
+
 TEST_F(Keywords, RangesIncludeBothEndsAndZeroMeansNoBound) {
     ASSERT_EQ(build(text_with({{0, FIRST}, {100, FIRST}, {200, FIRST}})), RES_OK);
     const struct {
