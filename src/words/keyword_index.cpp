@@ -30,11 +30,19 @@ constexpr auto SLOT_MEMBERS = [] {
     return members;
 }();
 
-// The keywords of JavaScript behind which a line break ends no statement, since what they begin goes on, and
-// words spell them with a blank behind. No word of code that the dictionary holds has a blank beside `in` or
-// `instanceof`.
+// The keywords of JavaScript behind which a line break ends no statement, since what they begin goes on. No
+// word of code that the dictionary holds has a blank beside `in` or `instanceof`.
 constexpr WordId GOING_ON_KEYWORDS[] = {w::var_blank, w::new_blank, w::function_blank, w::typeof_, w::else_};
 constexpr size_t GOING_ON_COUNT = std::size(GOING_ON_KEYWORDS);
+
+// The going-on keywords, without a blank, that words of a slot spell with a blank behind them: only behind
+// those can a line feed be a word's blank, so that no other line feed, as VBScript's behind "else", is read
+// as one.
+struct GoingOnKeywords {
+    std::array<TextSpan, GOING_ON_COUNT> texts;
+    i32 count;
+    i32 length_max;
+};
 
 }  // namespace
 
@@ -42,8 +50,7 @@ struct KeywordTable {
     char* texts;  // all words, each with a terminating zero
     std::array<TextSpan, WORD_COUNT + 1> entries;
     std::array<KeywordTrie*, SLOT_COUNT> tries;
-    std::array<TextSpan, GOING_ON_COUNT> going_on;  // the keywords, without a blank
-    i32 going_on_length_max;
+    std::array<GoingOnKeywords, SLOT_COUNT> going_on;
 };
 
 struct KeywordIndex {
@@ -66,12 +73,6 @@ Status unscramble_words(KeywordTable& table, const HostContext& host) {
             table.entries[static_cast<size_t>(word)] = {reinterpret_cast<const u8*>(next), length};
         next += length + 1;
     }
-    for (size_t keyword = 0; keyword < GOING_ON_COUNT; ++keyword) {
-        TextSpan text = table.entries[static_cast<size_t>(GOING_ON_KEYWORDS[keyword])];
-        if (text.ends_with(" ")) text = text.first(text.len - 1);
-        table.going_on[keyword] = text;
-        table.going_on_length_max = std::max(table.going_on_length_max, text.len);
-    }
     return RES_OK;
 }
 
@@ -79,24 +80,52 @@ bool is_script_name_byte(u8 byte) {
     return is_alnum(byte) || byte == '_' || byte == '$';
 }
 
-// Whether a going-on keyword stands whole right in front of `at`. One behind a '.' is a property's name.
-bool follows_going_on_keyword(const KeywordTable& table, TextSpan text, i32 at) {
-    i32 start = at;
-    while (start > 0 && is_script_name_byte(text[start - 1]) && at - start <= table.going_on_length_max)
-        --start;
-    if (start > 0 && (is_script_name_byte(text[start - 1]) || text[start - 1] == '.')) return false;
-    const TextSpan name = text.sub(start, at - start);
-    return std::ranges::find(table.going_on, name) != table.going_on.end();
+// Whether the name at `at` stands whole on its left. One behind a '.' is a property's.
+bool starts_name(TextSpan text, i32 at) {
+    return at == 0 || (!is_script_name_byte(text[at - 1]) && text[at - 1] != '.');
 }
 
-// The first line feed from `from` on that a going-on keyword stands in front of, or text.len.
-i32 find_going_on_feed(const KeywordTable& table, TextSpan text, i32 from) {
+bool spells_with_blank(TextSpan word, TextSpan keyword) {
+    for (i32 at = 0; at + keyword.len < word.len; ++at) {
+        if (word.from(at).starts_with(keyword) && word[at + keyword.len] == ' ' && starts_name(word, at))
+            return true;
+    }
+    return false;
+}
+
+void find_going_on_keywords(KeywordTable& table) {
+    for (size_t slot = 0; slot < SLOT_COUNT; ++slot) {
+        GoingOnKeywords& found = table.going_on[slot];
+        for (const WordId keyword : GOING_ON_KEYWORDS) {
+            TextSpan text = table.entries[static_cast<size_t>(keyword)];
+            if (text.ends_with(" ")) text = text.first(text.len - 1);
+            const bool is_spelt = std::ranges::any_of(SLOT_WORDS[slot], [&](WordId word) {
+                return spells_with_blank(table.entries[static_cast<size_t>(word)], text);
+            });
+            if (!is_spelt) continue;
+            found.texts[found.count++] = text;
+            found.length_max = std::max(found.length_max, text.len);
+        }
+    }
+}
+
+// Whether one of the keywords stands whole right in front of `at`.
+bool follows_keyword(const GoingOnKeywords& keywords, TextSpan text, i32 at) {
+    i32 start = at;
+    while (start > 0 && is_script_name_byte(text[start - 1]) && at - start <= keywords.length_max) --start;
+    const auto is_name = [name = text.sub(start, at - start)](TextSpan keyword) { return keyword == name; };
+    return starts_name(text, start) &&
+           std::ranges::any_of(std::span(keywords.texts).first(static_cast<size_t>(keywords.count)), is_name);
+}
+
+// The first line feed from `from` on that one of the keywords stands in front of, or text.len.
+i32 find_going_on_feed(const GoingOnKeywords& keywords, TextSpan text, i32 from) {
+    if (keywords.count == 0) return text.len;
     const u8* const end = text.end();
     for (const u8* feed = text.ptr + from;
          (feed = static_cast<const u8*>(std::memchr(feed, '\n', static_cast<size_t>(end - feed)))); ++feed) {
         const i32 at = text.offset_of(feed);
-        if (at > 0 && is_script_name_byte(text[at - 1]) && follows_going_on_keyword(table, text, at))
-            return at;
+        if (at > 0 && is_script_name_byte(text[at - 1]) && follows_keyword(keywords, text, at)) return at;
     }
     return text.len;
 }
@@ -112,6 +141,7 @@ Status kw_create_table(KeywordTable** out, const HostContext& host) {
     if (!table) return RES_OUT_OF_MEMORY;
     ScopeExit undo([&] { kw_destroy_table(table, host); });
     ZQ_TRY(unscramble_words(*table, host));
+    find_going_on_keywords(*table);
     for (size_t slot = 0; slot < SLOT_COUNT; ++slot)
         ZQ_TRY(kw_create_trie(&table->tries[slot], *table, SLOT_WORDS[slot], host));
     undo.dismiss();
@@ -163,10 +193,13 @@ Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, cons
                       LineFeeds feeds) {
     if (text.empty() || !is_slot(slot)) return RES_BAD_ARGUMENT;
     kw_clear_occurrences(index.slots[slot], host);
-    const KeywordTable& table = *index.table;
-    const KeywordTrie& trie = *table.tries[slot];
+    const KeywordTrie& trie = *index.table->tries[slot];
+    const GoingOnKeywords& keywords = index.table->going_on[slot];
+    // A text is typed by the words of every language that it may be in, and only JavaScript spells a word
+    // of the typing slot with a going-on keyword.
+    const bool reads_javascript = feeds == LineFeeds::JAVASCRIPT || slot == KW_SLOT_TYPING;
     const bool has_cr = std::memchr(text.ptr, '\r', static_cast<size_t>(text.len));
-    const i32 first_feed = feeds == LineFeeds::JAVASCRIPT ? find_going_on_feed(table, text, 0) : text.len;
+    const i32 first_feed = reads_javascript ? find_going_on_feed(keywords, text, 0) : text.len;
     if (!has_cr && first_feed == text.len) return kw_scan_trie(text, trie, index.slots[slot], host);
 
     // The words spelt with a blank are found across the breaks that a script reads as one, in a copy with
@@ -175,7 +208,7 @@ Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, cons
     HostArray<u8> copy(text.len, host);
     if (!copy) return RES_OUT_OF_MEMORY;
     std::ranges::transform(text, copy.data(), [](u8 byte) { return byte == '\r' ? u8{' '} : byte; });
-    for (i32 at = first_feed; at < text.len; at = find_going_on_feed(table, text, at + 1)) copy[at] = ' ';
+    for (i32 at = first_feed; at < text.len; at = find_going_on_feed(keywords, text, at + 1)) copy[at] = ' ';
     return kw_scan_trie({copy.data(), text.len}, trie, index.slots[slot], host);
 }
 

@@ -56,13 +56,15 @@ bool kw_find_word_span(const KeywordTable& table, TextSpan hay, TextSpan* out, W
 enum class LineFeeds : u8 {
     END_LINES,  // as VBScript does, and a text whose language is not known
     // As JavaScript does behind `var`, `new`, `function`, `typeof` and `else`, where what the keyword begins
-    // goes on: as a blank, so that a word spelt with a blank there is found across it.
+    // goes on: as a blank, so that a word of the slot spelt with a blank behind the keyword is found across
+    // it. The keyword stands whole, and not behind a '.'.
     JAVASCRIPT,
 };
 
 // Replaces the slot's occurrences by those in `text`, which must not be empty. When memory runs out the
 // slot is left without any. A word's blank is also found where a CR stands, which in a prepared text stands
-// for U+2028 or U+2029.
+// for U+2028 or U+2029. KW_SLOT_TYPING reads line feeds as JavaScript does whatever `feeds` says, since of
+// the languages that a text may be typed as only JavaScript spells its words so.
 Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host,
                       LineFeeds feeds = LineFeeds::END_LINES);
 

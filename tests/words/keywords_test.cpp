@@ -162,8 +162,18 @@ TEST_F(Keywords, AWordsBlankBehindAKeywordMatchesALineFeedInJavaScript) {
         {"a property named as a keyword", "a." + broken_at(w::new_blank) + "x", w::new_blank, {}},
         {"across a blank and a line feed", var + " \nx", w::var_blank, {0}},
         {"behind a line separator", "\r" + broken_at(w::function_blank) + "f", w::function_blank, {1}},
+        {"a word in front that has a line feed", var + word(w::newline_set_blank), w::var_blank, {0}},
+        // No word spells `else` with a blank: VBScript's "else" LF "set " keeps its word.
+        {"a keyword that no word spells with a blank",
+         word(w::else_) + word(w::newline_set_blank),
+         w::newline_set_blank,
+         {static_cast<i32>(word(w::else_).size())}},
     };
     for (const auto& c : cases) {
+        if (kw_slot_has_word(KW_SLOT_TYPING, c.entry)) {
+            ASSERT_EQ(build(c.text, KW_SLOT_TYPING), RES_OK);
+            EXPECT_EQ(positions(c.entry, KW_SLOT_TYPING), c.in_javascript) << c.what;
+        }
         ASSERT_EQ(build(c.text, ALL, LineFeeds::JAVASCRIPT), RES_OK);
         EXPECT_EQ(positions(c.entry), c.in_javascript) << c.what;
         // Elsewhere a line feed is no blank, and a CR is one for every word.
