@@ -2,6 +2,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/byte_scan.h"
 #include "core/char_class.h"
 #include "core/text_search.h"
 #include "words/keyword_subsets.h"
@@ -42,6 +43,9 @@ struct GoingOnKeywords {
     std::array<TextSpan, GOING_ON_COUNT> texts;
     i32 count;
     i32 length_max;
+    // The bytes that they end in, the first repeated where they are fewer, so that each is looked for in
+    // every place at once.
+    std::array<u8, GOING_ON_COUNT> ends;
 };
 
 }  // namespace
@@ -103,10 +107,38 @@ void find_going_on_keywords(KeywordTable& table) {
                 return spells_with_blank(table.entries[static_cast<size_t>(word)], text);
             });
             if (!is_spelt) continue;
+            found.ends[found.count] = text[text.len - 1];
             found.texts[found.count++] = text;
             found.length_max = std::max(found.length_max, text.len);
         }
+        for (i32 keyword = found.count; keyword > 0 && keyword < static_cast<i32>(GOING_ON_COUNT); ++keyword)
+            found.ends[keyword] = found.ends[0];
     }
+}
+
+// The first line feed from `from` on that the last byte of one of the keywords stands in front of, or
+// text.len. Few line feeds do, and the pairs are looked for many at a time.
+i32 find_feed_behind_keyword_end(const GoingOnKeywords& keywords, TextSpan text, i32 from) {
+    i32 at = std::max(from - 1, 0);  // where a pair begins
+#if defined(__SSE2__)
+    std::array<__m128i, GOING_ON_COUNT> ends;
+    std::ranges::transform(keywords.ends, ends.begin(),
+                           [](u8 byte) { return _mm_set1_epi8(static_cast<char>(byte)); });
+    for (; at < text.len - WIDE_STEP; at += WIDE_STEP) {
+        const __m128i block = load_wide(text.ptr + at);
+        __m128i marks = _mm_setzero_si128();
+        for (const __m128i end : ends) marks |= _mm_cmpeq_epi8(block, end);
+        marks &= mark_wide(load_wide(text.ptr + at + 1), '\n');
+        if (const i32 found = first_mark(marks); found < WIDE_STEP) return at + found + 1;
+    }
+#endif
+    const auto is_end = [&keywords](u8 byte) {
+        return std::ranges::find(keywords.ends, byte) != keywords.ends.end();
+    };
+    for (; at < text.len - 1; ++at) {
+        if (text[at + 1] == '\n' && is_end(text[at])) return at + 1;
+    }
+    return text.len;
 }
 
 // Whether one of the keywords stands whole right in front of `at`.
@@ -121,11 +153,8 @@ bool follows_keyword(const GoingOnKeywords& keywords, TextSpan text, i32 at) {
 // The first line feed from `from` on that one of the keywords stands in front of, or text.len.
 i32 find_going_on_feed(const GoingOnKeywords& keywords, TextSpan text, i32 from) {
     if (keywords.count == 0) return text.len;
-    const u8* const end = text.end();
-    for (const u8* feed = text.ptr + from;
-         (feed = static_cast<const u8*>(std::memchr(feed, '\n', static_cast<size_t>(end - feed)))); ++feed) {
-        const i32 at = text.offset_of(feed);
-        if (at > 0 && is_script_name_byte(text[at - 1]) && follows_keyword(keywords, text, at)) return at;
+    for (i32 at = from; (at = find_feed_behind_keyword_end(keywords, text, at)) < text.len; ++at) {
+        if (follows_keyword(keywords, text, at)) return at;
     }
     return text.len;
 }

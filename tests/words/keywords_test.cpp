@@ -184,6 +184,19 @@ TEST_F(Keywords, AWordsBlankBehindAKeywordMatchesALineFeedInJavaScript) {
     }
 }
 
+// Line feeds are looked for many bytes at a time: one behind a keyword is found at every place.
+TEST_F(Keywords, ALineFeedBehindAKeywordIsFoundWhereverItStands) {
+    for (const WordId entry :
+         {w::var_blank, w::new_activexobject, w::eval_function_m_c_h_function_z_i_close}) {
+        const std::string broken = broken_at(entry, true);
+        for (size_t before = 0; before < 40; ++before) {
+            const std::string text = std::string(before, 'r') + "\n;" + broken + std::string(before % 3, 'n');
+            ASSERT_EQ(build(text, ALL, LineFeeds::JAVASCRIPT), RES_OK);
+            EXPECT_EQ(positions(entry), std::vector{static_cast<i32>(before + 2)}) << word(entry) << before;
+        }
+    }
+}
+
 TEST_F(Keywords, RangesIncludeBothEndsAndZeroMeansNoBound) {
     ASSERT_EQ(build(text_with({{0, FIRST}, {100, FIRST}, {200, FIRST}})), RES_OK);
     const struct {
