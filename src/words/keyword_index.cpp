@@ -121,9 +121,9 @@ void find_going_on_keywords(KeywordTable& table) {
 i32 find_feed_behind_keyword_end(const GoingOnKeywords& keywords, TextSpan text, i32 from) {
     i32 at = std::max(from - 1, 0);  // where a pair begins
 #if defined(__SSE2__)
-    std::array<__m128i, GOING_ON_COUNT> ends;
-    std::ranges::transform(keywords.ends, ends.begin(),
-                           [](u8 byte) { return _mm_set1_epi8(static_cast<char>(byte)); });
+    __m128i ends[GOING_ON_COUNT];
+    for (size_t keyword = 0; keyword < GOING_ON_COUNT; ++keyword)
+        ends[keyword] = _mm_set1_epi8(static_cast<char>(keywords.ends[keyword]));
     for (; at < text.len - WIDE_STEP; at += WIDE_STEP) {
         const __m128i block = load_wide(text.ptr + at);
         __m128i marks = _mm_setzero_si128();
