@@ -53,8 +53,6 @@ Status rewrite_text(ScanContext& context) {
         reads_as_javascript(context) ? text_strip_script_comments(text) : text_strip_comments(text);
         fact_set_comment_removed(*context.variables, with_comments, text.len);
     }
-    // A backslash continues a string of JavaScript, which pages run too. VBScript knows no escapes.
-    if (reads_as_javascript(context) || context.content_type == CT_HTML) text_join_continued_strings(text);
     text_join_string_literals(text);
     const i32 escaped = text.len;
     ZQ_TRY(text_unescape(text, *context.host));
@@ -77,6 +75,10 @@ Status scan_run_script_rules(ScanContext* context, ResultList* results) {
         return RES_BAD_ARGUMENT;
     if (context->text.len == 0) return RES_OK;
 
+    // A backslash continues a string of JavaScript, which pages run too, and the engine reads the two as
+    // nothing: nor do the counts of the text's bytes. VBScript knows no escapes.
+    if (reads_as_javascript(*context) || context->content_type == CT_HTML)
+        text_join_continued_strings(context->text);
     stats_build_histogram(context->text, context->histogram);
     context->histogram_length = context->text.len;
     ZQ_TRY(rewrite_text(*context));

@@ -1,3 +1,5 @@
+#include <span>
+
 #include "env/variable_ids.h"
 #include "support/module_fixture.h"
 
@@ -14,10 +16,10 @@ constexpr u32 SEEN[] = {VAR_TYPE_JAVASCRIPT, VAR_TYPE_HTML, VAR_ANALYSIS_LENGTH,
 class ScriptWords : public ModuleFixture {
 protected:
     // The type, the length of the analysis text and the counts of its words, as the rule program saw them.
-    std::vector<u32> seen(const std::string& bytes) {
+    std::vector<u32> seen(const std::string& bytes, std::span<const u32> ids = SEEN) {
         std::vector<u32> values;
         host_.rules = [&](const RuleScan& rules) {
-            for (const u32 id : SEEN) values.push_back(rules.scalar(id).value_or(0));
+            for (const u32 id : ids) values.push_back(rules.scalar(id).value_or(0));
             return RuleVerdict::KEEP;
         };
         EXPECT_EQ(scan(bytes).status, RES_OK);
@@ -71,6 +73,18 @@ TEST_F(ScriptWords, AStringJoinedOfTwoKindsOrContinuedOnTheNextLineReadsAsOne) {
          {"'" + first + "' + \"" + second + '"', "'" + first + "\\\n" + second + "'"}) {
         EXPECT_EQ(seen(script(string)), as_written) << string;
         EXPECT_EQ(seen(in_page(script(string))), in_a_page) << string;
+    }
+}
+
+// The rules that count a text's bytes count no backslash that only continues a string.
+TEST_F(ScriptWords, AContinuedStringCountsAsTheStringThatItIs) {
+    constexpr u32 COUNTS[] = {VAR_PUNCT_COUNT, VAR_LETTER_COUNT, VAR_ANALYSIS_LENGTH};
+    const auto script = [](const std::string& gap) {
+        return "x = 1;\n" + word(w::var_blank) + "a = 'abc" + gap + "def';\n";
+    };
+    for (const char* line_break : {"\\\n", "\\\r\n"}) {
+        EXPECT_EQ(seen(script(line_break), COUNTS), seen(script(""), COUNTS)) << line_break;
+        EXPECT_EQ(seen(in_page(script(line_break)), COUNTS), seen(in_page(script("")), COUNTS)) << line_break;
     }
 }
 
