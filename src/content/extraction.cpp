@@ -1,4 +1,5 @@
 // The scan window of a typed object: how large it is, and reading it.
+#include "content/charset.h"
 #include "content/large_script.h"
 #include "content/magic.h"
 #include "content/normalise.h"
@@ -73,9 +74,15 @@ Status ctype_extract_content(TypeDetector& detector, TextBuffer* out, const Host
         append(content, detector.norm_tail);
     } else {
         ZQ_TRY(read_raw_window(detector, length, host));
-        append(content, detector.norm_head);
-        content.len +=
-            text_normalise(detector.raw.span().from(detector.head.len), content.ptr + content.len).len;
+        if (detector.type == CT_HTML && text_declares_iso_2022_jp(detector.raw)) {
+            // The head was normalised as its bytes stand, before the page's encoding was known.
+            text_mask_iso_2022_jp(detector.raw);
+            content.len = text_normalise(detector.raw, content.ptr).len;
+        } else {
+            append(content, detector.norm_head);
+            content.len +=
+                text_normalise(detector.raw.span().from(detector.head.len), content.ptr + content.len).len;
+        }
     }
     *out = content;
     return RES_OK;
