@@ -1,6 +1,5 @@
 #include "content/classifier.h"
-#include "support/test_host.h"
-#include "support/text.h"
+#include "content/text_fixtures.h"
 
 namespace zq {
 namespace {
@@ -8,27 +7,13 @@ namespace {
 // Normalised, as the classifier reads it.
 const std::string SCRIPT = word(w::var_blank) + "total = 1; x = string." + word(w::fromcharcode) + "(65);\n";
 
-class Markers : public testing::Test {
+class Markers : public KeywordFixture {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(kw_create_table(&table_, host_.context()), RES_OK);
-        ASSERT_EQ(kw_create_index(&index_, *table_, host_.context()), RES_OK);
-    }
-
-    void TearDown() override {
-        kw_destroy_index(index_, host_.context());
-        kw_destroy_table(table_, host_.context());
-    }
-
     ContentType classify(const std::string& text) {
         ContentType type = CT_NONE;
         EXPECT_EQ(ctype_classify_text(&type, *index_, span_of(text), host_.context()), RES_OK);
         return type;
     }
-
-    TestHost host_;
-    KeywordTable* table_ = nullptr;
-    KeywordIndex* index_ = nullptr;
 };
 
 // A marker counts where the files that it marks have it, and not where a script holds the same word as a

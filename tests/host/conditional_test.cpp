@@ -1,25 +1,15 @@
 // A script behind JScript's conditional compilation is detected as a file and in a page, whichever engine
 // runs it: JScript, which runs the code of its "/*@" comments once a directive has turned it on, or any
 // other, which takes them for comments.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "support/module_fixture.h"
 
 namespace zq {
 namespace {
 
-std::string sample(const char* name) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(std::filesystem::path(SAMPLES_FOLDER) / name, std::ios::binary).rdbuf();
-    return bytes.str();
-}
-
 using ConditionalCompilation = ModuleFixture;
 
 TEST_F(ConditionalCompilation, HidesNoScriptFromTheSyntaxTree) {
-    const std::string script = sample("hidden_address.js");
+    const std::string script = sample_file("hidden_address.js");
     const std::string cc_on = word(w::at_cc_on);
     const struct {
         const char* what;

@@ -1,9 +1,5 @@
 // Neither an encoded-script marker that opens no well-formed block, nor the blocks in front of a script, may
 // hide what comes behind them.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "support/module_fixture.h"
 #include "support/script_encoder.h"
 
@@ -12,12 +8,6 @@ namespace {
 
 constexpr size_t LARGE = 70000;  // more than the host's head and tail buffers together
 constexpr u32 MIDDLE = 30000;    // a length that ends a block between them, in a large object
-
-std::string sample(const char* name) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(std::filesystem::path(SAMPLES_FOLDER) / name, std::ios::binary).rdbuf();
-    return bytes.str();
-}
 
 // The same bytes with the marker at `marker` spoilt, so that it opens no block.
 std::string spoil_marker(std::string bytes, size_t marker) {
@@ -67,7 +57,7 @@ TEST_F(EncodedMarker, HidesNoDetection) {
     };
     const std::string PREFIXES[] = {"/*#@~^*/", "'#@~^", "#@~^", "<!--#@~^-->", "var s = \"#@~^//////==\";"};
     for (const auto& [name, opening, closing] : SAMPLES) {
-        const std::string small = sample(name);
+        const std::string small = sample_file(name);
         for (const std::string& script : {small, small + std::string(LARGE, '\n')}) {
             SCOPED_TRACE(std::string(name) + (script.size() > LARGE ? ", large" : ""));
             const u32 number = detection(script);
@@ -93,7 +83,7 @@ TEST_F(EncodedMarker, HidesNoDetection) {
 // Scripts of over 100 KiB, whose block ends between the host's head and tail buffers, decode as they did.
 TEST_F(EncodedMarker, DecodesLargeScripts) {
     for (const char* name : {"hidden_address.js", "launcher.vbs", "injected_frame.html"}) {
-        const std::string script = sample(name);
+        const std::string script = sample_file(name);
         const std::string large = repeat(script + "\n", 100 * 1024 / script.size() + 1);
         for (const std::string& after : {std::string(), std::string(LARGE, '\n')}) {
             SCOPED_TRACE(std::string(name) + (after.empty() ? "" : ", followed by blank lines"));
@@ -136,7 +126,7 @@ TEST_F(EncodedMarker, JudgesABlockInACommentOrAStringAsThePlainScript) {
         {TAIL_BUFFER, "in the tail", std::string(2 * HEAD + 520, ' '), ""},
     };
     for (const auto& [name, form, opening, after_header, before_checksum, closing] : FORMS) {
-        const std::string body = after_header + sample(name) + before_checksum;
+        const std::string body = after_header + sample_file(name) + before_checksum;
         const std::string block =
             "#@~^" + encode_number(static_cast<u32>(body.size())) + body + encode_number(0) + "^#~@";
         for (const auto& [place, where, padding, trailing] : PLACES) {
@@ -174,7 +164,7 @@ TEST_F(EncodedMarker, DecodesAScriptBehindAnyNumberOfBlocks) {
         {TAIL_BUFFER, "in the tail", padding, ""},
     };
     for (const auto& [name, harmless, comment] : SAMPLES) {
-        const std::string script = sample(name);
+        const std::string script = sample_file(name);
         for (const int count : {0, 1, 7, 8, 9, 64, 1000}) {
             for (const auto& [place, where, before, after] : PLACES) {
                 // A thousand blocks fill more than the head.
@@ -248,7 +238,7 @@ TEST_F(EncodedMarker, DecodesABlockWhateverPlainTextStandsBeforeIt) {
         {TAIL_BUFFER, "in the tail", std::string(2 * HEAD + 520, ' '), ""},
     };
     for (const char* name : {"launcher.vbs", "hidden_address.js"}) {
-        const std::string script = sample(name);
+        const std::string script = sample_file(name);
         const std::string block = encode_script(script);
         // A length one character beyond the body, and a body that its text ends inside.
         constexpr size_t START = 12, FRAME = START + 12;

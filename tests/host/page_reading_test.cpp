@@ -1,25 +1,14 @@
 // Markup around a page's script that a browser reads so that it runs the script as before hides none of it
 // from the module: comments, tags and elements of raw text end where a browser ends them.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "support/module_fixture.h"
 
 namespace zq {
 namespace {
 
-std::string sample_script() {
-    std::ifstream file(std::filesystem::path(SAMPLES_FOLDER) / "hidden_address.js", std::ios::binary);
-    std::stringstream script;
-    script << file.rdbuf();
-    return script.str();
-}
-
 class PageReading : public ModuleFixture {};
 
 TEST_F(PageReading, FindsTheScriptWhereABrowserFindsIt) {
-    const std::string script = sample_script();
+    const std::string script = sample_file("hidden_address.js");
     const auto page = [&script](const std::string& head, const std::string& before, const std::string& start,
                                 const std::string& first_line, const std::string& after) {
         return "<html><head>" + head + "</head><body>" + before + start + ">" + first_line + script +

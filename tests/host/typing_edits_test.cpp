@@ -1,24 +1,14 @@
 // A line that the script's engine reads as a label, a name, a string or a comment changes nothing of what the
 // script does, and so nothing of what is detected in it.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "support/module_fixture.h"
 
 namespace zq {
 namespace {
 
-std::string sample(const char* name) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(std::filesystem::path(SAMPLES_FOLDER) / name, std::ios::binary).rdbuf();
-    return bytes.str();
-}
-
 using TypingEdits = ModuleFixture;
 
 TEST_F(TypingEdits, HideNoScriptBehindTheSignsOfAnotherFormat) {
-    const std::string script = sample("hidden_address.js");
+    const std::string script = sample_file("hidden_address.js");
     const Outcome alone = scan(script, {.name = ""});
     ASSERT_NE(alone.number, 0u);
     const struct {
@@ -49,7 +39,7 @@ TEST_F(TypingEdits, HideNoScriptBehindTheSignsOfAnotherFormat) {
 
 // A bitmap has no trailer: its header says where it ends, and what follows is appended.
 TEST_F(TypingEdits, ReadWhatFollowsABitmapAsItsHeaderSays) {
-    const std::string script = sample("hidden_address.js");
+    const std::string script = sample_file("hidden_address.js");
     const auto bitmap = [](size_t declared, size_t length) {
         std::string header = "BM";
         for (const u32 value : {static_cast<u32>(declared), 0u, 54u, 40u}) {

@@ -1,9 +1,5 @@
 // Past a limit that the module sets itself, a file is judged as it is without the trick that reaches the
 // limit, or its scan fails. It never passes as clean.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "content/unescape.h"
 #include "js/parser_state.h"
 #include "support/module_fixture.h"
@@ -11,12 +7,6 @@
 
 namespace zq {
 namespace {
-
-std::string sample(const char* name) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(std::filesystem::path(SAMPLES_FOLDER) / name, std::ios::binary).rdbuf();
-    return bytes.str();
-}
 
 struct File {
     std::string bytes;
@@ -43,7 +33,7 @@ File office_part(size_t count) {
 
 // The launcher with the name of the program that it starts escaped `levels` deep.
 File nested_launcher(size_t levels) {
-    std::string script = sample("launcher.vbs");
+    std::string script = sample_file("launcher.vbs");
     const std::string program = "powershell";
     if (levels > 0) script.replace(script.find(program), program.size(), percent_nested(program, levels));
     return {script, {.name = "launcher.vbs"}};
@@ -91,7 +81,7 @@ File nesting_in_blocks(size_t levels, size_t depth) {
 
 // The encoded script behind `offset` blanks, with blanks after it up to four times the host's buffers.
 File encoded_at(size_t offset) {
-    const std::string block = encode_script(sample("hidden_address.js"));
+    const std::string block = encode_script(sample_file("hidden_address.js"));
     return {std::string(offset, ' ') + block + std::string(4 * HOST_BUFFER_MAX - offset - block.size(), ' ')};
 }
 

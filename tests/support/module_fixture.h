@@ -1,6 +1,11 @@
 // The whole module, driven through its entry points.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "host/engine.h"
 #include "support/test_host.h"
 #include "support/text.h"
@@ -8,6 +13,15 @@
 namespace zq {
 
 using host::Outcome;
+
+// The bytes of a file of samples/. The tests that read them are built with the folder's path.
+#ifdef SAMPLES_FOLDER
+inline std::string sample_file(const char* name) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(std::filesystem::path(SAMPLES_FOLDER) / name, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+#endif
 
 class ModuleFixture : public testing::Test {
 protected:
