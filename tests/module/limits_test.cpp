@@ -85,6 +85,26 @@ File encoded_at(size_t offset) {
     return {std::string(offset, ' ') + block + std::string(4 * HOST_BUFFER_MAX - offset - block.size(), ' ')};
 }
 
+// As deep as the readers of a script follow template literals nested in their substitutions; deeper, a
+// template is read to the end of the text or of its script element, which keeps all its bytes.
+constexpr size_t TEMPLATE_LEVELS = 64;
+
+std::string nested_template(size_t levels) {
+    return "var t=" + repeat("`${", levels) + "1" + repeat("}`", levels) + ";\n/* a comment */\n";
+}
+
+// The redirector, and behind it a template nested `levels` deep.
+File in_front_of_templates(size_t levels) {
+    return script_file(sample_file("hidden_address.js") + "\n" + nested_template(levels));
+}
+
+// The redirector in a page, behind a script element that holds such a template.
+File page_behind_templates(size_t levels) {
+    return {"<html><body><script>" + nested_template(levels) + "</script><script>" +
+                sample_file("hidden_address.js") + "</script></body></html>",
+            {.name = "a.html"}};
+}
+
 const PastLimit LIMITS[] = {
     // A block's start is 12 bytes long; behind blanks that reach into the last 11 bytes of the head, the head
     // holds only a part of it.
@@ -137,6 +157,10 @@ const PastLimit LIMITS[] = {
     {"a script that nests as deep as the parse does", script_file(nesting_script(JS_MAX_NESTING - 1)),
      nesting_in_blocks(JS_REREAD_LEVEL + 2, JS_MAX_NESTING - 3),
      nesting_in_blocks(JS_MAX_NESTING - 1, JS_MAX_NESTING - 1)},
+    {"templates nested behind a script", in_front_of_templates(0), in_front_of_templates(TEMPLATE_LEVELS),
+     in_front_of_templates(TEMPLATE_LEVELS + 1)},
+    {"templates nested in a script element in front of a page's own", page_behind_templates(0),
+     page_behind_templates(TEMPLATE_LEVELS), page_behind_templates(TEMPLATE_LEVELS + 1)},
 };
 
 class Limits : public ModuleFixture {
