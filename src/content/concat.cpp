@@ -190,10 +190,6 @@ StringEnd read_string(TextSpan text, i32 opening, u8 refused = 0) {
     }
 }
 
-bool is_line_break(u8 byte) {
-    return byte == '\n' || byte == '\r';
-}
-
 // The first backslash from `from` on that a line break follows, or text.len. One pass looks for both breaks,
 // since scripts hold many backslashes and few of them there.
 i32 find_backslash_break(TextSpan text, i32 from) {
@@ -220,10 +216,7 @@ i32 find_backslash_break(TextSpan text, i32 from) {
 
 // The first "//" from `from` up to `to`, or `to`. The caller knows no string to stand there.
 i32 find_line_comment(TextSpan text, i32 from, i32 to) {
-    for (i32 at = from; at + 1 < to; ++at) {
-        if (text[at] == '/' && text[at + 1] == '/') return at;
-    }
-    return to;
+    return find_pair<'/', '/'>(text.first(to), from);
 }
 
 // Drops the continuations of the one string that holds the backslash at `backslash`, if one does, reading

@@ -11,15 +11,6 @@
 namespace zq {
 namespace {
 
-constexpr bool is_script_name_byte(u8 byte) {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-           byte == '_' || byte == '$';
-}
-
-constexpr bool is_line_break(u8 byte) {
-    return byte == '\n' || byte == '\r';
-}
-
 constexpr bool is_gap_byte(u8 byte) {
     return byte == ' ' || byte == '\t' || byte == '\v' || byte == '\f' || is_line_break(byte);
 }
@@ -328,21 +319,11 @@ private:
         cutter_.cut(start, end);
     }
 
-    // The first of a pair at or after a place, for places that only move on.
-    template <u8 FIRST, u8 SECOND>
-    struct NextPair {
-        i32 at = -1;
-        i32 find(TextSpan text, i32 from) {
-            if (at < from) at = find_pair<FIRST, SECOND>(text, from);
-            return at;
-        }
-    };
-
     const TextSpan input_;
     TextCutter cutter_;
     ScriptRegexScanner regexes_;
-    NextPair<'*', '/'> next_close_;
-    NextPair<'/', '*'> next_inner_;
+    PairSearch<'*', '/'> next_close_{};  // searches begin behind "/*@", past the first byte
+    PairSearch<'/', '*'> next_inner_{};
     i32 opener_ = -1;  // the next "/*" from where the walk stands, or the text's end
     bool cc_on_ = false;
     i32 cut_end_ = 0;               // the end of the latest comment cut out

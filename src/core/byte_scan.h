@@ -139,6 +139,22 @@ i32 find_pair(TextSpan text, i32 from) {
     return text.len;
 }
 
+// A search for FIRST followed by SECOND that keeps its answer: the pair at `found` is the first at or after
+// every offset from `from` up to it, so that a walk that asks from place after place, or again over what it
+// reads again, searches each stretch once. Empty while `found` is 0, which no search that begins behind the
+// first byte answers.
+template <u8 FIRST, u8 SECOND>
+struct PairSearch {
+    i32 from;
+    i32 found;
+
+    // The first pair at or after `at`, or the text's length.
+    i32 find(TextSpan text, i32 at) {
+        if (found == 0 || at < from || at > found) *this = {at, find_pair<FIRST, SECOND>(text, at)};
+        return found;
+    }
+};
+
 // Cuts pieces out of a text in place, from left to right. Nothing is moved before the first cut, and the
 // bytes from the last one of the latest cut on still stand where they stood.
 class TextCutter {

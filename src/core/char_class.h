@@ -52,6 +52,15 @@ constexpr bool is_name(u8 byte) {
 constexpr bool is_space(u8 byte) {
     return in_class(byte, CC_SPACE);
 }
+// LF and CR, which end a script's line; a prepared text holds a CR only for U+2028 and U+2029. A form feed,
+// which CC_LINEBREAK counts, ends none.
+constexpr bool is_line_break(u8 byte) {
+    return byte == '\n' || byte == '\r';
+}
+// A byte of a JavaScript name: a letter, a digit, '_' or '$'.
+constexpr bool is_script_name_byte(u8 byte) {
+    return is_alnum(byte) || byte == '_' || byte == '$';
+}
 constexpr bool is_quote(u8 byte) {
     return byte == '"' || byte == '\'';
 }

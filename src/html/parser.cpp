@@ -159,9 +159,6 @@ struct DocumentMark {
     }
 };
 
-// A '<' or a quote is part of a tag's name.
-constexpr ByteSet TAG_NAME_STOPS = byte_set("\t\n\f />");
-
 // How a browser reads what an HTML element holds, when it is not markup.
 struct ContentRow {
     TagId tag;

@@ -26,6 +26,9 @@ constexpr bool is_tag_blank(u8 byte) {
     return byte == ' ' || byte == '\n' || byte == '\t' || byte == '\f';
 }
 
+// What ends a tag's name: a blank, '/' or '>'. A quote or a '<' is part of it.
+constexpr ByteSet TAG_NAME_STOPS = byte_set("\t\n\f />");
+
 // Each byte that is kept stands for at least one that was read, and input is only given back together with
 // what was kept of it. So `used` never passes `position`, and a buffer of the input's size is never full.
 struct HtmlReader {

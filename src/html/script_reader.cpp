@@ -29,11 +29,6 @@ enum class ScriptData : u8 {
     END,
 };
 
-// A prepared text has no CR but the one that U+2028 and U+2029 become, which ends no tag's name.
-constexpr bool ends_tag_name(u8 byte) {
-    return byte == '\t' || byte == '\n' || byte == '\f' || byte == ' ' || byte == '/' || byte == '>';
-}
-
 // Finds where the content ends: before the '<' of its end tag, or at the text's end. The tag names are read
 // whole where they stand, since only the whole of a name counts, and each byte is read once.
 class ElementEnd {
@@ -135,7 +130,7 @@ private:
         const i32 start = at_;
         if (!is_letter(text_[at_])) return false;
         while (at_ < text_.len && (is_letter(text_[at_]) || text_[at_] == ':')) ++at_;
-        return text_.sub(start, at_ - start) == name_ && at_ < text_.len && ends_tag_name(text_[at_]);
+        return text_.sub(start, at_ - start) == name_ && at_ < text_.len && TAG_NAME_STOPS[text_[at_]];
     }
 
     const TextSpan text_;
@@ -149,10 +144,6 @@ constexpr ByteSet QUOTED_STOPS = byte_set("\"'`/\\[]\n\r");
 constexpr ByteSet BLOCK_COMMENT_STOPS = byte_set("/&");
 constexpr ByteSet LINE_COMMENT_STOPS = byte_set("\n\r>&");
 constexpr ByteSet MARKUP_LINE_STOPS = byte_set("\n\r&");
-
-constexpr bool is_line_break(u8 byte) {
-    return byte == '\n' || byte == '\r';
-}
 
 // Reads the code of a content whose end is the end of the reader's input.
 class ScriptReader {

@@ -132,9 +132,8 @@ std::optional<Markup> TextReader::read_declaration_opening() {
 // After a '<' in text that holds no markup: only "</", the element's name and a blank, '/' or '>' end it.
 std::optional<Markup> TextReader::read_own_end_tag() {
     const TextSpan rest = reader_.rest();
-    const u8 after_name = rest.at(element_.len + 1);
     if (!element_.empty() && rest.at(0) == '/' && rest.from(1).starts_with(element_) &&
-        (is_tag_blank(after_name) || after_name == '/' || after_name == '>')) {
+        TAG_NAME_STOPS[rest.at(element_.len + 1)]) {
         ++reader_.position;
         return enter_end_tag();
     }

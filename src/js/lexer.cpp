@@ -174,25 +174,16 @@ bool skip_conditional(Cursor& cursor, bool& saw_newline, JsLexer& lexer) {
     return true;
 }
 
-// The first FIRST followed by SECOND at or after `from`, or the length. The answer holds for every offset up
-// to the pair found, so that a run of "/*@" that is never closed looks for the close once, not once for each.
-template <u8 FIRST, u8 SECOND>
-i32 find_known_pair(JsPairSearch& known, TextSpan source, i32 from) {
-    if (known.found == 0 || from < known.from || from > known.found)
-        known = {from, find_pair<FIRST, SECOND>(source, from)};
-    return known.found;
-}
-
 // Whether JScript runs the comment whose '@' is at the cursor, behind "/*", as code: what closes it is "@*/",
 // or a comment inside it closes first. JScript refuses any other close, and every other engine takes the
-// comment for a comment, as this reading does too. One that is never closed is code to the end.
+// comment for a comment, as this reading does too. One that is never closed is code to the end. A run of
+// "/*@" that is never closed looks for the close once, not once for each.
 bool closes_as_code(const Cursor& cursor, JsLexer& lexer) {
     const TextSpan source = lexer.source;
     const i32 body = source.offset_of(cursor.at) + 1;
-    const i32 close = find_known_pair<'*', '/'>(lexer.known_close, source, body);
+    const i32 close = lexer.known_close.find(source, body);
     if (close == source.len) return true;
-    return (close > body && source[close - 1] == '@') ||
-           find_known_pair<'/', '*'>(lexer.known_open, source, body) < close;
+    return (close > body && source[close - 1] == '@') || lexer.known_open.find(source, body) < close;
 }
 
 // Whether what follows the "//" or "/*" just taken is code, as it is behind an '@' once conditional

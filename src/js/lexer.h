@@ -14,6 +14,7 @@
 // comment, and '@' makes no token.
 #pragma once
 
+#include "core/byte_scan.h"
 #include "core/span.h"
 #include "js/syntax_error.h"
 #include "js/token.h"
@@ -25,13 +26,6 @@ enum JsReading : u8 {
     JS_READING_PLAIN,  // every other engine's
 };
 
-// Where a pair of bytes stands first at or after an offset: at `found` for every offset from `from` up to it,
-// at the length when there is none. Empty while `found` is 0, since no search begins before the third byte.
-struct JsPairSearch {
-    i32 from;
-    i32 found;
-};
-
 struct JsLexer {
     TextSpan source;
     JsReading reading;
@@ -41,8 +35,8 @@ struct JsLexer {
     // Conditional compilation is on from the byte after the '@' of the first directive, and off where this is
     // 0. An offset, so that bytes that are read again in front of the directive are read as they were.
     i32 conditional_from;
-    JsPairSearch known_close;  // "*/"
-    JsPairSearch known_open;   // "/*"
+    PairSearch<'*', '/'> known_close;  // searches begin behind "/*@", past the first byte
+    PairSearch<'/', '*'> known_open;
     // What the lexer learnt of the whole script, which stays when bytes are read again: whether a directive
     // turned conditional compilation on or made code of the comment that it opens, where the plain reading
     // sees an error or a comment (until one does, the two readings read alike), and the first error.

@@ -80,10 +80,6 @@ Status unscramble_words(KeywordTable& table, const HostContext& host) {
     return RES_OK;
 }
 
-bool is_script_name_byte(u8 byte) {
-    return is_alnum(byte) || byte == '_' || byte == '$';
-}
-
 // Whether the name at `at` stands whole on its left. One behind a '.' is a property's.
 bool starts_name(TextSpan text, i32 at) {
     return at == 0 || (!is_script_name_byte(text[at - 1]) && text[at - 1] != '.');
