@@ -172,7 +172,12 @@ bool opens_with_random_comment(const TypeDetector& detector) {
 Status type_by_name(TypeDetector& detector, const HostContext& host) {
     detector.type = ctype_classify_extension(detector.name);
     if (detector.type == CT_NONE || detector.appended || detector.size <= SCAN_WINDOW_DEFAULT) return RES_OK;
-    ZQ_TRY(kw_build_index(*detector.index, KW_SLOT_TYPING, detector.norm_head, host));
+    // A head of bytes that normalising drops holds no word, whatever the slot held of the tail.
+    if (detector.norm_head.len == 0) {
+        kw_clear_slot(*detector.index, KW_SLOT_TYPING, host);
+    } else {
+        ZQ_TRY(kw_build_index(*detector.index, KW_SLOT_TYPING, detector.norm_head, host));
+    }
     ctype_classify_large_script(detector);
     return RES_OK;
 }

@@ -210,6 +210,10 @@ void kw_destroy_index(KeywordIndex* index, const HostContext& host) {
     host_free(index, host);
 }
 
+void kw_clear_slot(KeywordIndex& index, KeywordSlot slot, const HostContext& host) {
+    if (is_slot(slot)) kw_clear_occurrences(index.slots[slot], host);
+}
+
 const KeywordTable& kw_get_table(const KeywordIndex& index) {
     return *index.table;
 }

@@ -67,6 +67,8 @@ enum class LineFeeds : u8 {
 // the languages that a text may be typed as only JavaScript spells its words so.
 Status kw_build_index(KeywordIndex& index, KeywordSlot slot, TextSpan text, const HostContext& host,
                       LineFeeds feeds = LineFeeds::END_LINES);
+// Leaves the slot as the index of a text that holds no word.
+void kw_clear_slot(KeywordIndex& index, KeywordSlot slot, const HostContext& host);
 
 // Whether the slot indexes the word at all: KW_SLOT_ALL has every word, the others the lists of
 // words/keyword_subsets.h.

@@ -1,5 +1,6 @@
 // A line that the script's engine reads as a label, a name, a string or a comment changes nothing of what the
 // script does, and so nothing of what is detected in it.
+#include "content/large_script.h"
 #include "support/module_fixture.h"
 
 namespace zq {
@@ -34,6 +35,20 @@ TEST_F(TypingEdits, HideNoScriptBehindTheSignsOfAnotherFormat) {
         EXPECT_EQ(named.number, alone.number) << line;
         EXPECT_EQ(named.type, CT_JAVASCRIPT) << line;
         EXPECT_EQ(scan(edited, {.name = ""}).number == alone.number, !needs_name) << line;
+    }
+}
+
+// The name's reading sizes a large object by its head as typing does, also when neither its head nor its tail
+// holds a byte that a text keeps.
+TEST_F(TypingEdits, ReadByItsNameALargeScriptBetweenBytesThatAreDropped) {
+    const std::string script = sample_file("hidden_address.js");
+    const std::string tail(HOST_BUFFER_MAX, '\0');
+    for (const size_t size : {size_t{SCAN_WINDOW_DEFAULT}, size_t{SCAN_WINDOW_DEFAULT} + 1}) {
+        const std::string object = std::string(size - script.size() - tail.size(), '\0') + script + tail;
+        const Outcome named = scan(object, {.name = "hidden_address.js"});
+        EXPECT_EQ(named.status, RES_OK) << size;
+        EXPECT_EQ(named.type, CT_JAVASCRIPT) << size;
+        EXPECT_NE(named.number, 0u) << size;
     }
 }
 
