@@ -96,9 +96,9 @@ CONDITIONAL_PIECES = ("@", "@if(", "@if(a)", "@set @a=1 ", "/*@", "@*/", "/*@ a 
 FRAME_TAG = '<iframe src="http://h{n}.example.invalid/a.php?id=1" width=1 height=1></iframe>'
 # What the readers of a script take for strings, regular expressions and comments: runs that could each send a
 # reader to the end of its line or of the text, or back over what it has read.
-READING_PIECES = ("/", ")/", ")/[", "=/[", "}/a", "/a/*", "'", '"/*\n', "'\\\n", "`", "\\'", "// /*\n", "<!--",
-                  "<!-- /*\n", "\n--> /*", "//@cc_on\n", "/*@", "@*/", "/*@ a @*/", "/*@if*/", "@_jscript_version ",
-                  "@set @a=1\n@a ")
+READING_PIECES = ("/", ")/", ")/[", "=/[", "}/a", "/a/*", "'", '"/*\n', "'\\\n", "`", "`${", "`${{a:", "\\'",
+                  "// /*\n", "<!--", "<!-- /*\n", "\n--> /*", "//@cc_on\n", "/*@", "@*/", "/*@ a @*/", "/*@if*/",
+                  "@_jscript_version ", "@set @a=1\n@a ")
 LANGUAGE_CASES = [
     Case(SCRIPT, "25", head="%"),
     Case(VBSCRIPT, "25", head="%"),

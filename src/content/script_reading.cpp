@@ -85,21 +85,64 @@ i32 text_script_string_end(TextSpan text, i32 from, u8 quote, bool opened_escape
 
 namespace {
 
+// The braces open in each substitution of the templates being read, one count for each substitution open.
+// Templates nest as deep as a script likes, and a count for each level would be a limit where a sender
+// could push: the first levels are counted in place, and deeper ones in memory from the host.
+class BraceCounts {
+public:
+    explicit BraceCounts(const HostContext& host) : host_(host) {}
+    BraceCounts(const BraceCounts&) = delete;
+    BraceCounts& operator=(const BraceCounts&) = delete;
+    ~BraceCounts() {
+        if (counts_ != in_place_.data()) host_free(counts_, host_);
+    }
+
+    i32 levels() const { return levels_; }
+    i32& top() { return counts_[levels_ - 1]; }
+    void pop() { --levels_; }
+
+    // False when the host refuses the memory for another level.
+    bool push() {
+        if (levels_ == capacity_ && !grow()) return false;
+        counts_[levels_++] = 0;
+        return true;
+    }
+
+private:
+    static constexpr i32 IN_PLACE = 64;
+
+    bool grow() {
+        if (capacity_ > INT32_MAX / 2) return false;
+        i32* more = host_new<i32>(host_, static_cast<size_t>(capacity_) * 2);
+        if (!more) return false;
+        std::copy_n(counts_, levels_, more);
+        if (counts_ != in_place_.data()) host_free(counts_, host_);
+        counts_ = more;
+        capacity_ *= 2;
+        return true;
+    }
+
+    const HostContext& host_;
+    std::array<i32, IN_PLACE> in_place_{};
+    i32* counts_ = in_place_.data();
+    i32 capacity_ = IN_PLACE;
+    i32 levels_ = 0;
+};
+
 // Reads a template literal with its substitutions, which are code and may hold strings, comments, braces and
 // templates of their own.
 class TemplateReader {
 public:
-    explicit TemplateReader(TextSpan text) : text_(text) {}
+    TemplateReader(TextSpan text, const HostContext& host) : text_(text), braces_(host) {}
 
-    i32 end(i32 from) {
+    Status end(i32 from, i32* out) {
         for (i32 at = from; at < text_.len;) at = in_code_ ? read_code(at) : read_text(at);
-        return done_ ? end_ : text_.len;
+        if (lacks_memory_) return RES_OUT_OF_MEMORY;
+        *out = done_ ? end_ : text_.len;
+        return RES_OK;
     }
 
 private:
-    // A template nested deeper than this is read to the end of the text, which keeps all its bytes.
-    static constexpr i32 LEVELS_MAX = 64;
-
     i32 read_text(i32 at) {
         at = find_any_of<'`', '\\', '$'>(text_, at);
         if (at == text_.len) return at;
@@ -107,12 +150,14 @@ private:
             case '\\': return at + 2;
             case '$':
                 if (text_.at(at + 1) != '{') return at + 1;
-                if (level_ == LEVELS_MAX) return text_.len;
-                braces_[level_++] = 0;
+                if (!braces_.push()) {
+                    lacks_memory_ = true;
+                    return text_.len;
+                }
                 in_code_ = true;
                 return at + 2;
             default:
-                if (level_ == 0) {
+                if (braces_.levels() == 0) {
                     done_ = true;
                     end_ = at + 1;
                     return text_.len;
@@ -127,10 +172,10 @@ private:
         if (at == text_.len) return at;
         const u8 byte = text_[at];
         switch (byte) {
-            case '{': ++braces_[level_ - 1]; return at + 1;
+            case '{': ++braces_.top(); return at + 1;
             case '}':
-                if (braces_[level_ - 1]-- == 0) {
-                    --level_;
+                if (braces_.top()-- == 0) {
+                    braces_.pop();
                     in_code_ = false;
                 }
                 return at + 1;
@@ -150,18 +195,18 @@ private:
     }
 
     const TextSpan text_;
-    std::array<i32, LEVELS_MAX> braces_{};  // the braces open in each substitution
-    i32 level_ = 0;                         // the substitutions open
+    BraceCounts braces_;
     bool in_code_ = false;
     bool done_ = false;
+    bool lacks_memory_ = false;
     i32 end_ = 0;
     ScriptRegexScanner regexes_;
 };
 
 }  // namespace
 
-i32 text_script_template_end(TextSpan text, i32 from) {
-    return TemplateReader(text).end(from);
+Status text_script_template_end(TextSpan text, i32 from, const HostContext& host, i32* end) {
+    return TemplateReader(text, host).end(from, end);
 }
 
 i32 text_script_regex_end(TextSpan text, i32 from) {
@@ -214,9 +259,9 @@ namespace {
 // and jumps between the bytes that can change what it reads.
 class CommentStripper {
 public:
-    explicit CommentStripper(TextBuffer& text) : input_(text), cutter_(text) {}
+    CommentStripper(TextBuffer& text, const HostContext& host) : input_(text), cutter_(text), host_(host) {}
 
-    bool strip() {
+    Status strip() {
         // A "-->" that begins a line begins a line comment; the others are found at the line break before
         // them.
         for (i32 at = input_.starts_with("-->") ? text_script_line_end(input_, 0) : 0; at < input_.len;) {
@@ -226,7 +271,8 @@ public:
             }
             at = read_from(at);
         }
-        return cutter_.finish();
+        cutter_.finish();
+        return status_;
     }
 
 private:
@@ -239,7 +285,7 @@ private:
             case '/': return read_slash(at);
             case '\'':
             case '"': return text_script_string_end(input_, at + 1, input_[at]);
-            case '`': return text_script_template_end(input_, at + 1);
+            case '`': return read_template(at + 1);
             case '\\':
                 // A script written into a string: `\"` opens a string that an escaped quote closes too.
                 if (is_quote(input_.at(at + 1)))
@@ -250,6 +296,13 @@ private:
                 return input_.from(at + 1).starts_with("-->") ? text_script_line_end(input_, at + 1) : at + 1;
             default: turn_on_at(at); return at + 1;
         }
+    }
+
+    // A walk that runs out of memory ends there.
+    i32 read_template(i32 from) {
+        i32 end = input_.len;
+        status_ = text_script_template_end(input_, from, host_, &end);
+        return end;
     }
 
     i32 read_slash(i32 at) {
@@ -321,6 +374,8 @@ private:
 
     const TextSpan input_;
     TextCutter cutter_;
+    const HostContext& host_;
+    Status status_ = RES_OK;
     ScriptRegexScanner regexes_;
     PairSearch<'*', '/'> next_close_{};  // searches begin behind "/*@", past the first byte
     PairSearch<'/', '*'> next_inner_{};
@@ -332,9 +387,8 @@ private:
 
 }  // namespace
 
-bool text_strip_script_comments(TextBuffer& text) {
-    if (text.len < 2) return false;
-    return CommentStripper(text).strip();
+Status text_strip_script_comments(TextBuffer& text, const HostContext& host) {
+    return text.len < 2 ? RES_OK : CommentStripper(text, host).strip();
 }
 
 }  // namespace zq

@@ -3,6 +3,7 @@
 // page's script reader read by these rules, so that none of them takes what an engine runs for a comment.
 #pragma once
 
+#include "core/host.h"
 #include "core/span.h"
 #include "words/dictionary.h"
 
@@ -33,8 +34,9 @@ ScriptSlash text_script_slash(TextSpan before);
 // escaped.
 i32 text_script_string_end(TextSpan text, i32 from, u8 quote, bool opened_escaped = false);
 // Where a template literal whose backquote stands just before `from` ends: behind the closing backquote, or
-// at the text's end. It spans lines, and its substitutions are read as code, templates in them too.
-i32 text_script_template_end(TextSpan text, i32 from);
+// at the text's end. It spans lines, and its substitutions are read as code, templates in them too, however
+// deep they nest; beyond the first levels that takes memory, and RES_OUT_OF_MEMORY when the host has none.
+Status text_script_template_end(TextSpan text, i32 from, const HostContext& host, i32* end);
 // Where a regular expression whose '/' stands just before `from` ends, behind its flags; -1 when no '/'
 // closes it outside a class before the line ends, so that it is no regular expression.
 i32 text_script_regex_end(TextSpan text, i32 from);
@@ -61,7 +63,7 @@ i32 text_script_line_end(TextSpan text, i32 from);
 // "/*@" comment that JScript runs, one that ends in "@*/". A "/*@" comment that ends in a plain "*/" is a
 // comment to every engine but JScript, which refuses it, and goes. Where the text cannot tell a regular
 // expression from a division, a '/' that closes on its line is read as a regular expression, which keeps
-// the bytes. True when anything was removed.
-bool text_strip_script_comments(TextBuffer& text);
+// the bytes. RES_OUT_OF_MEMORY as for a template, and then only the comments in front of it are removed.
+Status text_strip_script_comments(TextBuffer& text, const HostContext& host);
 
 }  // namespace zq

@@ -323,7 +323,8 @@ Status PageParser::read_end_tag() {
 }
 
 Status PageParser::read_script(const HtmlTagRow& row) {
-    const HtmlRange content = html_read_script_content(reader_, row);
+    HtmlRange content{};
+    ZQ_TRY(html_read_script_content(reader_, row, *document_.host, &content));
     if (content.length == 0) return RES_OK;
     const ScriptItem item{open_, content.offset, content.length, find_language(*open_)};
     ZQ_TRY(document_.scripts.append(item, *document_.host));

@@ -148,10 +148,10 @@ constexpr ByteSet MARKUP_LINE_STOPS = byte_set("\n\r&");
 // Reads the code of a content whose end is the end of the reader's input.
 class ScriptReader {
 public:
-    ScriptReader(HtmlReader& reader, bool ends_at_tag)
-        : reader_(reader), start_(reader.used), ends_at_tag_(ends_at_tag) {}
+    ScriptReader(HtmlReader& reader, bool ends_at_tag, const HostContext& host)
+        : reader_(reader), host_(host), start_(reader.used), ends_at_tag_(ends_at_tag) {}
 
-    HtmlRange read();
+    Status read(HtmlRange* out);
 
 private:
     bool keep_next_byte();
@@ -168,9 +168,12 @@ private:
     bool is_quoted() const { return quote_ != NO_BYTE; }
 
     HtmlReader& reader_;
+    const HostContext& host_;
+    Status status_ = RES_OK;
     const i32 start_;
     const bool ends_at_tag_;  // the content ends at an end tag and not at the page's end
     bool is_blank_ = true;
+    bool template_left_open_ = false;
     u8 quote_ = NO_BYTE;     // '/' in a regular expression, '`' in a template literal
     i32 quote_start_ = 0;    // where it opened
     bool in_class_ = false;  // inside a regular expression's [...], where '/' closes nothing
@@ -182,10 +185,11 @@ private:
     i32 line_start_ = 0;              // behind the latest comment gone that held a line break
 };
 
-HtmlRange ScriptReader::read() {
+Status ScriptReader::read(HtmlRange* out) {
     while (true) {
         if (!is_blank_) reader_.copy_until(is_quoted() ? QUOTED_STOPS : CODE_STOPS);
         if (reader_.at_end()) break;
+        ZQ_TRY(status_);
         if (!is_quoted() && reader_.rest().starts_with("<!--")) {
             reader_.copy(4);
             read_markup_line();
@@ -198,7 +202,8 @@ HtmlRange ScriptReader::read() {
     // stays, since the page may be read only in part, and so does a regular expression, which is only a guess
     // where it does not close.
     if (ends_at_tag_ && is_quoted() && quote_ != '/') reader_.used = quote_start_;
-    return is_blank_ ? HtmlRange{} : reader_.range_since(start_);
+    *out = is_blank_ ? HtmlRange{} : reader_.range_since(start_);
+    return status_;
 }
 
 // Keeps one byte, or outside quotes one entity. False when that leaves nothing.
@@ -259,10 +264,14 @@ void ScriptReader::handle_code_byte() {
 }
 
 // Keeps a template literal that closes within the element whole, its substitutions read as code, so that
-// no backquote in them ends it. One that does not close is read as a quote to the element's end.
+// no backquote in them ends it. One that does not close is read as a quote to the next backquote, and so is
+// every later one: no engine runs the script, and they are not each read to the element's end.
 bool ScriptReader::reads_template() {
-    const i32 end = text_script_template_end(reader_.input, reader_.position);
-    if (end == reader_.input.len) return false;
+    if (template_left_open_) return false;
+    i32 end = reader_.input.len;
+    status_ = text_script_template_end(reader_.input, reader_.position, host_, &end);
+    template_left_open_ = end == reader_.input.len;
+    if (template_left_open_) return false;
     reader_.copy(end - reader_.position);
     return true;
 }
@@ -343,15 +352,16 @@ void ScriptReader::read_markup_line() {
 
 }  // namespace
 
-HtmlRange html_read_script_content(HtmlReader& reader, const HtmlTagRow& element) {
+Status html_read_script_content(HtmlReader& reader, const HtmlTagRow& element, const HostContext& host,
+                                HtmlRange* out) {
     // The code is read with the element's end as the end of its input, so that none of it runs on past it.
     HtmlReader content = reader;
     const i32 end = reader.position + ElementEnd(reader.rest(), element.name).find();
     content.input = reader.input.first(end);
-    const HtmlRange range = ScriptReader(content, end < reader.input.len).read();
+    ZQ_TRY(ScriptReader(content, end < reader.input.len, host).read(out));
     reader.position = content.position;
     reader.used = content.used;
-    return range;
+    return RES_OK;
 }
 
 }  // namespace zq

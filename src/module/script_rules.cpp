@@ -50,7 +50,11 @@ Status rewrite_text(ScanContext& context) {
     TextBuffer& text = context.text;
     if (!keeps_comments(context)) {
         const i32 with_comments = text.len;
-        reads_as_javascript(context) ? text_strip_script_comments(text) : text_strip_comments(text);
+        if (reads_as_javascript(context)) {
+            ZQ_TRY(text_strip_script_comments(text, *context.host));
+        } else {
+            text_strip_comments(text);
+        }
         fact_set_comment_removed(*context.variables, with_comments, text.len);
     }
     text_join_string_literals(text);

@@ -14,10 +14,9 @@ struct Case {
 };
 
 std::string stripped(const std::string& text) {
-    return rewritten(text, [&text](TextBuffer& buffer) {
-        const i32 length = buffer.len;
-        const bool removed = text_strip_script_comments(buffer);
-        EXPECT_EQ(removed, buffer.len != length) << text;
+    TestHost host;
+    return rewritten(text, [&](TextBuffer& buffer) {
+        EXPECT_EQ(text_strip_script_comments(buffer, host.context()), RES_OK) << text;
     });
 }
 
@@ -38,10 +37,11 @@ TEST(StripScriptComments, OpensACommentOnlyWhereTheEngineReadsOne) {
         {"in a template literal, over lines", "`a\n/*` /*b*/", "`a\n/*` "},
         {"in templates nested in substitutions", "x=`${`/*`}`;/*a*/y=`${`*/`}`;", "x=`${`/*`}`;y=`${`*/`}`;"},
         {"in a substitution's strings and braces", "`${'`'+{a:`}`}.a}/*` /*b*/", "`${'`'+{a:`}`}.a}/*` "},
-        {"templates nested as deep as they are read", repeat("`${", 64) + repeat("}`", 64) + "/*a*/",
-         repeat("`${", 64) + repeat("}`", 64)},
-        {"and one deeper, which keeps the rest", repeat("`${", 65) + repeat("}`", 65) + "/*a*/",
-         repeat("`${", 65) + repeat("}`", 65) + "/*a*/"},
+        {"templates nested as deep as they are counted in place",
+         repeat("`${", 64) + repeat("}`", 64) + "/*a*/", repeat("`${", 64) + repeat("}`", 64)},
+        {"and deeper", repeat("`${", 65) + repeat("}`", 65) + "/*a*/", repeat("`${", 65) + repeat("}`", 65)},
+        {"with braces open around them", repeat("`${{a:", 1000) + "`/*`" + repeat("}}`", 1000) + "/*a*/",
+         repeat("`${{a:", 1000) + "`/*`" + repeat("}}`", 1000)},
         {"in regular expressions", "var zq=/a/*1;\nx();\nzq=1*/a/;", "var zq=/a/*1;\nx();\nzq=1*/a/;"},
         {"a class holds a slash", "r=[/[/*]/];x();r=/[*/]/;", "r=[/[/*]/];x();r=/[*/]/;"},
         {"after a word that begins an expression", "return /a/*1; /*c*/", "return /a/*1; "},
@@ -59,6 +59,21 @@ TEST(StripScriptComments, OpensACommentOnlyWhereTheEngineReadsOne) {
         {"after a slash or backslash", R"(//*a*/ \/*b*/)", R"(//*a*/ \/*b*/)"},
     };
     for (const Case& c : cases) EXPECT_EQ(stripped(c.text), c.expected) << c.name;
+}
+
+// Templates nested deeper than the levels counted in place take memory for the others.
+TEST(StripScriptComments, EndsWithAStatusWithoutMemory) {
+    const std::string code = repeat("`${", 200) + repeat("}`", 200) + "/*a*/x";
+    TestHost host;
+    host.fail_each_allocation([&] {
+        std::string bytes = code;
+        TextBuffer buffer{reinterpret_cast<u8*>(bytes.data()), static_cast<i32>(bytes.size())};
+        const Status status = text_strip_script_comments(buffer, host.context());
+        EXPECT_EQ(status, host.heap.has_failed() ? RES_OUT_OF_MEMORY : RES_OK);
+        if (!failed(status)) {
+            EXPECT_EQ(str(buffer), code.substr(0, code.size() - 6) + "x");
+        }
+    });
 }
 
 // JScript runs a "/*@" comment once conditional compilation is on; every other engine reads a comment there,

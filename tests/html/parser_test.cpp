@@ -260,6 +260,9 @@ TEST_F(HtmlParser, CollectsScriptsFromAttributes) {
 }
 
 TEST_F(HtmlParser, ReadsScriptContentAsCode) {
+    const std::string deep = repeat("`${", 200) + repeat("}`", 200);
+    const std::string deep_page = deep + "/*a*/b</script>";
+    const std::string deep_code = "{" + deep + "b}";
     const Case cases[] = {
         {"an end tag in a string", "a='</script>';b</script>", "{a=}"},
         {"escaped quotes", R"(a='\'</script>\\'</script>)", "{a=}"},
@@ -283,6 +286,7 @@ TEST_F(HtmlParser, ReadsScriptContentAsCode) {
          "{ --> /*\nb()\n}"},
         {"or behind one that holds a line break", "a /*\n*/ --> /*\nb()</script>", "{a  --> /*\nb()}"},
         {"templates nested in substitutions", "x=`${`/*`}`;/*a*/</script>", "{x=`${`/*`}`;}"},
+        {"however deep", deep_page, deep_code},
         {"a backslash before a comment",
          R"(a\/**/'//b)"
          "\n</script>",

@@ -85,23 +85,26 @@ File encoded_at(size_t offset) {
     return {std::string(offset, ' ') + block + std::string(4 * HOST_BUFFER_MAX - offset - block.size(), ' ')};
 }
 
-// As deep as the readers of a script follow template literals nested in their substitutions; deeper, a
-// template is read to the end of the text or of its script element, which keeps all its bytes.
+// As deep as the readers of a script count the levels of template literals nested in their substitutions in
+// place; deeper ones take memory.
 constexpr size_t TEMPLATE_LEVELS = 64;
 
+// A template nested `levels` deep, and a comment behind it that outweighs the redirector's numbers, unless it
+// is removed.
 std::string nested_template(size_t levels) {
-    return "var t=" + repeat("`${", levels) + "1" + repeat("}`", levels) + ";\n/* a comment */\n";
+    return "var t=" + repeat("`${", levels) + "1" + repeat("}`", levels) + ";\n/* " + std::string(3000, 'x') +
+           " */\n";
 }
 
-// The redirector, and behind it a template nested `levels` deep.
+// The redirector, and behind it such a template.
 File in_front_of_templates(size_t levels) {
     return script_file(sample_file("hidden_address.js") + "\n" + nested_template(levels));
 }
 
-// The redirector in a page, behind a script element that holds such a template.
-File page_behind_templates(size_t levels) {
-    return {"<html><body><script>" + nested_template(levels) + "</script><script>" +
-                sample_file("hidden_address.js") + "</script></body></html>",
+// The same in a page's script element.
+File page_with_templates(size_t levels) {
+    return {"<html><body><script>" + sample_file("hidden_address.js") + "\n" + nested_template(levels) +
+                "</script></body></html>",
             {.name = "a.html"}};
 }
 
@@ -159,8 +162,8 @@ const PastLimit LIMITS[] = {
      nesting_in_blocks(JS_MAX_NESTING - 1, JS_MAX_NESTING - 1)},
     {"templates nested behind a script", in_front_of_templates(0), in_front_of_templates(TEMPLATE_LEVELS),
      in_front_of_templates(TEMPLATE_LEVELS + 1)},
-    {"templates nested in a script element in front of a page's own", page_behind_templates(0),
-     page_behind_templates(TEMPLATE_LEVELS), page_behind_templates(TEMPLATE_LEVELS + 1)},
+    {"templates nested in a page's script", page_with_templates(0), page_with_templates(TEMPLATE_LEVELS),
+     page_with_templates(TEMPLATE_LEVELS + 1)},
 };
 
 class Limits : public ModuleFixture {
