@@ -146,24 +146,22 @@ void resolve_batch(TextSpan text, std::span<ConcatOperand> operands) {
     }
 }
 
-// The offset of the quote that opens a literal joined to the one that `closing` ends, or NOT_FOUND.
-i32 find_joined_literal(TextSpan text, i32 closing) {
+// A literal joined to the one that a quote ends.
+struct JoinedLiteral {
+    i32 opening = NOT_FOUND;  // the offset of its quote
+    u8 sign = 0;              // the operator that joins it
+};
+
+JoinedLiteral find_joined_literal(TextSpan text, i32 closing) {
     const auto next_after = [text](i32 position) {
         ++position;
         while (text.at(position) == ' ' || text.at(position) == '\n') ++position;
         return position;
     };
     const i32 sign = next_after(closing);
-    if (text.at(sign) != '+' && text.at(sign) != '&') return NOT_FOUND;
+    if (text.at(sign) != '+' && text.at(sign) != '&') return {};
     const i32 opening = next_after(sign);
-    return is_quote(text.at(opening)) ? opening : NOT_FOUND;
-}
-
-// The operator in front of the literal joined at `opening`.
-u8 joining_sign(TextSpan text, i32 opening) {
-    i32 at = opening - 1;
-    while (text[at] == ' ' || text[at] == '\n') --at;
-    return text[at];
+    return is_quote(text.at(opening)) ? JoinedLiteral{opening, text[sign]} : JoinedLiteral{};
 }
 
 // How a string ends.
@@ -188,30 +186,6 @@ StringEnd read_string(TextSpan text, i32 opening, u8 refused = 0) {
             --at;
         }
     }
-}
-
-// The first backslash from `from` on that a line break follows, or text.len. One pass looks for both breaks,
-// since scripts hold many backslashes and few of them there.
-i32 find_backslash_break(TextSpan text, i32 from) {
-#if defined(__SSE2__)
-    for (; from < text.len - WIDE_STEP; from += WIDE_STEP) {
-        const __m128i next = load_wide(text.ptr + from + 1);
-        const __m128i marks =
-            mark_wide(load_wide(text.ptr + from), '\\') & (mark_wide(next, '\n') | mark_wide(next, '\r'));
-        if (const i32 at = first_mark(marks); at < WIDE_STEP) return from + at;
-    }
-#endif
-    constexpr i32 STEP = sizeof(size_t);
-    for (; from < text.len - STEP; from += STEP) {
-        const auto next = load_block<size_t>(text.ptr + from + 1);
-        const size_t marks = mark_bytes(load_block<size_t>(text.ptr + from), '\\') &
-                             (mark_bytes(next, '\n') | mark_bytes(next, '\r'));
-        if (marks) return from + std::countr_zero(marks) / 8;
-    }
-    for (; from < text.len - 1; ++from) {
-        if (text[from] == '\\' && is_line_break(text[from + 1])) return from;
-    }
-    return text.len;
 }
 
 // The first "//" from `from` up to `to`, or `to`. The caller knows no string to stand there.
@@ -249,8 +223,8 @@ bool text_join_continued_strings(TextBuffer& text) {
     TextCutter cutter(text);
     // Up to here the text has been read, and no string is open there.
     i32 read = 0;
-    for (i32 backslash = find_backslash_break(input, 0); backslash < input.len;
-         backslash = find_backslash_break(input, backslash + 1)) {
+    for (i32 backslash = find_pair<'\\', '\n', '\r'>(input, 0); backslash < input.len;
+         backslash = find_pair<'\\', '\n', '\r'>(input, backslash + 1)) {
         if (backslash < read) continue;
         // A string ends with its line unless a backslash continues it, so that one which holds this
         // backslash begins on its line, behind what has been read.
@@ -290,7 +264,8 @@ i32 text_join_string_literals(TextBuffer& text) {
     i32 requoted = NOT_FOUND;
     u8 requoted_as = 0;
     for (i32 position = 0; (position = find_any_of<'"', '\''>(input, position)) < input.len; ++position) {
-        const i32 opening = find_joined_literal(input, position);
+        const JoinedLiteral joined = find_joined_literal(input, position);
+        const i32 opening = joined.opening;
         if (opening == NOT_FOUND && position != requoted) continue;
         const u8 quote = position == requoted ? requoted_as : input[position];
         if (opening != NOT_FOUND && input[opening] == quote) {
@@ -303,9 +278,7 @@ i32 text_join_string_literals(TextBuffer& text) {
         // The joined literal keeps the first one's quote, so that it reads as one string. It does not when
         // the second does not close, or holds that quote, which would end it early. Only '+' joins them: '&'
         // joins VBScript's strings, in which an apostrophe opens a comment.
-        const StringEnd second = opening == NOT_FOUND || joining_sign(input, opening) != '+'
-                                     ? StringEnd{}
-                                     : read_string(input, opening, quote);
+        const StringEnd second = joined.sign == '+' ? read_string(input, opening, quote) : StringEnd{};
         if (!second.closed || second.holds_refused) {
             if (position == requoted) cutter.replace(position, position + 1, quote);
             continue;

@@ -1,6 +1,7 @@
 #include "content/magic.h"
 
 #include "content/encoded_script.h"
+#include "core/byte_scan.h"
 #include "core/char_class.h"
 #include "core/text_search.h"
 
@@ -20,10 +21,6 @@ struct Signature {
     bool (*is_header)(
         TextSpan head);  // the fixed bytes behind the signature; null where there are none to test
 };
-
-u32 load_u32_le(TextSpan head, i32 at) {
-    return u32{head[at]} | u32{head[at + 1]} << 8 | u32{head[at + 2]} << 16 | u32{head[at + 3]} << 24;
-}
 
 // The major version, big-endian at bytes 6 and 7, has been 45 or more since the first release.
 bool is_class_header(TextSpan head) {
@@ -48,14 +45,15 @@ bool is_flash_header(TextSpan head) {
 
 // The version, a 32-bit number: 3, or 2 in early files.
 bool is_help_header(TextSpan head) {
-    const u32 version = load_u32_le(head, 4);
+    const u32 version = load_block<u32>(head.ptr + 4);
     return version == 2 || version == 3;
 }
 
 // The size of the header that follows the file header, which names its version.
 bool is_bitmap_header(TextSpan head) {
     constexpr u32 INFO_HEADER_SIZES[] = {12, 16, 40, 52, 56, 64, 108, 124};
-    return std::ranges::find(INFO_HEADER_SIZES, load_u32_le(head, 14)) != std::end(INFO_HEADER_SIZES);
+    return std::ranges::find(INFO_HEADER_SIZES, load_block<u32>(head.ptr + 14)) !=
+           std::end(INFO_HEADER_SIZES);
 }
 
 // The first segment of a real JPEG is followed by another marker.
@@ -141,7 +139,7 @@ bool ctype_find_bmp_appended(TextSpan head, i32 size, TextSpan& tail) {
     // Writers may round the file up to a multiple of four.
     constexpr i64 PADDING_MAX = 4;
     if (head.len < SIZE_FIELD + 4 || tail.len > size) return false;
-    const i64 image_end = load_u32_le(head, SIZE_FIELD);
+    const i64 image_end = load_block<u32>(head.ptr + SIZE_FIELD);
     if (image_end + PADDING_MAX >= size) return false;
     // An image that ends before the tail has all of it appended.
     const i64 tail_start = size - tail.len;

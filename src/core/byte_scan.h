@@ -117,24 +117,25 @@ i32 find_any_of(TextSpan text, i32 from) {
     return text.len;
 }
 
-// The first offset from `from` on at which FIRST is followed by SECOND, or text.len.
-template <u8 FIRST, u8 SECOND>
+// The first offset from `from` on at which FIRST is followed by one of SECONDS, or text.len.
+template <u8 FIRST, u8... SECONDS>
 i32 find_pair(TextSpan text, i32 from) {
 #if defined(__SSE2__)
     for (; from < text.len - WIDE_STEP; from += WIDE_STEP) {
-        const __m128i marks =
-            mark_wide(load_wide(text.ptr + from), FIRST) & mark_wide(load_wide(text.ptr + from + 1), SECOND);
+        const __m128i next = load_wide(text.ptr + from + 1);
+        const __m128i marks = mark_wide(load_wide(text.ptr + from), FIRST) & (mark_wide(next, SECONDS) | ...);
         if (const i32 at = first_mark(marks); at < WIDE_STEP) return from + at;
     }
 #endif
     constexpr i32 STEP = sizeof(size_t);
     for (; from < text.len - STEP; from += STEP) {
-        const size_t marks = mark_bytes(load_block<size_t>(text.ptr + from), FIRST) &
-                             mark_bytes(load_block<size_t>(text.ptr + from + 1), SECOND);
+        const auto next = load_block<size_t>(text.ptr + from + 1);
+        const size_t marks =
+            mark_bytes(load_block<size_t>(text.ptr + from), FIRST) & (mark_bytes(next, SECONDS) | ...);
         if (marks) return from + std::countr_zero(marks) / 8;
     }
     for (; from < text.len - 1; ++from) {
-        if (text[from] == FIRST && text[from + 1] == SECOND) return from;
+        if (text[from] == FIRST && ((text[from + 1] == SECONDS) || ...)) return from;
     }
     return text.len;
 }

@@ -92,12 +92,6 @@ struct HtmlReader {
         return count < source.len;
     }
 
-    // Forgets the last bytes kept, which must be the last bytes read, so that they are read again.
-    void give_back(i32 count) {
-        used -= count;
-        position -= count;
-    }
-
     TextSpan kept_since(i32 start) const { return {buffer + start, used - start}; }
     HtmlRange range_since(i32 start) const { return {start, used - start}; }
 
